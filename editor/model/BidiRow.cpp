@@ -1,5 +1,6 @@
 #include "editor/model/BidiRow.h"
 
+#include "editor/model/GlyphWidths.h"
 #include "editor/model/Graphics.h"
 #include "editor/model/PerFont.h"
 #include "editor/model/Utf32.h"
@@ -55,8 +56,9 @@ class BidiRow::Laid {
   qint64 CharOf(int unit) const {
     return static_cast<qint64>(std::lower_bound(mUnits.begin(), mUnits.end(), unit) - mUnits.begin());
   }
-  qint64 PlaceAt(double x) const { return CharOf(mLine.xToCursor(x)); }
   double Ascent() const { return mLine.ascent(); }
+  // The characters laid out before those drawn.
+  qint64 ContentFrom() const { return mContentFrom; }
   double Advance() const { return mLine.horizontalAdvance(); }
 
   // Draws the laid-out text (its context is transparent) with its left
@@ -195,6 +197,13 @@ BidiRow::BidiRow(Graphics& g, Text text) : mG(g), mText(std::move(text)) {
       kept = mTree;
     }
   }
+  // A row no longer than a piece is laid out whole as it shows (a few
+  // milliseconds at most): its pieces stand as wide as their layouts, which
+  // is where the toolkit's layout of the row puts them, whatever a measure
+  // of its words gives (a blank between N'Ko words is drawn in the font
+  // that has N'Ko, not measured so). A longer row stands by its measure,
+  // so that only the pieces that show are laid out.
+  mByLayout = Size() <= BidiPieces::kPiece;
   const QFont font = Graphics::MakeFont(g.FontName(), g.FontSize(), false, false, false);
   const QPaintDevice* device = g.Painter().device();
   mLayouts = PerFont<Layouts>(font, device, [](const QFont& font, const QPaintDevice* device) {
@@ -301,7 +310,7 @@ std::vector<size_t> BidiRow::PiecesWithin(double left, double right) {
 }
 
 double BidiRow::Width(qint64 count) {
-  if (!mTree->overrides || count <= 0) return Measured(count);
+  if ((!mByLayout && !mTree->overrides) || count <= 0) return Measured(count);
   const std::vector<BidiPiece>& pieces = *mText.pieces;
   const auto before = std::upper_bound(pieces.begin(), pieces.end(), count,
                                        [](qint64 at, const BidiPiece& piece) { return at < piece.to; });
@@ -313,7 +322,7 @@ double BidiRow::Forced(size_t count) {
     const size_t index = mForced.size() - 1;
     const BidiPiece& piece = (*mText.pieces)[index];
     double more = 0;
-    if (piece.forced) {
+    if (piece.forced || (mByLayout && !piece.tab)) {
       const auto [lo, hi] = LaidOut(index).Content();
       more = hi - lo - (Measured(piece.to) - Measured(piece.from));
     }
@@ -328,6 +337,24 @@ double BidiRow::Measured(qint64 count) {
   if (found == mWidths.end()) found = mWidths.emplace(count, mText.width(count)).first;
   return found->second;
 }
+
+char32_t BidiRow::ScriptContext(qint64 at) const {
+  const auto script = [](char32_t c) { return GlyphWidths::HasOwnScript(c) && !QChar::isMark(c); };
+  if (at >= Size() || script(mText.chars[at])) return 0;
+  // (Only so far: what stands farther off takes the script of a letter
+  // laid out with it, as it is in the whole row, but for rows of thousands
+  // of blanks and digits.)
+  constexpr qint64 kReach = 256;
+  for (qint64 k = at - 1; k >= std::max<qint64>(at - kReach, 0); --k)
+    if (script(mText.chars[k])) return mText.chars[k];
+  if (at > kReach) return 0;
+  // Before the row's first letter they take its script.
+  for (qint64 k = at + 1; k < std::min(Size(), at + kReach); ++k)
+    if (script(mText.chars[k])) return mText.chars[k];
+  return 0;
+}
+
+qint64 BidiRow::Base(size_t index) { return (*mText.pieces)[index].from - LaidOut(index).ContentFrom(); }
 
 size_t BidiRow::PieceAt(qint64 p) const {
   const std::vector<BidiPiece>& pieces = *mText.pieces;
@@ -345,8 +372,14 @@ BidiRow::Laid& BidiRow::LaidOut(size_t index) {
   QString text(QChar(piece.level % 2 ? 0x202E : 0x202D));
   std::vector<int> units;
   const qint64 first = piece.LayoutFrom(), last = piece.LayoutTo();
-  units.reserve(static_cast<size_t>(last - first) + 1);
-  mText.chars.Mid(first, last - first).Visit([&](const auto& pieces) {
+  // Characters of no script of their own that begin the piece (blanks,
+  // digits, signs) take, in the whole row, the script of a letter before
+  // them, whose fonts they are drawn in (after N'Ko, a blank of the font
+  // that has N'Ko): that letter is laid out before them, not drawn.
+  const char32_t context = ScriptContext(first);
+  const qint64 base = first - (context ? 1 : 0);
+  units.reserve(static_cast<size_t>(last - base) + 1);
+  {
     const auto add = [&](char32_t c) {
       units.push_back(static_cast<int>(text.size()));
       // (The toolkit would end the line at a line separator, and the
@@ -357,9 +390,12 @@ BidiRow::Laid& BidiRow::LaidOut(size_t index) {
       if (Directional(c)) c = c == 0x200E || c == 0x200F || c == 0x061C ? kMarkStandIn : kOpenerStandIn;
       Utf32::AppendCodePoint(text, c);
     };
-    for (const auto c : pieces.first) add(char32_t(c));
-    for (const auto c : pieces.second) add(char32_t(c));
-  });
+    if (context) add(context);
+    mText.chars.Mid(first, last - first).Visit([&](const auto& pieces) {
+      for (const auto c : pieces.first) add(char32_t(c));
+      for (const auto c : pieces.second) add(char32_t(c));
+    });
+  }
   units.push_back(static_cast<int>(text.size()));
   text += QChar(piece.level % 2 ? 0x200F : 0x200E);
   text += QChar(0x202C);
@@ -368,7 +404,7 @@ BidiRow::Laid& BidiRow::LaidOut(size_t index) {
   // parts is not joined across), so the layout is the row's as drawn.
   QString key = text;
   key += QChar(0);
-  key += QChar(char16_t(piece.from - first));
+  key += QChar(char16_t(piece.from - base));
   key += QChar(char16_t(last - piece.to));
   struct Format {
     qint64 from, to;
@@ -388,8 +424,8 @@ BidiRow::Laid& BidiRow::LaidOut(size_t index) {
       merged.push_back({from, to, flags, ink});
   }
   for (const Format& f : merged) {
-    const int start = units[static_cast<size_t>(f.from - first)];
-    const int length = units[static_cast<size_t>(f.to - first)] - start;
+    const int start = units[static_cast<size_t>(f.from - base)];
+    const int length = units[static_cast<size_t>(f.to - base)] - start;
     for (const quint32 v : {quint32(start), quint32(length), quint32(f.flags), quint32(f.color)}) {
       key += QChar(char16_t(v & 0xFFFF));
       key += QChar(char16_t(v >> 16));
@@ -400,8 +436,8 @@ BidiRow::Laid& BidiRow::LaidOut(size_t index) {
     QList<QTextLayout::FormatRange> formats;
     for (const Format& f : merged) {
       QTextLayout::FormatRange range;
-      range.start = units[static_cast<size_t>(f.from - first)];
-      range.length = units[static_cast<size_t>(f.to - first)] - range.start;
+      range.start = units[static_cast<size_t>(f.from - base)];
+      range.length = units[static_cast<size_t>(f.to - base)] - range.start;
       if (f.flags & 1) range.format.setFontWeight(QFont::Bold);
       if (f.flags & 2) range.format.setFontItalic(true);
       if (f.flags & 4) range.format.setFontUnderline(true);
@@ -409,7 +445,7 @@ BidiRow::Laid& BidiRow::LaidOut(size_t index) {
       formats.push_back(range);
     }
     laid = std::make_shared<Laid>(text, std::move(units), mLayouts->Font(), formats, piece.level % 2 != 0,
-                                  piece.from - first, piece.to - first);
+                                  piece.from - base, piece.to - base);
     mLayouts->Keep(key, laid);
   }
   return *mLaid.emplace(index, std::move(laid)).first->second;
@@ -461,7 +497,7 @@ double BidiRow::CaretX(qint64 p) {
   qint64 k = piece.from;
   while (k < p && Invisible(mText.chars[k])) ++k;
   if (k == p) return Start(index);
-  return Origin(index) + LaidOut(index).X(p - piece.LayoutFrom());
+  return Origin(index) + LaidOut(index).X(p - Base(index));
 }
 
 qint64 BidiRow::PlaceAt(double x) {
@@ -480,47 +516,39 @@ qint64 BidiRow::PlaceAt(double x) {
   }
   const size_t index = within.front();
   const BidiPiece& piece = pieces[index];
-  if (piece.tab) return x < Left(index) + PieceWidth(index) / 2 ? piece.from : piece.to;
-  Laid& laid = LaidOut(index);
-  const double origin = Origin(index);
-  // The cluster nearest x, and its end nearer x: the place before it where
-  // x is in its leading half (its right one when it reads right to left).
-  // (Inside the piece, away from the marks of direction its layout has at
-  // its ends, the layout's own answer, which breaks ties as the toolkit's
-  // layout of the whole row does.)
-  const qint64 first = piece.from - piece.LayoutFrom(), count = piece.to - piece.LayoutFrom();
-  qint64 best = -1;
-  double bestDistance = std::numeric_limits<double>::max();
-  for (qint64 k = first; k < count; ++k) {
-    const auto [lo, hi] = laid.Extent(k);
-    if (k > first && laid.Extent(k - 1) == std::make_pair(lo, hi)) continue;
-    const double distance = x - origin < lo ? lo - (x - origin) : x - origin > hi ? x - origin - hi : 0;
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = k;
+  // The cluster under x (or, past the row's ends, nearest it): a tab, or
+  // the characters [from, to) the piece's layout draws as one.
+  qint64 from = piece.from, to = piece.to;
+  if (!piece.tab) {
+    Laid& laid = LaidOut(index);
+    const double at = x - Origin(index);
+    const qint64 base = Base(index), first = piece.from - base, count = piece.to - base;
+    qint64 best = -1;
+    double bestDistance = std::numeric_limits<double>::max();
+    for (qint64 k = first; k < count; ++k) {
+      const auto [lo, hi] = laid.Extent(k);
+      if (k > first && laid.Extent(k - 1) == std::make_pair(lo, hi)) continue;
+      const double distance = at < lo ? lo - at : at > hi ? at - hi : 0;
+      if (distance < bestDistance) {
+        bestDistance = distance;
+        best = k;
+      }
     }
+    if (best < 0) return piece.from;
+    qint64 end = best + 1;
+    while (end < count && laid.Extent(end) == laid.Extent(best)) ++end;
+    from = base + best;
+    to = base + end;
   }
-  if (best < 0) return piece.from;
-  qint64 end = best + 1;
-  while (end < count && laid.Extent(end) == laid.Extent(best)) ++end;
-  // (Not before a mark of direction or an isolate's mark, whose stand-in
-  // the toolkit takes as one cluster with the character before it.)
-  if (best > first && end < count && !Directional(mText.chars[piece.LayoutFrom() + end])) {
-    const qint64 inside = laid.PlaceAt(x - origin);
-    if (inside == best || inside == end) return piece.LayoutFrom() + inside;
-  }
-  // (Right in the middle, the place before it.)
-  const auto [lo, hi] = laid.Extent(best);
-  const double middle = (lo + hi) / 2;
-  const bool before = piece.level % 2 ? x - origin >= middle : x - origin <= middle;
-  const qint64 near = piece.LayoutFrom() + (before ? best : end), far = piece.LayoutFrom() + (before ? end : best);
-  // At the piece's ends the caret before or after the cluster may stand
-  // away from it (after the last letter of a right-to-left run, where the
-  // blanks that end a row stand at its other end; before a number that
-  // reads the other way): the click lands on the side whose caret is
-  // nearer.
-  const double nearX = std::abs(CaretX(near) - x);
-  return nearX > (hi - lo) / 2 + 1 && std::abs(CaretX(far) - x) + 1 < nearX ? far : near;
+  // One rule for every cluster: the click lands on the side of it whose
+  // caret is drawn nearer x. That is the side clicked, but where the caret
+  // of that side stands away from the cluster (after the last letter of a
+  // right-to-left run, where the blanks that end a row stand at its other
+  // end; beside a number or a tab that reads the other way; before a lone
+  // right-to-left letter, where the caret stands at the end of what is
+  // before it). (Right in the middle, the place before it.)
+  const double before = std::abs(CaretX(from) - x), after = std::abs(CaretX(to) - x);
+  return after + 1e-6 < before ? to : from;
 }
 
 std::vector<std::pair<double, double>> BidiRow::Spans(qint64 from, qint64 to, double left, double right) {
@@ -539,7 +567,7 @@ std::vector<std::pair<double, double>> BidiRow::Spans(qint64 from, qint64 to, do
     Laid& laid = LaidOut(index);
     const double shift = Origin(index);
     for (qint64 k = std::max(from, piece.from); k < std::min(to, piece.to); ++k) {
-      const auto [lo, hi] = laid.Extent(k - piece.LayoutFrom());
+      const auto [lo, hi] = laid.Extent(k - Base(index));
       // (What takes no room, a mark of direction, fills nothing.)
       if (hi > lo || Directional(mText.chars[k]) == false) spans.emplace_back(lo + shift, hi + shift);
     }
@@ -565,7 +593,7 @@ void BidiRow::Draw(double x, double baseline) {
     if (piece.tab) continue;
     Laid& laid = LaidOut(index);
     const QPointF origin(x + Origin(index), baseline - laid.Ascent());
-    if (piece.LayoutFrom() == piece.from && piece.LayoutTo() == piece.to) {
+    if (Base(index) == piece.from && piece.LayoutTo() == piece.to) {
       laid.Draw(painter, origin);
       continue;
     }
@@ -589,7 +617,7 @@ void BidiRow::EachBlank(double x, const std::function<void(double, char32_t)>& m
     const double shift = x + Origin(index);
     for (qint64 k = piece.from; k < piece.to; ++k) {
       const char32_t c = mText.chars[k];
-      if (c == U' ' || c == U'\t') mark(shift + laid.Extent(k - piece.LayoutFrom()).first, c);
+      if (c == U' ' || c == U'\t') mark(shift + laid.Extent(k - Base(index)).first, c);
     }
   }
 }
