@@ -1,5 +1,7 @@
-// Any row of mixed-direction text (Latin, Hebrew and Arabic letters, both
-// kinds of digits, blanks, tabs, signs, brackets, isolates, marks of
+// Any row of mixed-direction text (Latin, Hebrew and Arabic letters, letters
+// of right-to-left scripts the editor's font lacks (N'Ko, Syriac, Thaana,
+// Samaritan, Mandaic), both kinds of digits, blanks, tabs, signs,
+// brackets, isolates, marks of
 // direction, combining marks, emoji with skin tones and joiners, letters
 // that join into one glyph, and characters that end a paragraph), cut into
 // pieces far shorter than rows are, puts every caret where one layout of
@@ -44,6 +46,17 @@ constexpr char32_t kChars[] = {
     U'\u0623', U'\U0001F600', U'\U0001F44D', U'\U0001F3FD', U'\u200D', U'\U0001F469', U'\u2029', U'\u001C',
 };
 
+// Letters, a tone mark and vowel signs of right-to-left scripts drawn in a
+// font other than the editor's where one is installed, as are the blanks,
+// digits and signs beside them. (Not a Syriac lamadh before an alaph,
+// which its fonts draw as one glyph; nor the scripts of the supplementary
+// planes, Adlam and Hanifi Rohingya, which the toolkit lays out left to
+// right.)
+constexpr char32_t kOtherScripts[] = {
+    U'\u07D2', U'\u07DE', U'\u07CA', U'\u07F2', U'\u0712', U'\u0721', U'\u072B',
+    U'\u0780', U'\u0788', U'\u07A6', U'\u0800', U'\u0801', U'\u0840', U'\u0841',
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -66,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // say: a pair is found and read across what the isolate holds.)
   const bool brackets = choices & 64;
   for (size_t i = 1; i < size; ++i) {
-    char32_t c = kChars[data[i] % std::size(kChars)];
+    const size_t pick = data[i] % (std::size(kChars) + std::size(kOtherScripts));
+    char32_t c = pick < std::size(kChars) ? kChars[pick] : kOtherScripts[pick - std::size(kChars)];
     if (brackets ? c >= 0x2066 && c <= 0x2069 : QChar::mirroredChar(c) != c) c = U'*';
     // (Nor a paragraph separator among isolates: the toolkit reads what
     // follows the separator with what an isolate before it holds.)
@@ -87,6 +101,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       continue;
     chars += c;
   }
+  // (No Arabic letter mark in a row that holds letters of those other
+  // scripts: a piece lays it out as a word joiner, which has no script, so
+  // the signs after it take the script of the letter after them instead of
+  // the Arabic one the mark gives them in the whole row, and are drawn in
+  // that letter's font.)
+  const bool otherScripts = std::any_of(chars.begin(), chars.end(), [](char32_t c) {
+    return std::find(std::begin(kOtherScripts), std::end(kOtherScripts), c) != std::end(kOtherScripts);
+  });
+  if (otherScripts) std::replace(chars.begin(), chars.end(), U'\u061C', U'*');
   // (A lam-alef, one glyph, only before a blank, a sign or the row's end,
   // as a right-to-left word ends: before a letter or a digit the toolkit's
   // own carets around it are off in ways that depend on what else its item

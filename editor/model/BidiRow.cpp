@@ -7,13 +7,16 @@
 
 #include <QHash>
 #include <QPainter>
+#include <QFontMetricsF>
 #include <QTextLayout>
 #include <QTextOption>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <optional>
 
 namespace DerizeVizo {
 
@@ -140,11 +143,31 @@ class BidiRow::Layouts {
     if (mKept.size() >= kMostKept) mKept.clear();
     mKept.insert(key, std::move(laid));
   }
+  // Whether a blank in text of c's script is drawn otherwise than a blank
+  // alone: the toolkit draws text of a script the font lacks in a font it
+  // falls back on for that script, the blanks, digits and signs in it too
+  // (each answer kept: asked for every letter of a row).
+  bool BlanksApart(char32_t c) {
+    if (c < kKept)
+      if (const quint8 kept = mBlanksApart[c].load(std::memory_order_relaxed)) return kept == 2;
+    const std::lock_guard<std::mutex> guard(mLock);
+    if (!mMetrics) mMetrics.emplace(mFont);
+    QString letter;
+    Utf32::AppendCodePoint(letter, c);
+    const double blank = mMetrics->horizontalAdvance(letter + QLatin1Char(' ')) - mMetrics->horizontalAdvance(letter);
+    const bool apart = std::abs(blank - mMetrics->horizontalAdvance(QLatin1Char(' '))) > 0.05;
+    if (c < kKept) mBlanksApart[c].store(apart ? 2 : 1, std::memory_order_relaxed);
+    return apart;
+  }
 
  private:
+  static constexpr char32_t kKept = 0x20000;
   std::mutex mLock;
   QFont mFont;
   QHash<QString, std::shared_ptr<Laid>> mKept;
+  std::optional<QFontMetricsF> mMetrics;
+  // By character: 0 not asked yet, 1 no, 2 yes.
+  std::unique_ptr<std::atomic<quint8>[]> mBlanksApart = std::make_unique<std::atomic<quint8>[]>(kKept);
 };
 
 namespace {
@@ -197,12 +220,12 @@ BidiRow::BidiRow(Graphics& g, Text text) : mG(g), mText(std::move(text)) {
       kept = mTree;
     }
   }
-  // A row no longer than a piece is laid out whole as it shows (a few
-  // milliseconds at most): its pieces stand as wide as their layouts, which
-  // is where the toolkit's layout of the row puts them, whatever a measure
-  // of its words gives (a blank between N'Ko words is drawn in the font
-  // that has N'Ko, not measured so). A longer row stands by its measure,
-  // so that only the pieces that show are laid out.
+  // In a row no longer than a piece, a piece of a script the font lacks
+  // is as wide as its layout, which is where the toolkit's layout of the
+  // row puts it, whatever a measure of the row's words gives (a blank
+  // between N'Ko words is drawn in the font that has N'Ko, not measured
+  // so). A longer row stands by its measure, so that only the pieces that
+  // show are laid out.
   mByLayout = Size() <= BidiPieces::kPiece;
   const QFont font = Graphics::MakeFont(g.FontName(), g.FontSize(), false, false, false);
   const QPaintDevice* device = g.Painter().device();
@@ -310,7 +333,7 @@ std::vector<size_t> BidiRow::PiecesWithin(double left, double right) {
 }
 
 double BidiRow::Width(qint64 count) {
-  if ((!mByLayout && !mTree->overrides) || count <= 0) return Measured(count);
+  if ((!(mByLayout && AnyApart()) && !mTree->overrides) || count <= 0) return Measured(count);
   const std::vector<BidiPiece>& pieces = *mText.pieces;
   const auto before = std::upper_bound(pieces.begin(), pieces.end(), count,
                                        [](qint64 at, const BidiPiece& piece) { return at < piece.to; });
@@ -322,7 +345,7 @@ double BidiRow::Forced(size_t count) {
     const size_t index = mForced.size() - 1;
     const BidiPiece& piece = (*mText.pieces)[index];
     double more = 0;
-    if (piece.forced || (mByLayout && !piece.tab)) {
+    if (piece.forced || (mByLayout && !piece.tab && AnyApart() && Apart(index))) {
       const auto [lo, hi] = LaidOut(index).Content();
       more = hi - lo - (Measured(piece.to) - Measured(piece.from));
     }
@@ -352,6 +375,30 @@ char32_t BidiRow::ScriptContext(qint64 at) const {
   for (qint64 k = at + 1; k < std::min(Size(), at + kReach); ++k)
     if (script(mText.chars[k])) return mText.chars[k];
   return 0;
+}
+
+bool BidiRow::AnyApart() {
+  if (mAnyApart < 0) {
+    const auto lacks = [this](char32_t c) { return GlyphWidths::HasOwnScript(c) && mLayouts->BlanksApart(c); };
+    bool any = false;
+    mText.chars.Visit([&](const auto& pieces) {
+      any = std::any_of(pieces.first.begin(), pieces.first.end(), [&](auto c) { return lacks(char32_t(c)); }) ||
+            std::any_of(pieces.second.begin(), pieces.second.end(), [&](auto c) { return lacks(char32_t(c)); });
+    });
+    mAnyApart = any ? 1 : 0;
+  }
+  return mAnyApart == 1;
+}
+
+bool BidiRow::Apart(size_t index) {
+  const BidiPiece& piece = (*mText.pieces)[index];
+  const qint64 first = piece.LayoutFrom(), last = piece.LayoutTo();
+  if (const char32_t context = ScriptContext(first); context && mLayouts->BlanksApart(context)) return true;
+  for (qint64 k = first; k < last; ++k) {
+    const char32_t c = mText.chars[k];
+    if (GlyphWidths::HasOwnScript(c) && mLayouts->BlanksApart(c)) return true;
+  }
+  return false;
 }
 
 qint64 BidiRow::Base(size_t index) { return (*mText.pieces)[index].from - LaidOut(index).ContentFrom(); }
@@ -444,6 +491,11 @@ BidiRow::Laid& BidiRow::LaidOut(size_t index) {
       range.format.setForeground(ToQColor(f.color));
       formats.push_back(range);
     }
+    // A non-joiner in text of a script the font lacks may be drawn as a
+    // glyph of its own by the font the toolkit falls back on (N'Ko in
+    // DejaVu Sans, which the toolkit shapes without the font's tables and
+    // so joins nothing): there a zero-width space stands in instead.
+    if (text.contains(QChar(kOpenerStandIn)) && Apart(index)) text.replace(QChar(kOpenerStandIn), QChar(0x200B));
     laid = std::make_shared<Laid>(text, std::move(units), mLayouts->Font(), formats, piece.level % 2 != 0,
                                   piece.from - base, piece.to - base);
     mLayouts->Keep(key, laid);

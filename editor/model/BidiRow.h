@@ -13,17 +13,17 @@
 //   whose script they take in the whole row (not drawn), so that they are
 //   drawn in the fonts the whole row draws them in. Pieces stand where
 //   their levels put them (every sequence at a level or above reversed,
-//   from the highest level down). In a row no longer than a piece
-//   (BidiPieces::kPiece) each is as wide as its own layout, as the
-//   toolkit's layout of the row puts it, whatever a measure of the row's
-//   words gives (blanks between words of a script the font lacks are drawn
-//   in the font that has it). In a longer one each is as wide as the row's
-//   first characters measure (`width`, the measure rows are cut and
-//   scrolled by), so a row whose pieces are out of sight costs nothing but
-//   those measures; but for a piece inside an override: the toolkit shapes
-//   text forced to a direction not its own without kerning, which the
-//   measure keeps, so such a piece is as wide as its own layout, and what
-//   stands after it moves by the difference.
+//   from the highest level down). Each is as wide as the row's first
+//   characters measure (`width`, the measure rows are cut and scrolled by),
+//   so a row whose pieces are out of sight costs nothing but those
+//   measures. But a piece inside an override is as wide as its own layout
+//   (the toolkit shapes text forced to a direction not its own without
+//   kerning, which the measure keeps), and so, in a row no longer than a
+//   piece (BidiPieces::kPiece), is one of a script the font lacks, or of
+//   blanks, digits and signs that take such a script: the toolkit draws
+//   them in a font that has it, blanks too, whatever a measure of the
+//   row's words gives. What stands after such a piece moves by the
+//   difference.
 // - CaretX(p) is where the toolkit's layout of the whole row puts the caret
 //   before character p (QTextLine::cursorToX): the leading edge of
 //   character p, but the trailing edge of the character before it where p
@@ -144,6 +144,13 @@ class BidiRow {
   // digits, signs): the last letter before them, or the row's first; 0
   // where they have a script or none is near.
   char32_t ScriptContext(qint64 at) const;
+  // Whether the piece's layout may stand otherwise than the row's measure
+  // of it: it holds a letter of a script the font lacks (whose blanks the
+  // toolkit draws in another font), or begins with blanks, digits or signs
+  // that take such a script.
+  bool Apart(size_t piece);
+  // Whether any piece can be: the row holds a letter of such a script.
+  bool AnyApart();
   // The row's offset of the first character the piece's layout holds
   // (before those drawn, a letter for their script, the cluster across a
   // cut).
@@ -163,7 +170,8 @@ class BidiRow {
   std::shared_ptr<Layouts> mLayouts;
   std::map<qint64, double> mWidths;
   std::shared_ptr<const Tree> mTree;
-  bool mByLayout = false;  // every piece as wide as its layout, not only those forced
+  bool mByLayout = false;  // pieces Apart as wide as their layouts, not only those forced
+  int mAnyApart = -1;      // AnyApart, once asked (-1: not yet)
   std::map<size_t, double> mBlockLefts;
   std::vector<double> mForced{0.0};  // Forced(k) of the pieces laid out so far
   std::map<size_t, std::shared_ptr<Laid>> mLaid;
