@@ -5,9 +5,9 @@
 #include "editor/model/PerFont.h"
 #include "editor/model/Utf32.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
-#include <QFontMetricsF>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -361,13 +361,18 @@ double BidiRow::Measured(qint64 count) {
   return found->second;
 }
 
+namespace {
+// How far from a piece a letter is looked for whose script the blanks,
+// digits and signs at its ends take.
+constexpr qint64 kReach = 256;
+}  // namespace
+
 char32_t BidiRow::ScriptContext(qint64 at) const {
   const auto script = [](char32_t c) { return GlyphWidths::HasOwnScript(c) && !QChar::isMark(c); };
   if (at >= Size() || script(mText.chars[at])) return 0;
   // (Only so far: what stands farther off takes the script of a letter
   // laid out with it, as it is in the whole row, but for rows of thousands
   // of blanks and digits.)
-  constexpr qint64 kReach = 256;
   for (qint64 k = at - 1; k >= std::max<qint64>(at - kReach, 0); --k)
     if (script(mText.chars[k])) return mText.chars[k];
   if (at > kReach) return 0;
@@ -394,10 +399,20 @@ bool BidiRow::Apart(size_t index) {
   const BidiPiece& piece = (*mText.pieces)[index];
   const qint64 first = piece.LayoutFrom(), last = piece.LayoutTo();
   if (const char32_t context = ScriptContext(first); context && mLayouts->BlanksApart(context)) return true;
+  bool neutral = false;
   for (qint64 k = first; k < last; ++k) {
     const char32_t c = mText.chars[k];
-    if (GlyphWidths::HasOwnScript(c) && mLayouts->BlanksApart(c)) return true;
+    if (!GlyphWidths::HasOwnScript(c))
+      neutral = true;
+    else if (mLayouts->BlanksApart(c))
+      return true;
   }
+  // (Blanks, digits and signs that begin a word of such a letter after
+  // them are measured in its script, where the piece draws them in that of
+  // the letter before them.)
+  if (!neutral) return false;
+  for (qint64 k = last; k < std::min(Size(), last + kReach); ++k)
+    if (const char32_t c = mText.chars[k]; GlyphWidths::HasOwnScript(c)) return mLayouts->BlanksApart(c);
   return false;
 }
 
