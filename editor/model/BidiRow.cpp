@@ -145,29 +145,48 @@ class BidiRow::Layouts {
   }
   // Whether a blank in text of c's script is drawn otherwise than a blank
   // alone: the toolkit draws text of a script the font lacks in a font it
-  // falls back on for that script, the blanks, digits and signs in it too
-  // (each answer kept: asked for every letter of a row).
-  bool BlanksApart(char32_t c) {
+  // falls back on for that script, the blanks, digits and signs in it too.
+  bool BlanksApart(char32_t c) { return Traits(c) & kBlanksApart; }
+  // Whether a non-joiner after c is drawn as a glyph that takes room, as
+  // in text the toolkit shapes without the font's own tables (N'Ko in
+  // DejaVu Sans, which it joins nothing in either).
+  bool NonJoinerShows(char32_t c) { return Traits(c) & kNonJoinerShows; }
+
+ private:
+  enum : quint8 { kKnown = 1, kBlanksApart = 2, kNonJoinerShows = 4 };
+  // (Each answer kept: asked for every letter of a row.)
+  quint8 Traits(char32_t c) {
     if (c < kKept)
-      if (const quint8 kept = mBlanksApart[c].load(std::memory_order_relaxed)) return kept == 2;
+      if (const quint8 kept = mTraits[c].load(std::memory_order_relaxed)) return kept;
     const std::lock_guard<std::mutex> guard(mLock);
     if (!mMetrics) mMetrics.emplace(mFont);
     QString letter;
     Utf32::AppendCodePoint(letter, c);
-    const double blank = mMetrics->horizontalAdvance(letter + QLatin1Char(' ')) - mMetrics->horizontalAdvance(letter);
-    const bool apart = std::abs(blank - mMetrics->horizontalAdvance(QLatin1Char(' '))) > 0.05;
-    if (c < kKept) mBlanksApart[c].store(apart ? 2 : 1, std::memory_order_relaxed);
-    return apart;
+    const double alone = mMetrics->horizontalAdvance(letter);
+    const double blank = mMetrics->horizontalAdvance(letter + QLatin1Char(' ')) - alone;
+    // (After a sign, and forced to a direction, as in a piece: the toolkit
+    // leaves out a non-joiner right after a letter, or in text read in its
+    // own order.)
+    double nonJoiner = 0;
+    for (const char16_t force : {u'\u202D', u'\u202E'}) {
+      const QString before = QChar(force) + letter + QLatin1Char('.');
+      nonJoiner = std::max(nonJoiner, mMetrics->horizontalAdvance(before + QChar(kOpenerStandIn) + QChar(0x202C)) -
+                                          mMetrics->horizontalAdvance(before + QChar(0x202C)));
+    }
+    const quint8 traits = kKnown |
+                          (std::abs(blank - mMetrics->horizontalAdvance(QLatin1Char(' '))) > 0.05 ? kBlanksApart : 0) |
+                          (nonJoiner > 0.05 ? kNonJoinerShows : 0);
+    if (c < kKept) mTraits[c].store(traits, std::memory_order_relaxed);
+    return traits;
   }
 
- private:
   static constexpr char32_t kKept = 0x20000;
   std::mutex mLock;
   QFont mFont;
   QHash<QString, std::shared_ptr<Laid>> mKept;
   std::optional<QFontMetricsF> mMetrics;
-  // By character: 0 not asked yet, 1 no, 2 yes.
-  std::unique_ptr<std::atomic<quint8>[]> mBlanksApart = std::make_unique<std::atomic<quint8>[]>(kKept);
+  // By character: 0 not asked yet, else its traits.
+  std::unique_ptr<std::atomic<quint8>[]> mTraits = std::make_unique<std::atomic<quint8>[]>(kKept);
 };
 
 namespace {
@@ -370,9 +389,8 @@ constexpr qint64 kReach = 256;
 char32_t BidiRow::ScriptContext(qint64 at) const {
   const auto script = [](char32_t c) { return GlyphWidths::HasOwnScript(c) && !QChar::isMark(c); };
   if (at >= Size() || script(mText.chars[at])) return 0;
-  // (Only so far: what stands farther off takes the script of a letter
-  // laid out with it, as it is in the whole row, but for rows of thousands
-  // of blanks and digits.)
+  // (No letter farther off is looked for, so that a row of thousands of
+  // blanks and digits costs no more.)
   for (qint64 k = at - 1; k >= std::max<qint64>(at - kReach, 0); --k)
     if (script(mText.chars[k])) return mText.chars[k];
   if (at > kReach) return 0;
@@ -506,11 +524,13 @@ BidiRow::Laid& BidiRow::LaidOut(size_t index) {
       range.format.setForeground(ToQColor(f.color));
       formats.push_back(range);
     }
-    // A non-joiner in text of a script the font lacks may be drawn as a
-    // glyph of its own by the font the toolkit falls back on (N'Ko in
-    // DejaVu Sans, which the toolkit shapes without the font's tables and
-    // so joins nothing): there a zero-width space stands in instead.
-    if (text.contains(QChar(kOpenerStandIn)) && Apart(index)) text.replace(QChar(kOpenerStandIn), QChar(0x200B));
+    // Where a non-joiner would be drawn as a glyph of its own (N'Ko in
+    // DejaVu Sans, which the toolkit joins nothing in either), a zero-width
+    // space stands in instead.
+    if (text.contains(QChar(kOpenerStandIn)) && std::any_of(text.begin(), text.end(), [&](QChar c) {
+          return !c.isSurrogate() && mLayouts->NonJoinerShows(c.unicode());
+        }))
+      text.replace(QChar(kOpenerStandIn), QChar(0x200B));
     laid = std::make_shared<Laid>(text, std::move(units), mLayouts->Font(), formats, piece.level % 2 != 0,
                                   piece.from - base, piece.to - base);
     mLayouts->Keep(key, laid);
