@@ -117,11 +117,11 @@ class RareScriptRows : public EditorHarness {
 
 }  // namespace
 
-// Each script's words alone and beside Latin, digits and signs: every caret
-// place within a pixel of the toolkit's, the ink of the row where the
-// toolkit draws it, and a selection of one letter (the second cluster of
-// the first word) filling where the toolkit fills it. In a plain area, a
-// wrapping one and the JSON and Markdown editors.
+// Each script's words alone and beside Latin, digits, signs and isolates:
+// every caret place within a pixel of the toolkit's, the ink of the row
+// where the toolkit draws it, and a selection of one letter (the second
+// cluster of the first word) filling where the toolkit fills it. In a
+// plain area, a wrapping one and the JSON and Markdown editors.
 TEST_F(RareScriptRows, DrawCaretsAndSelectionsAsTheToolkitsLayoutOfTheRow) {
   std::set<std::string> shown, left;
   for (const Script& script : kScripts) {
@@ -136,6 +136,7 @@ TEST_F(RareScriptRows, DrawCaretsAndSelectionsAsTheToolkitsLayoutOfTheRow) {
         u"abc "_qs + first + u" "_qs + second + u" 123 def"_qs,
         first + u" 42, "_qs + second + u" x"_qs,
         u"12 ("_qs + first + u") ok "_qs + second,
+        first + u"\"\u2066ok\u2069 \u2067"_qs + second + u"\u2069."_qs,
     };
     for (const char* kind : {"plain", "wrapping", "json", "markdown"}) {
       for (const QString& text : rows) {
