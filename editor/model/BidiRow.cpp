@@ -239,12 +239,12 @@ BidiRow::BidiRow(Graphics& g, Text text) : mG(g), mText(std::move(text)) {
       kept = mTree;
     }
   }
-  // In a row no longer than a piece, a piece of a script the font lacks
-  // is as wide as its layout, which is where the toolkit's layout of the
-  // row puts it, whatever a measure of the row's words gives (a blank
-  // between N'Ko words is drawn in the font that has N'Ko, not measured
-  // so). A longer row stands by its measure, so that only the pieces that
-  // show are laid out.
+  // In a row no longer than a piece that holds a script the font lacks,
+  // pieces are as wide as their layouts, which is where the toolkit's
+  // layout of the row puts them, whatever a measure of the row's words
+  // gives (a blank between N'Ko words is drawn in the font that has N'Ko,
+  // not measured so). A longer row stands by its measure, so that only the
+  // pieces that show are laid out.
   mByLayout = Size() <= BidiPieces::kPiece;
   const QFont font = Graphics::MakeFont(g.FontName(), g.FontSize(), false, false, false);
   const QPaintDevice* device = g.Painter().device();
@@ -364,7 +364,7 @@ double BidiRow::Forced(size_t count) {
     const size_t index = mForced.size() - 1;
     const BidiPiece& piece = (*mText.pieces)[index];
     double more = 0;
-    if (piece.forced || (mByLayout && !piece.tab && AnyApart() && Apart(index))) {
+    if (piece.forced || (mByLayout && !piece.tab && AnyApart())) {
       const auto [lo, hi] = LaidOut(index).Content();
       more = hi - lo - (Measured(piece.to) - Measured(piece.from));
     }
@@ -411,27 +411,6 @@ bool BidiRow::AnyApart() {
     mAnyApart = any ? 1 : 0;
   }
   return mAnyApart == 1;
-}
-
-bool BidiRow::Apart(size_t index) {
-  const BidiPiece& piece = (*mText.pieces)[index];
-  const qint64 first = piece.LayoutFrom(), last = piece.LayoutTo();
-  if (const char32_t context = ScriptContext(first); context && mLayouts->BlanksApart(context)) return true;
-  bool neutral = false;
-  for (qint64 k = first; k < last; ++k) {
-    const char32_t c = mText.chars[k];
-    if (!GlyphWidths::HasOwnScript(c))
-      neutral = true;
-    else if (mLayouts->BlanksApart(c))
-      return true;
-  }
-  // (Blanks, digits and signs that begin a word of such a letter after
-  // them are measured in its script, where the piece draws them in that of
-  // the letter before them.)
-  if (!neutral) return false;
-  for (qint64 k = last; k < std::min(Size(), last + kReach); ++k)
-    if (const char32_t c = mText.chars[k]; GlyphWidths::HasOwnScript(c)) return mLayouts->BlanksApart(c);
-  return false;
 }
 
 qint64 BidiRow::Base(size_t index) { return (*mText.pieces)[index].from - LaidOut(index).ContentFrom(); }
@@ -524,13 +503,23 @@ BidiRow::Laid& BidiRow::LaidOut(size_t index) {
       range.format.setForeground(ToQColor(f.color));
       formats.push_back(range);
     }
-    // Where a non-joiner would be drawn as a glyph of its own (N'Ko in
-    // DejaVu Sans, which the toolkit joins nothing in either), a zero-width
-    // space stands in instead.
-    if (text.contains(QChar(kOpenerStandIn)) && std::any_of(text.begin(), text.end(), [&](QChar c) {
-          return !c.isSurrogate() && mLayouts->NonJoinerShows(c.unicode());
-        }))
-      text.replace(QChar(kOpenerStandIn), QChar(0x200B));
+    // Where a non-joiner would be drawn as a glyph of its own, in text of
+    // the script of the letter before it (N'Ko in DejaVu Sans, which the
+    // toolkit joins nothing in either), a zero-width space stands in.
+    if (text.contains(QChar(kOpenerStandIn))) {
+      char16_t letter = 0;  // the last letter with a script of its own
+      for (qsizetype u = 0; u < text.size(); ++u) {
+        const char16_t c = text[u].unicode();
+        if (c == kOpenerStandIn) {
+          if (letter == 0)
+            for (qsizetype v = u + 1; v < text.size() && letter == 0; ++v)
+              if (!text[v].isSurrogate() && GlyphWidths::HasOwnScript(text[v].unicode())) letter = text[v].unicode();
+          if (letter != 0 && mLayouts->NonJoinerShows(letter)) text[u] = QChar(0x200B);
+        } else if (!QChar::isSurrogate(c) && GlyphWidths::HasOwnScript(c)) {
+          letter = c;
+        }
+      }
+    }
     laid = std::make_shared<Laid>(text, std::move(units), mLayouts->Font(), formats, piece.level % 2 != 0,
                                   piece.from - base, piece.to - base);
     mLayouts->Keep(key, laid);

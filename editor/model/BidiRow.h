@@ -18,11 +18,11 @@
 //   so a row whose pieces are out of sight costs nothing but those
 //   measures. But a piece inside an override is as wide as its own layout
 //   (the toolkit shapes text forced to a direction not its own without
-//   kerning, which the measure keeps), and so, in a row no longer than a
-//   piece (BidiPieces::kPiece), is one of a script the font lacks, or of
-//   blanks, digits and signs that take such a script: the toolkit draws
-//   them in a font that has it, blanks too, whatever a measure of the
-//   row's words gives. What stands after such a piece moves by the
+//   kerning, which the measure keeps), and so is every piece of a row no
+//   longer than a piece (BidiPieces::kPiece) that holds a letter of a
+//   script the font lacks: the toolkit draws the blanks, digits and signs
+//   beside such letters in a font that has the script, whatever a measure
+//   of the row's words gives. What stands after such a piece moves by the
 //   difference.
 // - CaretX(p) is where the toolkit's layout of the whole row puts the caret
 //   before character p (QTextLine::cursorToX): the leading edge of
@@ -144,12 +144,10 @@ class BidiRow {
   // digits, signs): the last letter before them, or the row's first; 0
   // where they have a script or none is near.
   char32_t ScriptContext(qint64 at) const;
-  // Whether the piece's layout may stand otherwise than the row's measure
-  // of it: it holds a letter of a script the font lacks (whose blanks the
-  // toolkit draws in another font), or begins with blanks, digits or signs
-  // that take such a script.
-  bool Apart(size_t piece);
-  // Whether any piece can be: the row holds a letter of such a script.
+  // Whether the row's pieces may stand otherwise than its measure of them:
+  // it holds a letter of a script the font lacks (whose blanks, digits and
+  // signs the toolkit draws in another font, and the row's measure may
+  // read with the word of that letter).
   bool AnyApart();
   // The row's offset of the first character the piece's layout holds
   // (before those drawn, a letter for their script, the cluster across a
@@ -170,7 +168,7 @@ class BidiRow {
   std::shared_ptr<Layouts> mLayouts;
   std::map<qint64, double> mWidths;
   std::shared_ptr<const Tree> mTree;
-  bool mByLayout = false;  // pieces Apart as wide as their layouts, not only those forced
+  bool mByLayout = false;  // pieces as wide as their layouts where AnyApart, not only those forced
   int mAnyApart = -1;      // AnyApart, once asked (-1: not yet)
   std::map<size_t, double> mBlockLefts;
   std::vector<double> mForced{0.0};  // Forced(k) of the pieces laid out so far
