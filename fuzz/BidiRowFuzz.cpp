@@ -101,15 +101,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       continue;
     chars += c;
   }
-  // (No Arabic letter mark in a row that holds letters of those other
-  // scripts: a piece lays it out as a word joiner, which has no script, so
-  // the signs after it take the script of the letter after them instead of
-  // the Arabic one the mark gives them in the whole row, and are drawn in
-  // that letter's font.)
+  // (No mark of direction in a row that holds letters of those other
+  // scripts: a piece lays one out as a word joiner, which has no script,
+  // so the signs after an Arabic letter mark take the script of the letter
+  // after them instead of the Arabic one the mark gives them in the whole
+  // row; and Syriac letters either side of the joiner are shaped
+  // otherwise than either side of the mark in the whole row.)
   const bool otherScripts = std::any_of(chars.begin(), chars.end(), [](char32_t c) {
     return std::find(std::begin(kOtherScripts), std::end(kOtherScripts), c) != std::end(kOtherScripts);
   });
-  if (otherScripts) std::replace(chars.begin(), chars.end(), U'\u061C', U'*');
+  if (otherScripts)
+    for (char32_t& c : chars)
+      if (c == U'\u061C' || c == U'\u200E' || c == U'\u200F') c = U'*';
   // (A lam-alef, one glyph, only before a blank, a sign or the row's end,
   // as a right-to-left word ends: before a letter or a digit the toolkit's
   // own carets around it are off in ways that depend on what else its item

@@ -513,9 +513,10 @@ BidiRow::Laid& BidiRow::LaidOut(size_t index) {
         if (c == kOpenerStandIn) {
           if (letter == 0)
             for (qsizetype v = u + 1; v < text.size() && letter == 0; ++v)
-              if (!text[v].isSurrogate() && GlyphWidths::HasOwnScript(text[v].unicode())) letter = text[v].unicode();
+              if (!text[v].isSurrogate() && GlyphWidths::HasOwnScript(text[v].unicode()) && !text[v].isMark())
+                letter = text[v].unicode();
           if (letter != 0 && mLayouts->NonJoinerShows(letter)) text[u] = QChar(0x200B);
-        } else if (!QChar::isSurrogate(c) && GlyphWidths::HasOwnScript(c)) {
+        } else if (!QChar::isSurrogate(c) && GlyphWidths::HasOwnScript(c) && !QChar::isMark(c)) {
           letter = c;
         }
       }
