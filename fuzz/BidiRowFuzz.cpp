@@ -1,13 +1,12 @@
 // Any row of mixed-direction text (Latin, Hebrew and Arabic letters, letters
 // of right-to-left scripts the editor's font lacks (N'Ko, Syriac, Thaana,
-// Samaritan, Mandaic), both kinds of digits, blanks, tabs, signs,
-// brackets, isolates, marks of
-// direction, combining marks, emoji with skin tones and joiners, letters
-// that join into one glyph, and characters that end a paragraph), cut into
-// pieces far shorter than rows are, puts every caret where one layout of
-// the whole row does, each tab as wide as its tab text, and a click in a
-// character's leading part lands where that layout puts the caret before
-// it (or where it answers itself).
+// Samaritan, Mandaic), both kinds of digits, blanks, tabs, signs, brackets,
+// isolates, marks of direction, combining marks, emoji with skin tones and
+// joiners, letters that join into one glyph, and characters that end a
+// paragraph), cut into pieces far shorter than rows are, puts every caret
+// where one layout of the whole row does, each tab as wide as its tab
+// text, and a click in a character's leading part lands where that layout
+// puts the caret before it (or where it answers itself).
 //
 // Input: one byte of choices (the piece length, the font, brackets or
 // isolates), then one byte a character, each picking from the characters
