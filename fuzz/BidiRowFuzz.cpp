@@ -100,18 +100,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       continue;
     chars += c;
   }
-  // (No mark of direction in a row that holds letters of those other
-  // scripts: a piece lays one out as a word joiner, which has no script,
-  // so the signs after an Arabic letter mark take the script of the letter
-  // after them instead of the Arabic one the mark gives them in the whole
-  // row; and Syriac letters either side of the joiner are shaped
-  // otherwise than either side of the mark in the whole row.)
+  // (No mark of direction, and no isolate's mark, in a row that holds
+  // letters of those other scripts: a piece lays one out as a joiner or a
+  // non-joiner, and there the toolkit shapes the letters either side of
+  // those otherwise than either side of the marks in the whole row (with
+  // their own fonts, a Mandaic letter after two non-joiners has its caret
+  // a letter away); nor after an Arabic letter mark do the signs after it
+  // take its Arabic script.)
   const bool otherScripts = std::any_of(chars.begin(), chars.end(), [](char32_t c) {
     return std::find(std::begin(kOtherScripts), std::end(kOtherScripts), c) != std::end(kOtherScripts);
   });
   if (otherScripts)
     for (char32_t& c : chars)
-      if (c == U'\u061C' || c == U'\u200E' || c == U'\u200F') c = U'*';
+      if (c == U'\u061C' || c == U'\u200E' || c == U'\u200F' || (c >= U'\u2066' && c <= U'\u2069')) c = U'*';
   // (A lam-alef, one glyph, only before a blank, a sign or the row's end,
   // as a right-to-left word ends: before a letter or a digit the toolkit's
   // own carets around it are off in ways that depend on what else its item
