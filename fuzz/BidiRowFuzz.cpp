@@ -1,9 +1,11 @@
-// Any row of mixed-direction text (Latin, Hebrew and Arabic letters, both
-// kinds of digits, blanks, tabs, signs, brackets, isolates, embeddings and
-// overrides left open, marks of direction, combining marks, emoji with skin
-// tones and joiners, letters that join into one glyph, and characters that
-// end a paragraph), cut into pieces far shorter than rows are, puts every
-// caret where one layout of the whole row does, each tab as wide as its tab
+// Any row of mixed-direction text (Latin, Hebrew and Arabic letters, letters
+// of right-to-left scripts the editor's font lacks (N'Ko, Syriac, Thaana,
+// Samaritan, Mandaic), both kinds of digits, blanks, tabs, signs, brackets,
+// isolates, embeddings and overrides left open, marks of direction,
+// combining marks, emoji with skin tones and joiners, letters that join into
+// one glyph, and characters that end a paragraph), cut into pieces far
+// shorter than rows are, puts every caret where one layout of the whole row
+// does, each tab as wide as its tab
 // text, and a click in a character's leading part lands where that layout
 // puts the caret before it (or where it answers itself).
 //
@@ -45,6 +47,17 @@ constexpr char32_t kChars[] = {
     U'\u202B', U'\u202D',     U'\u202E',     U'\u2029',  // (a separator again, beside the embeddings)
 };
 
+// Letters, a tone mark and vowel signs of right-to-left scripts drawn in a
+// font other than the editor's where one is installed, as are the blanks,
+// digits and signs beside them. (Not a Syriac lamadh before an alaph,
+// which its fonts draw as one glyph; nor the scripts of the supplementary
+// planes, Adlam and Hanifi Rohingya, which the toolkit lays out left to
+// right.)
+constexpr char32_t kOtherScripts[] = {
+    U'\u07D2', U'\u07DE', U'\u07CA', U'\u07F2', U'\u0712', U'\u0721', U'\u072B',
+    U'\u0780', U'\u0788', U'\u07A6', U'\u0800', U'\u0801', U'\u0840', U'\u0841',
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -67,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // say: a pair is found and read across what the isolate holds.)
   const bool brackets = choices & 64;
   for (size_t i = 1; i < size; ++i) {
-    char32_t c = kChars[data[i] % std::size(kChars)];
+    const size_t pick = data[i] % (std::size(kChars) + std::size(kOtherScripts));
+    char32_t c = pick < std::size(kChars) ? kChars[pick] : kOtherScripts[pick - std::size(kChars)];
     if (brackets ? c >= 0x2066 && c <= 0x2069 : QChar::mirroredChar(c) != c) c = U'*';
     // (Nor a paragraph separator among isolates: the toolkit reads what
     // follows the separator with what an isolate before it holds.)
@@ -105,6 +119,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       continue;
     chars += c;
   }
+  // (No mark of direction, and no isolate's, embedding's or override's
+  // mark, in a row that holds
+  // letters of those other scripts: a piece lays one out as a joiner or a
+  // non-joiner, and there the toolkit shapes the letters either side of
+  // those otherwise than either side of the marks in the whole row (with
+  // their own fonts, a Mandaic letter after two non-joiners has its caret
+  // a letter away); nor after an Arabic letter mark do the signs after it
+  // take its Arabic script.)
+  const bool otherScripts = std::any_of(chars.begin(), chars.end(), [](char32_t c) {
+    return std::find(std::begin(kOtherScripts), std::end(kOtherScripts), c) != std::end(kOtherScripts);
+  });
+  if (otherScripts)
+    for (char32_t& c : chars)
+      if (c == U'\u061C' || c == U'\u200E' || c == U'\u200F' || (c >= U'\u2066' && c <= U'\u2069') ||
+          (c >= U'\u202A' && c <= U'\u202E'))
+        c = U'*';
   // (A lam-alef, one glyph, only before a blank, a sign or the row's end,
   // as a right-to-left word ends: before a letter or a digit the toolkit's
   // own carets around it are off in ways that depend on what else its item

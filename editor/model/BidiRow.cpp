@@ -1,18 +1,22 @@
 #include "editor/model/BidiRow.h"
 
+#include "editor/model/GlyphWidths.h"
 #include "editor/model/Graphics.h"
 #include "editor/model/PerFont.h"
 #include "editor/model/Utf32.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <optional>
 
 namespace DerizeVizo {
 
@@ -55,8 +59,9 @@ class BidiRow::Laid {
   qint64 CharOf(int unit) const {
     return static_cast<qint64>(std::lower_bound(mUnits.begin(), mUnits.end(), unit) - mUnits.begin());
   }
-  qint64 PlaceAt(double x) const { return CharOf(mLine.xToCursor(x)); }
   double Ascent() const { return mLine.ascent(); }
+  // The characters laid out before those drawn.
+  qint64 ContentFrom() const { return mContentFrom; }
   double Advance() const { return mLine.horizontalAdvance(); }
 
   // Draws the laid-out text (its context is transparent) with its left
@@ -138,11 +143,50 @@ class BidiRow::Layouts {
     if (mKept.size() >= kMostKept) mKept.clear();
     mKept.insert(key, std::move(laid));
   }
+  // Whether a blank in text of c's script is drawn otherwise than a blank
+  // alone: the toolkit draws text of a script the font lacks in a font it
+  // falls back on for that script, the blanks, digits and signs in it too.
+  bool BlanksApart(char32_t c) { return Traits(c) & kBlanksApart; }
+  // Whether a non-joiner after c is drawn as a glyph that takes room, as
+  // in text the toolkit shapes without the font's own tables (N'Ko in
+  // DejaVu Sans, which it joins nothing in either).
+  bool NonJoinerShows(char32_t c) { return Traits(c) & kNonJoinerShows; }
 
  private:
+  enum : quint8 { kKnown = 1, kBlanksApart = 2, kNonJoinerShows = 4 };
+  // (Each answer kept: asked for every letter of a row.)
+  quint8 Traits(char32_t c) {
+    if (c < kKept)
+      if (const quint8 kept = mTraits[c].load(std::memory_order_relaxed)) return kept;
+    const std::lock_guard<std::mutex> guard(mLock);
+    if (!mMetrics) mMetrics.emplace(mFont);
+    QString letter;
+    Utf32::AppendCodePoint(letter, c);
+    const double alone = mMetrics->horizontalAdvance(letter);
+    const double blank = mMetrics->horizontalAdvance(letter + QLatin1Char(' ')) - alone;
+    // (After a sign, and forced to a direction, as in a piece: the toolkit
+    // leaves out a non-joiner right after a letter, or in text read in its
+    // own order.)
+    double nonJoiner = 0;
+    for (const char16_t force : {u'\u202D', u'\u202E'}) {
+      const QString before = QChar(force) + letter + QLatin1Char('.');
+      nonJoiner = std::max(nonJoiner, mMetrics->horizontalAdvance(before + QChar(kOpenerStandIn) + QChar(0x202C)) -
+                                          mMetrics->horizontalAdvance(before + QChar(0x202C)));
+    }
+    const quint8 traits = kKnown |
+                          (std::abs(blank - mMetrics->horizontalAdvance(QLatin1Char(' '))) > 0.05 ? kBlanksApart : 0) |
+                          (nonJoiner > 0.05 ? kNonJoinerShows : 0);
+    if (c < kKept) mTraits[c].store(traits, std::memory_order_relaxed);
+    return traits;
+  }
+
+  static constexpr char32_t kKept = 0x20000;
   std::mutex mLock;
   QFont mFont;
   QHash<QString, std::shared_ptr<Laid>> mKept;
+  std::optional<QFontMetricsF> mMetrics;
+  // By character: 0 not asked yet, else its traits.
+  std::unique_ptr<std::atomic<quint8>[]> mTraits = std::make_unique<std::atomic<quint8>[]>(kKept);
 };
 
 namespace {
@@ -195,6 +239,13 @@ BidiRow::BidiRow(Graphics& g, Text text) : mG(g), mText(std::move(text)) {
       kept = mTree;
     }
   }
+  // In a row no longer than a piece that holds a script the font lacks,
+  // pieces are as wide as their layouts, which is where the toolkit's
+  // layout of the row puts them, whatever a measure of the row's words
+  // gives (a blank between N'Ko words is drawn in the font that has N'Ko,
+  // not measured so). A longer row stands by its measure, so that only the
+  // pieces that show are laid out.
+  mByLayout = Size() <= BidiPieces::kPiece;
   const QFont font = Graphics::MakeFont(g.FontName(), g.FontSize(), false, false, false);
   const QPaintDevice* device = g.Painter().device();
   mLayouts = PerFont<Layouts>(font, device, [](const QFont& font, const QPaintDevice* device) {
@@ -301,7 +352,7 @@ std::vector<size_t> BidiRow::PiecesWithin(double left, double right) {
 }
 
 double BidiRow::Width(qint64 count) {
-  if (!mTree->overrides || count <= 0) return Measured(count);
+  if ((!(mByLayout && AnyApart()) && !mTree->overrides) || count <= 0) return Measured(count);
   const std::vector<BidiPiece>& pieces = *mText.pieces;
   const auto before = std::upper_bound(pieces.begin(), pieces.end(), count,
                                        [](qint64 at, const BidiPiece& piece) { return at < piece.to; });
@@ -313,7 +364,7 @@ double BidiRow::Forced(size_t count) {
     const size_t index = mForced.size() - 1;
     const BidiPiece& piece = (*mText.pieces)[index];
     double more = 0;
-    if (piece.forced) {
+    if (piece.forced || (mByLayout && !piece.tab && AnyApart())) {
       const auto [lo, hi] = LaidOut(index).Content();
       more = hi - lo - (Measured(piece.to) - Measured(piece.from));
     }
@@ -328,6 +379,41 @@ double BidiRow::Measured(qint64 count) {
   if (found == mWidths.end()) found = mWidths.emplace(count, mText.width(count)).first;
   return found->second;
 }
+
+namespace {
+// How far from a piece a letter is looked for whose script the blanks,
+// digits and signs at its ends take.
+constexpr qint64 kReach = 256;
+}  // namespace
+
+char32_t BidiRow::ScriptContext(qint64 at) const {
+  const auto script = [](char32_t c) { return GlyphWidths::HasOwnScript(c) && !QChar::isMark(c); };
+  if (at >= Size() || script(mText.chars[at])) return 0;
+  // (No letter farther off is looked for, so that a row of thousands of
+  // blanks and digits costs no more.)
+  for (qint64 k = at - 1; k >= std::max<qint64>(at - kReach, 0); --k)
+    if (script(mText.chars[k])) return mText.chars[k];
+  if (at > kReach) return 0;
+  // Before the row's first letter they take its script.
+  for (qint64 k = at + 1; k < std::min(Size(), at + kReach); ++k)
+    if (script(mText.chars[k])) return mText.chars[k];
+  return 0;
+}
+
+bool BidiRow::AnyApart() {
+  if (mAnyApart < 0) {
+    const auto lacks = [this](char32_t c) { return GlyphWidths::HasOwnScript(c) && mLayouts->BlanksApart(c); };
+    bool any = false;
+    mText.chars.Visit([&](const auto& pieces) {
+      any = std::any_of(pieces.first.begin(), pieces.first.end(), [&](auto c) { return lacks(char32_t(c)); }) ||
+            std::any_of(pieces.second.begin(), pieces.second.end(), [&](auto c) { return lacks(char32_t(c)); });
+    });
+    mAnyApart = any ? 1 : 0;
+  }
+  return mAnyApart == 1;
+}
+
+qint64 BidiRow::Base(size_t index) { return (*mText.pieces)[index].from - LaidOut(index).ContentFrom(); }
 
 size_t BidiRow::PieceAt(qint64 p) const {
   const std::vector<BidiPiece>& pieces = *mText.pieces;
@@ -345,8 +431,14 @@ BidiRow::Laid& BidiRow::LaidOut(size_t index) {
   QString text(QChar(piece.level % 2 ? 0x202E : 0x202D));
   std::vector<int> units;
   const qint64 first = piece.LayoutFrom(), last = piece.LayoutTo();
-  units.reserve(static_cast<size_t>(last - first) + 1);
-  mText.chars.Mid(first, last - first).Visit([&](const auto& pieces) {
+  // Characters of no script of their own that begin the piece (blanks,
+  // digits, signs) take, in the whole row, the script of a letter before
+  // them, whose fonts they are drawn in (after N'Ko, a blank of the font
+  // that has N'Ko): that letter is laid out before them, not drawn.
+  const char32_t context = ScriptContext(first);
+  const qint64 base = first - (context ? 1 : 0);
+  units.reserve(static_cast<size_t>(last - base) + 1);
+  {
     const auto add = [&](char32_t c) {
       units.push_back(static_cast<int>(text.size()));
       // (The toolkit would end the line at a line separator, and the
@@ -361,9 +453,12 @@ BidiRow::Laid& BidiRow::LaidOut(size_t index) {
       if (Directional(c) && c != 0x061C) c = c == 0x200E || c == 0x200F ? kMarkStandIn : kOpenerStandIn;
       Utf32::AppendCodePoint(text, c);
     };
-    for (const auto c : pieces.first) add(char32_t(c));
-    for (const auto c : pieces.second) add(char32_t(c));
-  });
+    if (context) add(context);
+    mText.chars.Mid(first, last - first).Visit([&](const auto& pieces) {
+      for (const auto c : pieces.first) add(char32_t(c));
+      for (const auto c : pieces.second) add(char32_t(c));
+    });
+  }
   units.push_back(static_cast<int>(text.size()));
   text += QChar(piece.level % 2 ? 0x200F : 0x200E);
   text += QChar(0x202C);
@@ -372,7 +467,7 @@ BidiRow::Laid& BidiRow::LaidOut(size_t index) {
   // parts is not joined across), so the layout is the row's as drawn.
   QString key = text;
   key += QChar(0);
-  key += QChar(char16_t(piece.from - first));
+  key += QChar(char16_t(piece.from - base));
   key += QChar(char16_t(last - piece.to));
   struct Format {
     qint64 from, to;
@@ -392,8 +487,8 @@ BidiRow::Laid& BidiRow::LaidOut(size_t index) {
       merged.push_back({from, to, flags, ink});
   }
   for (const Format& f : merged) {
-    const int start = units[static_cast<size_t>(f.from - first)];
-    const int length = units[static_cast<size_t>(f.to - first)] - start;
+    const int start = units[static_cast<size_t>(f.from - base)];
+    const int length = units[static_cast<size_t>(f.to - base)] - start;
     for (const quint32 v : {quint32(start), quint32(length), quint32(f.flags), quint32(f.color)}) {
       key += QChar(char16_t(v & 0xFFFF));
       key += QChar(char16_t(v >> 16));
@@ -404,16 +499,34 @@ BidiRow::Laid& BidiRow::LaidOut(size_t index) {
     QList<QTextLayout::FormatRange> formats;
     for (const Format& f : merged) {
       QTextLayout::FormatRange range;
-      range.start = units[static_cast<size_t>(f.from - first)];
-      range.length = units[static_cast<size_t>(f.to - first)] - range.start;
+      range.start = units[static_cast<size_t>(f.from - base)];
+      range.length = units[static_cast<size_t>(f.to - base)] - range.start;
       if (f.flags & 1) range.format.setFontWeight(QFont::Bold);
       if (f.flags & 2) range.format.setFontItalic(true);
       if (f.flags & 4) range.format.setFontUnderline(true);
       range.format.setForeground(ToQColor(f.color));
       formats.push_back(range);
     }
+    // Where a non-joiner would be drawn as a glyph of its own, in text of
+    // the script of the letter before it (N'Ko in DejaVu Sans, which the
+    // toolkit joins nothing in either), a zero-width space stands in.
+    if (text.contains(QChar(kOpenerStandIn))) {
+      char16_t letter = 0;  // the last letter with a script of its own
+      for (qsizetype u = 0; u < text.size(); ++u) {
+        const char16_t c = text[u].unicode();
+        if (c == kOpenerStandIn) {
+          if (letter == 0)
+            for (qsizetype v = u + 1; v < text.size() && letter == 0; ++v)
+              if (!text[v].isSurrogate() && GlyphWidths::HasOwnScript(text[v].unicode()) && !text[v].isMark())
+                letter = text[v].unicode();
+          if (letter != 0 && mLayouts->NonJoinerShows(letter)) text[u] = QChar(0x200B);
+        } else if (!QChar::isSurrogate(c) && GlyphWidths::HasOwnScript(c) && !QChar::isMark(c)) {
+          letter = c;
+        }
+      }
+    }
     laid = std::make_shared<Laid>(text, std::move(units), mLayouts->Font(), formats, piece.level % 2 != 0,
-                                  piece.from - first, piece.to - first);
+                                  piece.from - base, piece.to - base);
     mLayouts->Keep(key, laid);
   }
   return *mLaid.emplace(index, std::move(laid)).first->second;
@@ -465,7 +578,7 @@ double BidiRow::CaretX(qint64 p) {
   qint64 k = piece.from;
   while (k < p && Invisible(mText.chars[k])) ++k;
   if (k == p) return Start(index);
-  return Origin(index) + LaidOut(index).X(p - piece.LayoutFrom());
+  return Origin(index) + LaidOut(index).X(p - Base(index));
 }
 
 qint64 BidiRow::PlaceAt(double x) {
@@ -484,47 +597,39 @@ qint64 BidiRow::PlaceAt(double x) {
   }
   const size_t index = within.front();
   const BidiPiece& piece = pieces[index];
-  if (piece.tab) return x < Left(index) + PieceWidth(index) / 2 ? piece.from : piece.to;
-  Laid& laid = LaidOut(index);
-  const double origin = Origin(index);
-  // The cluster nearest x, and its end nearer x: the place before it where
-  // x is in its leading half (its right one when it reads right to left).
-  // (Inside the piece, away from the marks of direction its layout has at
-  // its ends, the layout's own answer, which breaks ties as the toolkit's
-  // layout of the whole row does.)
-  const qint64 first = piece.from - piece.LayoutFrom(), count = piece.to - piece.LayoutFrom();
-  qint64 best = -1;
-  double bestDistance = std::numeric_limits<double>::max();
-  for (qint64 k = first; k < count; ++k) {
-    const auto [lo, hi] = laid.Extent(k);
-    if (k > first && laid.Extent(k - 1) == std::make_pair(lo, hi)) continue;
-    const double distance = x - origin < lo ? lo - (x - origin) : x - origin > hi ? x - origin - hi : 0;
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = k;
+  // The cluster under x (or, past the row's ends, nearest it): a tab, or
+  // the characters [from, to) the piece's layout draws as one.
+  qint64 from = piece.from, to = piece.to;
+  if (!piece.tab) {
+    Laid& laid = LaidOut(index);
+    const double at = x - Origin(index);
+    const qint64 base = Base(index), first = piece.from - base, count = piece.to - base;
+    qint64 best = -1;
+    double bestDistance = std::numeric_limits<double>::max();
+    for (qint64 k = first; k < count; ++k) {
+      const auto [lo, hi] = laid.Extent(k);
+      if (k > first && laid.Extent(k - 1) == std::make_pair(lo, hi)) continue;
+      const double distance = at < lo ? lo - at : at > hi ? at - hi : 0;
+      if (distance < bestDistance) {
+        bestDistance = distance;
+        best = k;
+      }
     }
+    if (best < 0) return piece.from;
+    qint64 end = best + 1;
+    while (end < count && laid.Extent(end) == laid.Extent(best)) ++end;
+    from = base + best;
+    to = base + end;
   }
-  if (best < 0) return piece.from;
-  qint64 end = best + 1;
-  while (end < count && laid.Extent(end) == laid.Extent(best)) ++end;
-  // (Not before a mark of direction or an isolate's mark, whose stand-in
-  // the toolkit takes as one cluster with the character before it.)
-  if (best > first && end < count && !Directional(mText.chars[piece.LayoutFrom() + end])) {
-    const qint64 inside = laid.PlaceAt(x - origin);
-    if (inside == best || inside == end) return piece.LayoutFrom() + inside;
-  }
-  // (Right in the middle, the place before it.)
-  const auto [lo, hi] = laid.Extent(best);
-  const double middle = (lo + hi) / 2;
-  const bool before = piece.level % 2 ? x - origin >= middle : x - origin <= middle;
-  const qint64 near = piece.LayoutFrom() + (before ? best : end), far = piece.LayoutFrom() + (before ? end : best);
-  // At the piece's ends the caret before or after the cluster may stand
-  // away from it (after the last letter of a right-to-left run, where the
-  // blanks that end a row stand at its other end; before a number that
-  // reads the other way): the click lands on the side whose caret is
-  // nearer.
-  const double nearX = std::abs(CaretX(near) - x);
-  return nearX > (hi - lo) / 2 + 1 && std::abs(CaretX(far) - x) + 1 < nearX ? far : near;
+  // One rule for every cluster: the click lands on the side of it whose
+  // caret is drawn nearer x. That is the side clicked, but where the caret
+  // of that side stands away from the cluster (after the last letter of a
+  // right-to-left run, where the blanks that end a row stand at its other
+  // end; beside a number or a tab that reads the other way; before a lone
+  // right-to-left letter, where the caret stands at the end of what is
+  // before it). (Right in the middle, the place before it.)
+  const double before = std::abs(CaretX(from) - x), after = std::abs(CaretX(to) - x);
+  return after + 1e-6 < before ? to : from;
 }
 
 std::vector<std::pair<double, double>> BidiRow::Spans(qint64 from, qint64 to, double left, double right) {
@@ -543,7 +648,7 @@ std::vector<std::pair<double, double>> BidiRow::Spans(qint64 from, qint64 to, do
     Laid& laid = LaidOut(index);
     const double shift = Origin(index);
     for (qint64 k = std::max(from, piece.from); k < std::min(to, piece.to); ++k) {
-      const auto [lo, hi] = laid.Extent(k - piece.LayoutFrom());
+      const auto [lo, hi] = laid.Extent(k - Base(index));
       // (What takes no room, a mark of direction, fills nothing.)
       if (hi > lo || Directional(mText.chars[k]) == false) spans.emplace_back(lo + shift, hi + shift);
     }
@@ -569,7 +674,7 @@ void BidiRow::Draw(double x, double baseline) {
     if (piece.tab) continue;
     Laid& laid = LaidOut(index);
     const QPointF origin(x + Origin(index), baseline - laid.Ascent());
-    if (piece.LayoutFrom() == piece.from && piece.LayoutTo() == piece.to) {
+    if (Base(index) == piece.from && piece.LayoutTo() == piece.to) {
       laid.Draw(painter, origin);
       continue;
     }
@@ -593,7 +698,7 @@ void BidiRow::EachBlank(double x, const std::function<void(double, char32_t)>& m
     const double shift = x + Origin(index);
     for (qint64 k = piece.from; k < piece.to; ++k) {
       const char32_t c = mText.chars[k];
-      if (c == U' ' || c == U'\t') mark(shift + laid.Extent(k - piece.LayoutFrom()).first, c);
+      if (c == U' ' || c == U'\t') mark(shift + laid.Extent(k - Base(index)).first, c);
     }
   }
 }

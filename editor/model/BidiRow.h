@@ -8,15 +8,22 @@
 // Contract:
 // - Each piece is laid out on its own and kept per font (at most kMostKept
 //   layouts): a piece of one level in that level's direction, nothing in it
-//   reordered; a tab by no one, as wide as `tabWidth`. Pieces stand where
+//   reordered; a tab by no one, as wide as `tabWidth`. Characters of no
+//   script of their own that begin a piece are laid out after the letter
+//   whose script they take in the whole row (not drawn), so that they are
+//   drawn in the fonts the whole row draws them in. Pieces stand where
 //   their levels put them (every sequence at a level or above reversed,
-//   from the highest level down), each as wide as the row's first
+//   from the highest level down). Each is as wide as the row's first
 //   characters measure (`width`, the measure rows are cut and scrolled by),
 //   so a row whose pieces are out of sight costs nothing but those
-//   measures. But for a piece inside an override: the toolkit shapes text
-//   forced to a direction not its own without kerning, which the measure
-//   keeps, so such a piece is as wide as its own layout, and what stands
-//   after it moves by the difference.
+//   measures. But a piece inside an override is as wide as its own layout
+//   (the toolkit shapes text forced to a direction not its own without
+//   kerning, which the measure keeps), and so is every piece of a row no
+//   longer than a piece (BidiPieces::kPiece) that holds a letter of a
+//   script the font lacks: the toolkit draws the blanks, digits and signs
+//   beside such letters in a font that has the script, whatever a measure
+//   of the row's words gives. What stands after such a piece moves by the
+//   difference.
 // - CaretX(p) is where the toolkit's layout of the whole row puts the caret
 //   before character p (QTextLine::cursorToX): the leading edge of
 //   character p, but the trailing edge of the character before it where p
@@ -24,10 +31,11 @@
 //   character, before the last letter of a right-to-left run that holds an
 //   emoji or a ligature and a neutral after it, the piece's own layout puts
 //   it at the letter.) PlaceAt(x) the place between characters
-//   nearest x (QTextLine::xToCursor): of the two places of the cluster
-//   under x, the one on x's side of its middle, but the other where that
-//   one's caret stands farther from x (away from the cluster, at a piece's
-//   end); Spans(from, to) where the characters
+//   nearest x: of the two places of the cluster under x (a tab, an emoji
+//   sequence, a letter), the one whose caret stands nearer x, the one
+//   before it where both are as near; that is the side of its middle x is
+//   on, but where a caret stands away from its cluster (at a piece's end).
+//   Spans(from, to) where the characters
 //   [from, to) are drawn, left to right, in as many spans as the order
 //   splits them into (of the pieces that reach between left and right
 //   only). Positions are from the row's left edge.
@@ -131,6 +139,20 @@ class BidiRow {
   double Measured(qint64 count);
   double Forced(size_t count);
   size_t PieceAt(qint64 p) const;
+  // The letter whose script the characters from `at` on take in the whole
+  // row, where the first of them has no script of its own (blanks,
+  // digits, signs): the last letter before them, or the row's first; 0
+  // where they have a script or none is near.
+  char32_t ScriptContext(qint64 at) const;
+  // Whether the row's pieces may stand otherwise than its measure of them:
+  // it holds a letter of a script the font lacks (whose blanks, digits and
+  // signs the toolkit draws in another font, and the row's measure may
+  // read with the word of that letter).
+  bool AnyApart();
+  // The row's offset of the first character the piece's layout holds
+  // (before those drawn, a letter for their script, the cluster across a
+  // cut).
+  qint64 Base(size_t piece);
   Laid& LaidOut(size_t piece);
   double Left(size_t piece);
   double PieceWidth(size_t piece) { return Width((*mText.pieces)[piece].to) - Width((*mText.pieces)[piece].from); }
@@ -146,6 +168,8 @@ class BidiRow {
   std::shared_ptr<Layouts> mLayouts;
   std::map<qint64, double> mWidths;
   std::shared_ptr<const Tree> mTree;
+  bool mByLayout = false;  // pieces as wide as their layouts where AnyApart, not only those forced
+  int mAnyApart = -1;      // AnyApart, once asked (-1: not yet)
   std::map<size_t, double> mBlockLefts;
   std::vector<double> mForced{0.0};  // Forced(k) of the pieces laid out so far
   std::map<size_t, std::shared_ptr<Laid>> mLaid;
