@@ -120,9 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     chars += c;
   }
   // (No mark of direction, and no isolate's, embedding's or override's
-  // mark, in a row that holds
-  // letters of those other scripts: a piece lays one out as a joiner or a
-  // non-joiner, and there the toolkit shapes the letters either side of
+  // mark, in a row that holds letters of those other scripts: a piece lays
+  // one out as a joiner or a non-joiner, and there the toolkit shapes the letters either side of
   // those otherwise than either side of the marks in the whole row (with
   // their own fonts, a Mandaic letter after two non-joiners has its caret
   // a letter away); nor after an Arabic letter mark do the signs after it
