@@ -435,7 +435,9 @@ BidiRow::Laid& BidiRow::LaidOut(size_t index) {
   // digits, signs) take, in the whole row, the script of a letter before
   // them, whose fonts they are drawn in (after N'Ko, a blank of the font
   // that has N'Ko): that letter is laid out before them, not drawn.
-  const char32_t context = ScriptContext(first);
+  // (Only in a row that holds such a script: in a row of scripts the font
+  // has, they are drawn in the font either way, as laid out alone.)
+  const char32_t context = AnyApart() ? ScriptContext(first) : 0;
   const qint64 base = first - (context ? 1 : 0);
   units.reserve(static_cast<size_t>(last - base) + 1);
   {

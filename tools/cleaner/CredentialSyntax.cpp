@@ -801,7 +801,7 @@ QString WithoutTextPairs(const QString& text, const PairSyntax& syntax, qsizetyp
     if (IsQuote(text.at(valueStart)) && quotes.At(valueStart) == text.at(valueStart)) continue;
     if (IsQuote(text.at(valueStart))) {
       // A quoted value runs to its closing quote on its line, and loses its
-      // content.
+      // words.
       const QChar quote = text.at(valueStart);
       qsizetype close = valueStart + 1;
       while (close < text.size() && !IsLineEnd(text.at(close)) &&
@@ -819,7 +819,8 @@ QString WithoutTextPairs(const QString& text, const PairSyntax& syntax, qsizetyp
       if (!WrittenValues::IsWritten(value, view.sliced(close + 1, lineEnd(close + 1) - close - 1)) ||
           KeptAsData(LastSegment(name), value))
         continue;
-      edits.Replace(valueStart + 1, close);
+      // (Its words, each alone: the blanks between them stay.)
+      edits.Blank(view, valueStart + 1, close);
       floor = close;
       mark = close;
       continue;

@@ -295,7 +295,7 @@ TEST(CredentialsTest, HeadersLoseCredentialLinesAndTheirFoldedLines) {
             "# Key: (not saved)"},
            // A credential written in the value of another header.
            {"X-Custom: token=t1; lang=en\nX-Q: a=1, password=\"p w\", b=2\n# X-Note: secret=s1",
-            "X-Custom: token=; lang=en\nX-Q: a=1, password=\"\", b=2\n# X-Note: secret="},
+            "X-Custom: token=; lang=en\nX-Q: a=1, password=\" \", b=2\n# X-Note: secret="},
            {"X-Storage-Pass: p1\nX-Tableau-Auth: t1\nX-JFrog-Art-Api: k1\nX-Registry-Auth: r1\nX-Auth-User: ann",
             "# X-Storage-Pass: (not saved)\n# X-Tableau-Auth: (not saved)\n# X-JFrog-Art-Api: (not saved)\n"
             "# X-Registry-Auth: (not saved)\nX-Auth-User: ann"},
@@ -349,8 +349,8 @@ TEST(CredentialsTest, FormBodiesLoseSecretFieldValues) {
 TEST(CredentialsTest, TextLosesSecretPairValues) {
   for (const auto& [text, clean] : Cases{
            {"user=u password=pw1 note\nnext=1", "user=u password=... note\nnext=1"},
-           {"password = 'pw 2' and more", "password = '' and more"},
-           {"login with pin=\"12 34\", thanks", "login with pin=\"\", thanks"},
+           {"password = 'pw 2' and more", "password = ' ' and more"},
+           {"login with pin=\"12 34\", thanks", "login with pin=\" \", thanks"},
            {"a=1&token=t1&b=2", "a=1&token=&b=2"},
            {"Authorization=Basic abc\r\nok=1", "Authorization=Basic \r\nok=1"},
            {"key=greeting sort_key=x token_type=bearer", "key=greeting sort_key=x token_type=bearer"},
