@@ -155,9 +155,12 @@ QString WithoutConnectionPairs(const QString& text, bool entities) {
     qsizetype end = pair ? equals + 1 : start;
     while (pair && end < text.size() && IsBlank(text.at(end))) ++end;
     if (pair && end < text.size() && (IsQuote(text.at(end)) || text.at(end) == u'{')) {
+      // (One that does not close is no quoted value: it runs to the next
+      // ";" as any other, so that what cleaning leaves of it reads the
+      // same again.)
       const QChar close = text.at(end) == u'{' ? QChar(u'}') : text.at(end);
       const qsizetype closed = text.indexOf(close, end + 1);
-      end = closed < 0 ? text.size() : closed + 1;
+      if (closed >= 0) end = closed + 1;
     }
     for (; end < text.size(); ++end) {
       if (text.at(end) != u';') continue;
@@ -170,7 +173,11 @@ QString WithoutConnectionPairs(const QString& text, bool entities) {
       clean += QStringView(text).sliced(copied, equals + 1 - copied);
       // (In XML text a character reference is part of the value: it goes
       // whole with it.)
-      if (!entities) clean += Redactions::Blanked(QStringView(text).sliced(equals + 1, end - equals - 1));
+      // A value without quotes that holds one keeps a word before it, so
+      // that the quote never begins the value when it is read again.
+      const QStringView value = QStringView(text).sliced(equals + 1, end - equals - 1);
+      const bool quoteInside = std::any_of(value.begin(), value.end(), [](QChar c) { return IsQuote(c); });
+      if (!entities) clean += Redactions::Blanked(value, quoteInside ? QStringView(u"...") : QStringView());
       copied = end;
     }
     start = end + 1;

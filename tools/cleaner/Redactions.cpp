@@ -84,9 +84,11 @@ bool Redactions::SpansOneValue(QStringView text, qsizetype from, qsizetype to) {
 
 void Redactions::Blank(QStringView text, qsizetype from, qsizetype to, QStringView placeholder) {
   if (to <= from) return;
-  // Words in quotes go empty: the quotes still show a value stood there.
-  for (qsizetype at = from; at < to && !placeholder.isEmpty(); ++at)
-    if (IsQuote(text.at(at)) && !Escaped(text, at)) placeholder = {};
+  // A quoted value's words go empty: the quotes still show a value stood
+  // there.
+  qsizetype first = from;
+  while (first < to && text.at(first).isSpace()) ++first;
+  if (first < to && IsQuote(text.at(first))) placeholder = {};
   for (qsizetype at = from; at < to;) {
     const QChar c = text.at(at);
     if (IsStop(c) && !(IsQuote(c) && Escaped(text, at))) {
@@ -105,9 +107,9 @@ void Redactions::Blank(QStringView text, qsizetype from, qsizetype to, QStringVi
   }
 }
 
-QString Redactions::Blanked(QStringView piece) {
+QString Redactions::Blanked(QStringView piece, QStringView placeholder) {
   Redactions edits;
-  edits.Blank(piece, 0, piece.size());
+  edits.Blank(piece, 0, piece.size(), placeholder);
   return edits.Apply(piece.toString());
 }
 

@@ -55,11 +55,11 @@ class Redactions {
   // the same when it is cleaned again, and what is left holds no word (a
   // quoted value of two words leaves its quotes and the blank between).
   // With a placeholder, a word becomes it, so that a value must still
-  // stand as a word.
+  // stand as a word; a piece that begins with a quote takes none.
   void Blank(QStringView text, qsizetype from, qsizetype to, QStringView placeholder = {});
 
   // `piece` as Blank leaves it, taken whole.
-  static QString Blanked(QStringView piece);
+  static QString Blanked(QStringView piece, QStringView placeholder = {});
 
   bool IsEmpty() const { return mEdits.empty(); }
 
