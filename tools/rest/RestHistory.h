@@ -12,10 +12,10 @@
 // No secret is ever written: passwords, tokens, credential headers (and
 // their folded lines), the credentials of the URL, and the credential
 // values of the body, read by its own syntax (JSON, also as written by
-// hand, XML, multipart, form and name=value text), are dropped before a
-// record is stored; every other value stays. One name rule decides what a
-// credential is (Credentials.h), and a value is a secret whenever any name
-// on its path is a credential's. A body of the JSON or form kind that looks
+// hand, XML, multipart, form and name=value text), are taken out before a
+// record is stored, by the one cleaner (tools/cleaner/RequestCleaner.h),
+// which changes nothing but the secret itself: every other value, and
+// everything around a secret, stays as it was sent. A body of the JSON or form kind that looks
 // like JSON or XML but cannot be read is not stored (kBodyNotSaved stands in
 // its place, and kBodyTagKey tells such bodies apart); a body of the text
 // kind that cannot be read so is stored as text, its name=value pairs
