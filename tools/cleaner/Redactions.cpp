@@ -97,10 +97,10 @@ void Redactions::Blank(QStringView text, qsizetype from, qsizetype to, QStringVi
     }
     qsizetype end = at;
     while (end < to && (!IsStop(text.at(end)) || (IsQuote(text.at(end)) && Escaped(text, end)))) ++end;
-    // A backslash that escapes a quote or a line end past the word stays,
-    // so the quotes pair as they did.
+    // A backslash that escapes a quote past the word stays, so the quotes
+    // pair as they did.
     qsizetype wordEnd = end;
-    if (wordEnd < to && text.at(wordEnd - 1) == u'\\' && wordEnd - 1 >= at) --wordEnd;
+    if (wordEnd < to && text.at(wordEnd - 1) == u'\\' && wordEnd - 1 >= at && IsQuote(text.at(wordEnd))) --wordEnd;
     const QStringView word = text.sliced(at, wordEnd - at);
     if (!word.isEmpty() && word != placeholder) Replace(at, wordEnd, placeholder.toString());
     at = end;
