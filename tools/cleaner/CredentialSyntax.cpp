@@ -34,6 +34,15 @@ bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
 bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r'; }
 bool IsQuote(QChar c) { return c == u'"' || c == u'\''; }
 
+// A pair's value without its words (Redactions::Blanked). One that holds a
+// quote, and does not begin with one, keeps "..." for each word, so that
+// the quote never begins the value when it is read again, by this reader
+// or another.
+QString BlankedValue(QStringView value) {
+  const bool quoteInside = std::any_of(value.begin(), value.end(), [](QChar c) { return IsQuote(c); });
+  return Redactions::Blanked(value, quoteInside ? QStringView(u"...") : QStringView());
+}
+
 bool IsSchemeLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 bool IsSchemeChar(QChar c) {
   return IsSchemeLetter(c) || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
@@ -173,11 +182,7 @@ QString WithoutConnectionPairs(const QString& text, bool entities) {
       clean += QStringView(text).sliced(copied, equals + 1 - copied);
       // (In XML text a character reference is part of the value: it goes
       // whole with it.)
-      // A value without quotes that holds one keeps a word before it, so
-      // that the quote never begins the value when it is read again.
-      const QStringView value = QStringView(text).sliced(equals + 1, end - equals - 1);
-      const bool quoteInside = std::any_of(value.begin(), value.end(), [](QChar c) { return IsQuote(c); });
-      if (!entities) clean += Redactions::Blanked(value, quoteInside ? QStringView(u"...") : QStringView());
+      if (!entities) clean += BlankedValue(QStringView(text).sliced(equals + 1, end - equals - 1));
       copied = end;
     }
     start = end + 1;
@@ -424,7 +429,7 @@ std::optional<QString> WithoutSecretPairs(QStringView text, QStringView separato
                (IsCredentialField(pair.first(equals).trimmed(), place) &&
                 !KeptAsData(LastSegment(FormDecoded(pair.first(equals).trimmed())),
                             FormDecoded(pair.sliced(equals + 1))))) {
-      if (valueStart < end) replace(valueStart, end, Redactions::Blanked(text.sliced(valueStart, end - valueStart)));
+      if (valueStart < end) replace(valueStart, end, BlankedValue(text.sliced(valueStart, end - valueStart)));
     } else if (url != nullptr) {
       if (!url->formatsRead) {
         const QString name = SecretFormats::WithoutTokens(pair.first(equals).toString(), url->awsKeyId);

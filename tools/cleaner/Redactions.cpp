@@ -102,7 +102,8 @@ void Redactions::Blank(QStringView text, qsizetype from, qsizetype to, QStringVi
     qsizetype wordEnd = end;
     if (wordEnd < to && text.at(wordEnd - 1) == u'\\' && wordEnd - 1 >= at && IsQuote(text.at(wordEnd))) --wordEnd;
     const QStringView word = text.sliced(at, wordEnd - at);
-    if (!word.isEmpty() && word != placeholder) Replace(at, wordEnd, placeholder.toString());
+    // (The mark a value taken out left is never taken again.)
+    if (!word.isEmpty() && word != placeholder && word != u"...") Replace(at, wordEnd, placeholder.toString());
     at = end;
   }
 }
