@@ -79,7 +79,11 @@ qsizetype EmbeddedUserInfoEnd(QStringView text, qsizetype mark) {
   qsizetype at = -1;
   for (; end < text.size() && !EndsEmbeddedAuthority(text.at(end)); ++end)
     if (text.at(end) == u'@') at = end;
-  return at < 0 ? -1 : at + 1;
+  // (User info never holds what a URL must encode there: a brace, a square
+  // or angle bracket, a quote but the apostrophe, a backtick.)
+  const auto foreign = [](QChar c) { return QStringView(u"{}[]<>\"`").contains(c); };
+  if (at < 0 || std::any_of(text.begin() + start, text.begin() + at, foreign)) return -1;
+  return at + 1;
 }
 
 bool IsUrlMark(QStringView text, qsizetype at) { return text.sliced(at).startsWith(QLatin1StringView("://")); }
@@ -780,8 +784,13 @@ QString WithoutTextPairs(const QString& text, const PairSyntax& syntax, qsizetyp
     if (colon && IsUrlMark(text, mark)) {
       // A URL's user info goes, whatever stands around it ("user:pass@",
       // one word with its URL).
+      // (One that holds a separator a URL may leave unencoded there, "p)w",
+      // loses its words beside it.)
       const qsizetype end = EmbeddedUserInfoEnd(text, mark);
-      if (end >= 0) edits.Replace(mark + 3, end);
+      if (end >= 0 && std::none_of(text.begin() + mark + 3, text.begin() + end, Redactions::IsStop))
+        edits.Replace(mark + 3, end);
+      else if (end >= 0)
+        edits.Blank(view, mark + 3, end);
       mark += 2;
       continue;
     }
