@@ -1,3 +1,4 @@
+#include "tests/tools/cleaner/CleanCases.h"
 #include "tools/cleaner/CommandCredentials.h"
 #include "tools/cleaner/CredentialJson.h"
 #include "tools/cleaner/CredentialSyntax.h"
@@ -11,30 +12,8 @@
 
 namespace {
 
-using Cases = std::initializer_list<std::pair<const char*, const char*>>;
-
-// Each text gives the clean text, and cleaning that again changes nothing.
-// Sent as a text body and as a JSON string's value, every secret goes (each
-// is written with "Pw" in it), and what is stored reads the same when
-// cleaned again. (There, the pairs' own reading may take more: a value
-// after "name =" runs to the end of its line.)
-void ExpectClean(const Cases& cases) {
-  for (const auto& [text, clean] : cases) {
-    const QString input = QString::fromUtf8(text);
-    const QString expected = QString::fromUtf8(clean);
-    EXPECT_EQ(CommandCredentials::Without(input), expected) << text;
-    EXPECT_EQ(CommandCredentials::Without(expected), expected) << text;
-    EXPECT_TRUE(Redactions::DiffersOnlyInValues(input, expected)) << text;
-    const QString body = Credentials::WithoutTextCredentials(input);
-    EXPECT_FALSE(body.contains(QLatin1StringView("Pw"))) << text << " as " << body.toStdString();
-    EXPECT_EQ(Credentials::WithoutTextCredentials(body), body) << text;
-    const QString json = QString::fromUtf8(QJsonDocument(QJsonObject{{"note", input}}).toJson(QJsonDocument::Compact));
-    const std::optional<QString> value = Credentials::WithoutJsonCredentials(json);
-    ASSERT_TRUE(value.has_value()) << text;
-    EXPECT_FALSE(value->contains(QLatin1StringView("Pw"))) << text << " in " << value->toStdString();
-    EXPECT_EQ(Credentials::WithoutJsonCredentials(*value), *value) << text;
-  }
-}
+// Each text gives the clean text by CommandCredentials::Without.
+void ExpectClean(const Cases& cases) { ExpectClean(&CommandCredentials::Without, cases); }
 
 // Text that only resembles a command with a password stays as it is, also
 // with the tokens and the other shapes known by their form.
