@@ -5,6 +5,7 @@
 // the tick clock under the test's control.
 
 #include "platform/Ticks.h"
+#include "editor/control/CodeEditors.h"
 #include "editor/control/Editor.h"
 #include "editor/model/GapBuffer.h"
 #include "editor/model/LineManager.h"
@@ -72,6 +73,37 @@ class EditorHarness : public ::testing::Test {
     QInputMethodEvent event;
     event.setCommitString(text, replaceFrom, replaceLength);
     QApplication::sendEvent(editor, &event);
+  }
+
+  // Where a row's text begins in the view.
+  double Origin() {
+    return static_cast<double>(editor->LineNumberOffset() + editor->LeftMarginOffset() - editor->ScrollPositionX());
+  }
+  // The caret's place before `offset`, unrounded.
+  std::pair<double, double> CaretAt(qint64 offset) {
+    double x = 0, y = 0;
+    editor->XYAtCharPos(offset, x, y);
+    return {x, y};
+  }
+  // The text in an editor of the kind: "plain", "wrapping", or a code
+  // editor's language, its text highlighted; in the font of that name and
+  // size; painted.
+  void ShowAs(const std::string& kind, const QString& text, const QString& font = QStringLiteral("Menlo"),
+              int size = 12) {
+    editor->SetWrapLines(kind == "wrapping");
+    if (kind != "plain" && kind != "wrapping") {
+      CodeEditors::Setup(editor, QString::fromStdString(kind), font, static_cast<float>(size), true, true);
+      bool done = false;
+      editor->Events.HighlightingComplete = [&] { done = true; };
+      editor->SetText(text);
+      for (int i = 0; i < 200000 && !done; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+      editor->Events.HighlightingComplete = nullptr;
+    } else {
+      editor->SetFontName(font);
+      editor->SetFontSize(size);
+      editor->SetText(text);
+    }
+    Paint();
   }
 
   QPoint At(qint64 offset) {

@@ -41,33 +41,6 @@ class NearerSideClicks : public EditorHarness {
   }
   QFont Font() { return QFont(editor->EditorFont(), &surface); }
   double TabWidth() { return QFontMetricsF(Font()).horizontalAdvance(QString(editor->TabWidth(), u' ')); }
-  double Origin() {
-    return static_cast<double>(editor->LineNumberOffset() + editor->LeftMarginOffset() - editor->ScrollPositionX());
-  }
-  std::pair<double, double> CaretAt(qint64 offset) {
-    double x = 0, y = 0;
-    editor->XYAtCharPos(offset, x, y);
-    return {x, y};
-  }
-  // The text in an editor of the kind: "plain", "wrapping", or a code
-  // editor's language, its text highlighted; in the font of that name and
-  // size.
-  void Show(const std::string& kind, const QString& text, const QString& font = u"Menlo"_qs, int size = 12) {
-    editor->SetWrapLines(kind == "wrapping");
-    if (kind != "plain" && kind != "wrapping") {
-      CodeEditors::Setup(editor, QString::fromStdString(kind), font, static_cast<float>(size), true, true);
-      bool done = false;
-      editor->Events.HighlightingComplete = [&] { done = true; };
-      editor->SetText(text);
-      for (int i = 0; i < 200000 && !done; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
-      editor->Events.HighlightingComplete = nullptr;
-    } else {
-      editor->SetFontName(font);
-      editor->SetFontSize(size);
-      editor->SetText(text);
-    }
-    Paint();
-  }
   // Clicks at a tenth to nine tenths across each cluster of the row where
   // the toolkit's layout of the whole row draws it: each lands at the
   // boundary of the cluster whose caret the editor draws nearer the click
@@ -147,7 +120,7 @@ TEST_F(NearerSideClicks, EachClusterInEveryKindOfEditor) {
     for (const char* kind : {"plain", "wrapping", "sql", "json", "markdown"}) {
       for (const Case& c : cases) {
         SCOPED_TRACE(font.name.toStdString() + " " + std::to_string(font.size) + ", " + kind + ", " + c.name);
-        Show(kind, c.text, font.name, font.size);
+        ShowAs(kind, c.text, font.name, font.size);
         EXPECT_EQ(ClickAcross(c.text), 0);
       }
     }
@@ -159,7 +132,7 @@ TEST_F(NearerSideClicks, EachClusterInEveryKindOfEditor) {
 TEST_F(NearerSideClicks, AClickAQuarterIntoAJoinedFamilyPutsTheCaretBeforeIt) {
   for (const QString& first : {u"\u05E9"_qs, u"a"_qs}) {
     SCOPED_TRACE(first.toStdString());
-    Show("plain", first + u" \U0001F468\u200D\U0001F469\u200D\U0001F467 a"_qs);
+    ShowAs("plain", first + u" \U0001F468\u200D\U0001F469\u200D\U0001F467 a"_qs);
     const double left = CaretAt(2).first, right = CaretAt(7).first;
     ASSERT_GT(right - left, 4);
     now += 1000;

@@ -60,28 +60,9 @@ class RareScriptRows : public EditorHarness {
         return false;
     return row.line.cursorToX(0) > row.line.cursorToX(static_cast<int>(text.size())) + 1;
   }
-  double Origin() {
-    return static_cast<double>(editor->LineNumberOffset() + editor->LeftMarginOffset() - editor->ScrollPositionX());
-  }
-  std::pair<double, double> CaretAt(qint64 offset) {
-    double x = 0, y = 0;
-    editor->XYAtCharPos(offset, x, y);
-    return {x, y};
-  }
-  // The text in an editor of the kind: "plain", "wrapping", or a code
-  // editor's language, its text highlighted.
+  // The text in an editor of the kind, black on white.
   void Show(const std::string& kind, const QString& text) {
-    editor->SetWrapLines(kind == "wrapping");
-    if (kind != "plain" && kind != "wrapping") {
-      CodeEditors::Setup(editor, QString::fromStdString(kind), QStringLiteral("Menlo"), 12, true, true);
-      bool done = false;
-      editor->Events.HighlightingComplete = [&] { done = true; };
-      editor->SetText(text);
-      for (int i = 0; i < 200000 && !done; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
-      editor->Events.HighlightingComplete = nullptr;
-    } else {
-      editor->SetText(text);
-    }
+    ShowAs(kind, text);
     editor->SetBackColor(DerizeVizo::RGB(255, 255, 255));
     editor->SetTextColor(DerizeVizo::RGB(0, 0, 0));
     Paint();

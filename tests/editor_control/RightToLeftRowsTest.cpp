@@ -61,15 +61,6 @@ class RightToLeftRows : public EditorHarness {
   std::unique_ptr<ToolkitRow> Whole(const QString& text) {
     return std::make_unique<ToolkitRow>(text, Font(), QList<QTextLayout::FormatRange>{}, TabWidth());
   }
-  // Where the row's text begins in the view.
-  double Origin() {
-    return static_cast<double>(editor->LineNumberOffset() + editor->LeftMarginOffset() - editor->ScrollPositionX());
-  }
-  std::pair<double, double> CaretAt(qint64 offset) {
-    double x = 0, y = 0;
-    editor->XYAtCharPos(offset, x, y);
-    return {x, y};
-  }
   // A code editor for the language, its text highlighted.
   void CodeEditor(const QString& language, const QString& text) {
     CodeEditors::Setup(editor, language, QStringLiteral("Menlo"), 12, true, true);

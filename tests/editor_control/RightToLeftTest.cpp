@@ -29,9 +29,6 @@ class RightToLeft : public EditorHarness {
     return std::make_unique<ToolkitRow>(text, QFont(editor->EditorFont(), &surface));
   }
   // Where the row's text begins in the view.
-  double Origin() {
-    return static_cast<double>(editor->LineNumberOffset() + editor->LeftMarginOffset() - editor->ScrollPositionX());
-  }
   double CaretX(qint64 offset) {
     double x = 0, y = 0;
     editor->XYAtCharPos(offset, x, y);
