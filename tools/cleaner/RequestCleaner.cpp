@@ -201,29 +201,12 @@ QString CleanCutUrl(const QString& url, qsizetype limit, const QString& marker) 
   return CutToJson(Credentials::WithoutUrlCredentials(url.left(cut)) + marker, limit, marker, false);
 }
 
-// The value of the header `name` (the first line that sends it, as the
-// request reads it), or empty.
-QString HeaderValue(QStringView headers, QLatin1StringView name) {
-  for (qsizetype start = 0; start < headers.size();) {
-    qsizetype end = start;
-    while (end < headers.size() && headers.at(end) != u'\n' && headers.at(end) != u'\r') ++end;
-    const QStringView line = headers.sliced(start, end - start).trimmed();
-    start = end + 1;
-    const qsizetype colon = line.indexOf(QLatin1Char(':'));
-    if (line.startsWith(QLatin1Char('#')) || colon < 1) continue;
-    if (line.first(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
-      return line.sliced(colon + 1).trimmed().toString();
-  }
-  return {};
-}
-
 }  // namespace
 
 Cleaned Clean(const Request& request, const Bounds& bounds) {
   Cleaned clean;
   const BodyBounds body{bounds.bodyBytes, bounds.bodyMarker, bounds.bodyBytes + bounds.bodyMarker.size() + 1};
-  clean.body =
-      StoredBody(request.body, request.bodyKind, HeaderValue(request.headers, QLatin1StringView("Content-Type")), body);
+  clean.body = StoredBody(request.body, request.bodyKind, request.contentType, body);
   clean.headers =
       CleanCut(request.headers, bounds.headersMarker, bounds.headersBytes, true, Credentials::WithoutHeaderCredentials);
   clean.url = CleanCutUrl(request.url, bounds.urlBytes, bounds.urlMarker);

@@ -47,6 +47,9 @@ struct Request {
   QString headers;
   QString body;
   BodyKind bodyKind = BodyKind::Json;
+  // The body's Content-Type, as the request sends it (multipart bodies and
+  // forms are told by it).
+  QString contentType;
 };
 
 // How much of each text is kept, and the markers that end a text cut

@@ -42,7 +42,10 @@ QJsonObject Cleaned(const QJsonObject& record, const QString& url, const QString
   const RequestCleaner::Bounds bounds{kUrlLimit,     QString::fromLatin1(kUrlCut),
                                       kHeadersLimit, QString::fromLatin1(kHeadersCut),
                                       kBodyLimit,    QString::fromLatin1(kBodyCut)};
-  RequestCleaner::Cleaned clean = RequestCleaner::Clean({url, headers, body, kind}, bounds);
+  RestSpec request;
+  request.Headers = headers;
+  RequestCleaner::Cleaned clean =
+      RequestCleaner::Clean({url, headers, body, kind, request.HeaderValue(QStringLiteral("Content-Type"))}, bounds);
   // A body that was not saved stays so, with the tag it was stored with.
   const std::optional<QString> kept = IsUnsavedBody(body) ? std::optional<QString>(body) : std::move(clean.body);
   QJsonObject entry;

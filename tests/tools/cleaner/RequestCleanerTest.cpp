@@ -19,8 +19,8 @@ RequestCleaner::Bounds Wide() {
   return {1 << 20, QStringLiteral(" [cut]"), 1 << 20, QStringLiteral("\n# [cut]"), 1 << 20, QStringLiteral("\n[cut]")};
 }
 
-QString CleanBody(const QString& body, BodyKind kind = BodyKind::Text, const QString& headers = {}) {
-  return RequestCleaner::Clean({QStringLiteral("https://api.test/"), headers, body, kind}, Wide())
+QString CleanBody(const QString& body, BodyKind kind = BodyKind::Text, const QString& contentType = {}) {
+  return RequestCleaner::Clean({QStringLiteral("https://api.test/"), QString(), body, kind, contentType}, Wide())
       .body.value_or("(none)");
 }
 
@@ -270,9 +270,9 @@ TEST(RequestCleanerTest, EveryReaderChangesOnlyValues) {
     }
     // (Each sent as what it is: a multipart body with its type, a form
     // whose values are encoded as a form.)
-    const QString kept = CleanBody(
-        sent, sent.startsWith(u"u=") ? BodyKind::Form : BodyKind::Text,
-        sent.startsWith(u"--b") ? QStringLiteral("Content-Type: multipart/form-data; boundary=b") : QString());
+    const QString kept =
+        CleanBody(sent, sent.startsWith(u"u=") ? BodyKind::Form : BodyKind::Text,
+                  sent.startsWith(u"--b") ? QStringLiteral("multipart/form-data; boundary=b") : QString());
     for (qsizetype at = kept.indexOf(u"Pw"); at >= 0; at = kept.indexOf(u"Pw", at + 1))
       ADD_FAILURE() << "kept a secret: " << kept.toStdString();
   }
