@@ -27,7 +27,7 @@
 #include "tools/cleaner/CredentialSyntax.h"
 #include "tools/cleaner/CredentialXml.h"
 #include "tools/cleaner/Credentials.h"
-#include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/LegacyEdits.h"
 #include "tools/cleaner/SecretContainers.h"
 #include "tools/cleaner/SecretShapes.h"
 #include "tools/cleaner/WebhookUrls.h"
@@ -235,7 +235,7 @@ void CheckPairs(QStringView text, const QString& separators, Place place) {
     const QString name = Decoded(pair.first(equals).trimmed());
     if (Credentials::KeptAsData(LastSegment(name), Decoded(pair.sliced(equals + 1)))) continue;
     const QStringView value = pair.sliced(equals + 1);
-    FUZZ_CHECK(Redactions::Blanked(value) == value);
+    FUZZ_CHECK(LegacyEdits::Blanked(value) == value);
   }
 }
 
@@ -271,7 +271,7 @@ void CheckHeaders(const QString& headers) {
 void CheckText(const QString& text) {
   const QString clean = Credentials::WithoutTextCredentials(text);
   FUZZ_CHECK_EQUAL(Credentials::WithoutTextCredentials(clean), clean);
-  FUZZ_CHECK(Redactions::DiffersOnlyInValues(text, clean));
+  FUZZ_CHECK(LegacyEdits::DiffersOnlyInValues(text, clean));
   // A credential's name, "=" and a word written as a password is (letters
   // and a digit, standing alone after a blank or a line's start): that
   // word never stays.
@@ -297,7 +297,7 @@ void CheckUnderCredential(const QString& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString text = QString::fromUtf8(FuzzBytes(data, size));
-  const qsizetype refused = Redactions::Refused();
+  const qsizetype refused = LegacyEdits::Refused();
   CheckJson(text);
   CheckXml(text);
   CheckUrl(text);
@@ -309,21 +309,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK_EQUAL(Credentials::WithoutCutTextCredentials(cut), cut);
   const QString value = Credentials::WithoutValueCredentials(text);
   FUZZ_CHECK_EQUAL(Credentials::WithoutValueCredentials(value), value);
-  FUZZ_CHECK(Redactions::DiffersOnlyInValues(text, cut));
-  FUZZ_CHECK(Redactions::DiffersOnlyInValues(text, value));
+  FUZZ_CHECK(LegacyEdits::DiffersOnlyInValues(text, cut));
+  FUZZ_CHECK(LegacyEdits::DiffersOnlyInValues(text, value));
   for (QString (*clean)(const QString&) : {&CommandCredentials::Without, &SecretShapes::Without, &WebhookUrls::Without,
                                            &SecretContainers::WithoutManifestSecrets}) {
     const QString once = clean(text);
     FUZZ_CHECK_EQUAL(clean(once), once);
-    FUZZ_CHECK(Redactions::DiffersOnlyInValues(text, once));
+    FUZZ_CHECK(LegacyEdits::DiffersOnlyInValues(text, once));
   }
   const QString xmlValue = Credentials::WithoutValueCredentials(text, {.entities = true});
   FUZZ_CHECK_EQUAL(Credentials::WithoutValueCredentials(xmlValue, {.entities = true}), xmlValue);
   const QString form = Credentials::WithoutFormCredentials(text);
   FUZZ_CHECK_EQUAL(Credentials::WithoutFormCredentials(form), form);
-  FUZZ_CHECK(Redactions::DiffersOnlyInValues(text, form));
+  FUZZ_CHECK(LegacyEdits::DiffersOnlyInValues(text, form));
   if (const std::optional<QString> json = Credentials::WithoutNearJsonCredentials(text))
-    FUZZ_CHECK(Redactions::DiffersOnlyInValues(text, *json));
+    FUZZ_CHECK(LegacyEdits::DiffersOnlyInValues(text, *json));
   // (A form without "&" separates its fields by ";" too.)
   CheckPairs(form, text.contains(u'&') ? QStringLiteral("&\\r\\n") : QStringLiteral("&;\\r\\n"), Place::Body);
   const qsizetype stop = text.size() / 3;
@@ -337,6 +337,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckStop(clean, Credentials::WithoutMultipartCredentials(text, type, stop), stop);
   }
   // No reader proposed a change wider than one value.
-  FUZZ_CHECK(Redactions::Refused() == refused);
+  FUZZ_CHECK(LegacyEdits::Refused() == refused);
   return 0;
 }

@@ -35,7 +35,7 @@
 #include "tools/cleaner/CredentialJson.h"
 #include "tools/cleaner/CredentialSyntax.h"
 #include "tools/cleaner/Credentials.h"
-#include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/LegacyEdits.h"
 #include "tools/cleaner/WrittenValues.h"
 #include "tools/rest/RestHistory.h"
 #include "tools/rest/RestSpec.h"
@@ -223,11 +223,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString body = record.value(QStringLiteral("body")).toString();
     if (!RestHistory::IsUnsavedBody(body) && !body.endsWith(QLatin1StringView(RestHistory::kBodyCut)) &&
         !spec.Body.endsWith(QLatin1StringView(RestHistory::kBodyCut)))
-      FUZZ_CHECK(Redactions::DiffersOnlyInValues(spec.Body, body));
+      FUZZ_CHECK(LegacyEdits::DiffersOnlyInValues(spec.Body, body));
     const QString url = record.value(QStringLiteral("url")).toString();
     if (!url.endsWith(QLatin1StringView(RestHistory::kUrlCut)) &&
         !spec.Url.endsWith(QLatin1StringView(RestHistory::kUrlCut)))
-      FUZZ_CHECK(Redactions::DiffersOnlyInValues(spec.Url, url));
+      FUZZ_CHECK(LegacyEdits::DiffersOnlyInValues(spec.Url, url));
   }
   FUZZ_CHECK(!history.isEmpty() && history.size() <= RestHistory::kLimit);
   FUZZ_CHECK(history.first().toObject() == RestHistory::Record(spec));

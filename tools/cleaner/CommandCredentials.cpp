@@ -5,7 +5,7 @@
 #include "tools/cleaner/Credentials.h"
 #include "tools/cleaner/ProtocolCredentials.h"
 #include "tools/cleaner/SecretContainers.h"
-#include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/LegacyEdits.h"
 #include "tools/cleaner/WrittenValues.h"
 
 #include <QHash>
@@ -170,12 +170,12 @@ bool HoldsWrittenValue(QStringView text, qsizetype from, qsizetype to) {
   return WrittenValues::IsWritten(text.sliced(start, end - start), text.sliced(to, lineEnd - to));
 }
 
-void BlankValue(QStringView text, qsizetype from, qsizetype to, Redactions& edits) {
+void BlankValue(QStringView text, qsizetype from, qsizetype to, LegacyEdits& edits) {
   if (HoldsWrittenValue(text, from, to)) edits.Blank(text, from, to, kRemoved);
 }
 
 // What [from, to) holds goes, but for its quotes.
-void DropValue(QStringView text, qsizetype from, qsizetype to, Redactions& edits) {
+void DropValue(QStringView text, qsizetype from, qsizetype to, LegacyEdits& edits) {
   if (HoldsWrittenValue(text, from, to)) edits.Blank(text, from, to);
 }
 
@@ -662,7 +662,7 @@ bool IsSeparator(QStringView raw) {
 
 class Cleaner {
  public:
-  Cleaner(QStringView text, Redactions& edits) : mWords(text), mText(text), mEdits(edits) {}
+  Cleaner(QStringView text, LegacyEdits& edits) : mWords(text), mText(text), mEdits(edits) {}
 
   void Run() {
     const std::vector<Line>& lines = mWords.lines();
@@ -1577,7 +1577,7 @@ class Cleaner {
 
   Words mWords;
   QStringView mText;
-  Redactions& mEdits;
+  LegacyEdits& mEdits;
   // Stretches of a line known to hold no single or double quote.
   Stretch mNoSingle, mNoDouble;
   std::vector<const Program*> mPrograms;
@@ -1635,7 +1635,7 @@ QStringView NameBefore(QStringView text, qsizetype end) {
 
 QString WithoutNamedLiterals(const QString& text) {
   const QStringView view(text);
-  Redactions edits;
+  LegacyEdits edits;
   qsizetype noSingle = -1, noDouble = -1;
   for (qsizetype at = 0; at < view.size(); ++at) {
     // A quote after "=", ":" or "=>" (and blanks) that opens a literal: what
@@ -1686,7 +1686,7 @@ QString Without(const QString& text) {
   // until nothing changes. A text that loses nothing is read once.
   QString clean = text;
   for (int round = 0; round < kRounds; ++round) {
-    Redactions edits;
+    LegacyEdits edits;
     Cleaner(QStringView(clean), edits).Run();
     QString next = WithoutNamedLiterals(edits.Apply(clean));
     if (next == clean) break;

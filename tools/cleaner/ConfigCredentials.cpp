@@ -2,7 +2,7 @@
 
 #include "tools/cleaner/Credentials.h"
 #include "tools/cleaner/PlacedValues.h"
-#include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/LegacyEdits.h"
 
 #include <QStringList>
 #include <QStringView>
@@ -87,7 +87,7 @@ using PlacedValues::kRemoved;
 using PlacedValues::Unquoted;
 
 // The value `value` of `text` goes, as PlacedValues::Blank says.
-void BlankValue(QStringView text, Span value, Redactions& edits) {
+void BlankValue(QStringView text, Span value, LegacyEdits& edits) {
   if (!value.empty()) PlacedValues::Blank(text, value.start, value.end, edits);
 }
 
@@ -166,7 +166,7 @@ bool NamesSecret(QStringView name, QStringView value) {
 
 class Reader {
  public:
-  Reader(QStringView text, Redactions& edits) : mText(text), mLines(LinesOf(text)), mEdits(edits) {}
+  Reader(QStringView text, LegacyEdits& edits) : mText(text), mLines(LinesOf(text)), mEdits(edits) {}
 
   void Run() {
     if (Has("define")) Defines();
@@ -510,7 +510,7 @@ class Reader {
     Span value = QuotedAt(at);
     if (value.empty()) {
       value = {at, at};
-      while (value.end < line.end && !Redactions::IsStop(mText.at(value.end))) ++value.end;
+      while (value.end < line.end && !LegacyEdits::IsStop(mText.at(value.end))) ++value.end;
     } else {
       value = {value.start + 1, value.end - 1};
     }
@@ -1035,7 +1035,7 @@ class Reader {
 
   QStringView mText;
   std::vector<Span> mLines;
-  Redactions& mEdits;
+  LegacyEdits& mEdits;
   bool mMailSync = false;  // an mbsync configuration
   // What EveryLine found of each file's shape, once asked.
   std::optional<bool> mUserlist, mNtpKeys;
@@ -1044,7 +1044,7 @@ class Reader {
 }  // namespace
 
 QString Without(const QString& text) {
-  Redactions edits;
+  LegacyEdits edits;
   Reader(QStringView(text), edits).Run();
   return edits.Apply(text);
 }

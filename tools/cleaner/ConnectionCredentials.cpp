@@ -1,7 +1,7 @@
 #include "tools/cleaner/ConnectionCredentials.h"
 
 #include "tools/cleaner/PlacedValues.h"
-#include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/LegacyEdits.h"
 
 #include <QStringView>
 
@@ -22,7 +22,7 @@ bool IsIdentifierChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
 class Reader {
  public:
-  Reader(QStringView text, Redactions& edits) : mText(text), mEdits(edits) {}
+  Reader(QStringView text, LegacyEdits& edits) : mText(text), mEdits(edits) {}
 
   // Go's MySQL DSN and Oracle's JDBC URLs here, the other shapes after.
   void Run() {
@@ -33,7 +33,7 @@ class Reader {
       qsizetype floor = 0;
       for (qsizetype at = mText.indexOf(protocol); at >= 0; floor = at + 1, at = mText.indexOf(protocol, at + 1)) {
         qsizetype start = at;
-        while (start > floor && at - start < kLongestWord && !Redactions::IsStop(mText.at(start - 1)) &&
+        while (start > floor && at - start < kLongestWord && !LegacyEdits::IsStop(mText.at(start - 1)) &&
                mText.at(start - 1) != u'=')
           --start;
         const qsizetype colon = mText.sliced(start, at - start).indexOf(u':');
@@ -56,7 +56,7 @@ class Reader {
       if (k >= mText.size() || mText.at(k) != u':') continue;
       const qsizetype user = k + 1;
       qsizetype end = user;
-      while (end < mText.size() && end - user < kLongestWord && !Redactions::IsStop(mText.at(end)) &&
+      while (end < mText.size() && end - user < kLongestWord && !LegacyEdits::IsStop(mText.at(end)) &&
              mText.at(end) != u'@')
         ++end;
       const qsizetype slash = mText.sliced(user, end - user).indexOf(u'/');
@@ -75,7 +75,7 @@ class Reader {
     for (qsizetype at = mText.indexOf(u'@'); at >= 0; floor = at + 1, at = mText.indexOf(u'@', at + 1)) {
       qsizetype slash = at;
       while (slash > floor && at - slash < kLongestWord && mText.at(slash - 1) != u'/' &&
-             !Redactions::IsStop(mText.at(slash - 1)))
+             !LegacyEdits::IsStop(mText.at(slash - 1)))
         --slash;
       if (slash == 0 || slash == at || mText.at(slash - 1) != u'/') continue;
       qsizetype user = slash - 1;
@@ -84,7 +84,7 @@ class Reader {
               mText.at(user - 1) == u'.'))
         --user;
       if (user == slash - 1 || !mText.at(user).isLetter() ||
-          (user > 0 && !Redactions::IsStop(mText.at(user - 1)) && mText.at(user - 1) != u'=' &&
+          (user > 0 && !LegacyEdits::IsStop(mText.at(user - 1)) && mText.at(user - 1) != u'=' &&
            mText.at(user - 1) != u':'))
         continue;
       // (A jdbc:oracle:...: user is read above; ":" before the user is
@@ -105,7 +105,7 @@ class Reader {
         // (A port ends its run: image@sha256:4d5e... is a digest.)
         host = k > 0 && k < after.size() && after.at(k) == u':' && port > k + 1 &&
                (port == after.size() || after.at(port) == u'/' || after.at(port) == u':' ||
-                Redactions::IsStop(after.at(port)));
+                LegacyEdits::IsStop(after.at(port)));
       }
       if (host) mEdits.Blank(mText, slash, at, kRemoved);
     }
@@ -137,7 +137,7 @@ class Reader {
         qsizetype end = start < lineEnd && mText.at(start) == u'\'' ? PlacedValues::QuotedEnd(mText, start, 4096) : -1;
         if (end < 0) {
           end = start;
-          while (end < lineEnd && !Redactions::IsStop(mText.at(end))) ++end;
+          while (end < lineEnd && !LegacyEdits::IsStop(mText.at(end))) ++end;
         }
         PlacedValues::Blank(mText, start, end, mEdits);
       }
@@ -146,13 +146,13 @@ class Reader {
 
  private:
   QStringView mText;
-  Redactions& mEdits;
+  LegacyEdits& mEdits;
 };
 
 }  // namespace
 
 QString Without(const QString& text) {
-  Redactions edits;
+  LegacyEdits edits;
   Reader(QStringView(text), edits).Run();
   return edits.Apply(text);
 }

@@ -3,7 +3,7 @@
 #include "tools/cleaner/CredentialSyntax.h"
 #include "tools/cleaner/Credentials.h"
 #include "tools/cleaner/LoginCalls.h"
-#include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/LegacyEdits.h"
 #include "tools/cleaner/SecretContainers.h"
 #include "tools/cleaner/SecretFormats.h"
 #include "tools/cleaner/WrittenValues.h"
@@ -669,8 +669,8 @@ class JsonCleaner {
         continue;
       }
       const qsizetype wordI = i, wordJ = j;
-      while (i < decoded.size() && !Redactions::IsStop(decoded.at(i))) ++i;
-      while (j < kept.size() && !Redactions::IsStop(kept.at(j))) ++j;
+      while (i < decoded.size() && !LegacyEdits::IsStop(decoded.at(i))) ++i;
+      while (j < kept.size() && !LegacyEdits::IsStop(kept.at(j))) ++j;
       if (i == wordI && j == wordJ) {
         aligned = false;
         break;

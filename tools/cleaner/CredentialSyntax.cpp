@@ -3,7 +3,7 @@
 #include "tools/cleaner/CommandCredentials.h"
 #include "tools/cleaner/Credentials.h"
 #include "tools/cleaner/ProtocolCredentials.h"
-#include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/LegacyEdits.h"
 #include "tools/cleaner/WrittenValues.h"
 #include "tools/cleaner/SecretContainers.h"
 #include "tools/cleaner/SecretFormats.h"
@@ -34,13 +34,13 @@ bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
 bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r'; }
 bool IsQuote(QChar c) { return c == u'"' || c == u'\''; }
 
-// A pair's value without its words (Redactions::Blanked). One that holds a
+// A pair's value without its words (LegacyEdits::Blanked). One that holds a
 // quote, and does not begin with one, keeps "..." for each word, so that
 // the quote never begins the value when it is read again, by this reader
 // or another.
 QString BlankedValue(QStringView value) {
   const bool quoteInside = std::any_of(value.begin(), value.end(), [](QChar c) { return IsQuote(c); });
-  return Redactions::Blanked(value, quoteInside ? QStringView(u"...") : QStringView());
+  return LegacyEdits::Blanked(value, quoteInside ? QStringView(u"...") : QStringView());
 }
 
 bool IsSchemeLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
@@ -225,13 +225,13 @@ QString WithoutUserInfo(const QString& url) {
   // (which a URL encodes) says the text is no URL's authority.
   const QStringView info = QStringView(url).sliced(hostStart, at - hostStart);
   const auto separates = [](QChar c) { return c == u';' || c == u'&' || c == u','; };
-  if (std::any_of(info.begin(), info.end(), [&](QChar c) { return Redactions::IsStop(c) && !separates(c); }))
+  if (std::any_of(info.begin(), info.end(), [&](QChar c) { return LegacyEdits::IsStop(c) && !separates(c); }))
     return url;
   // User info that holds a separator (which a URL may leave unencoded)
   // loses its words and keeps its separators and "@"; any other goes with
   // its "@", one word with the host.
   if (std::any_of(info.begin(), info.end(), separates))
-    return url.left(hostStart) + Redactions::Blanked(info) + url.mid(at);
+    return url.left(hostStart) + LegacyEdits::Blanked(info) + url.mid(at);
   const QString rest = url.left(hostStart) + url.mid(at + 1);
   // Without a scheme, what is left may start with one ("x@https://u:p@h/"),
   // whose user info goes too; with one, nothing is left to find.
@@ -308,7 +308,7 @@ QString WithoutFieldValueCredentials(QStringView value) {
   const auto encodes = [](QStringView text) {
     return (text.contains(QLatin1StringView("%40"), Qt::CaseInsensitive) ||
             text.contains(QLatin1StringView("%3D"), Qt::CaseInsensitive)) &&
-           std::none_of(text.begin(), text.end(), [](QChar c) { return Redactions::IsStop(c) || c.isNull(); });
+           std::none_of(text.begin(), text.end(), [](QChar c) { return LegacyEdits::IsStop(c) || c.isNull(); });
   };
   if (encodes(value) && !value.contains(QLatin1Char('@')) && !value.contains(QLatin1Char('=')) &&
       !value.contains(QLatin1StringView("://"))) {
@@ -569,7 +569,7 @@ QString WithoutNetrcPasswords(const QString& text) {
       clean += QStringView(text).sliced(copied, words[i + 1].first - copied);
       copied = next < words.size() ? words[next].first : end;
       // (Its words go; the blanks between them stay.)
-      clean += Redactions::Blanked(QStringView(text).sliced(words[i + 1].first, copied - words[i + 1].first));
+      clean += LegacyEdits::Blanked(QStringView(text).sliced(words[i + 1].first, copied - words[i + 1].first));
       i = next - 1;
     }
     start = end;
@@ -620,7 +620,7 @@ QString WithoutPgpassPasswords(const QString& text) {
       if (hostShaped && portShaped && named && !password.isEmpty() &&
           std::none_of(beforePair.begin(), beforePair.end(), [](QChar c) { return c.isSpace(); })) {
         clean += QStringView(text).sliced(copied, start + colons[3] + 1 - copied);
-        clean += Redactions::Blanked(password);
+        clean += LegacyEdits::Blanked(password);
         copied = end;
       }
     }
@@ -731,7 +731,7 @@ bool IsSettingLine(const QString& text, qsizetype nameStart, qsizetype mark) {
 // An element written inside a line of text whose name is a credential's
 // ("<password>pw</password>" in a log or a note) loses its text, word by
 // word; the tags stay.
-void InlineElements(QStringView text, Redactions& edits) {
+void InlineElements(QStringView text, LegacyEdits& edits) {
   for (qsizetype close = text.indexOf(QLatin1StringView("</")); close >= 0;
        close = text.indexOf(QLatin1StringView("</"), close + 2)) {
     qsizetype nameEnd = close + 2;
@@ -761,9 +761,9 @@ QString WithoutTextPairs(const QString& text, const PairSyntax& syntax, qsizetyp
   if (!text.contains(QLatin1Char('=')) && !(syntax.colons && text.contains(QLatin1Char(':'))) &&
       !text.contains(QLatin1StringView("://")) && !text.contains(QLatin1StringView("</")))
     return text;
-  Redactions edits;
+  LegacyEdits edits;
   const QStringView view(text);
-  Redactions::OpenQuotes quotes(view);
+  LegacyEdits::OpenQuotes quotes(view);
   // Where the last value taken ended: a name is never read back across it.
   qsizetype floor = 0;
   // The end of the line `from` stands in, found once a line: a body of one
@@ -787,7 +787,7 @@ QString WithoutTextPairs(const QString& text, const PairSyntax& syntax, qsizetyp
       // (One that holds a separator a URL may leave unencoded there, "p)w",
       // loses its words beside it.)
       const qsizetype end = EmbeddedUserInfoEnd(text, mark);
-      if (end >= 0 && std::none_of(text.begin() + mark + 3, text.begin() + end, Redactions::IsStop))
+      if (end >= 0 && std::none_of(text.begin() + mark + 3, text.begin() + end, LegacyEdits::IsStop))
         edits.Replace(mark + 3, end);
       else if (end >= 0)
         edits.Blank(view, mark + 3, end);
@@ -849,7 +849,7 @@ QString WithoutTextPairs(const QString& text, const PairSyntax& syntax, qsizetyp
     // Without quotes: one word, up to a blank or what ends a value; in a
     // setting's line, each word of the rest of the line.
     const auto wordEnd = [&](qsizetype from) {
-      while (from < text.size() && !Redactions::IsStop(text.at(from)) && !syntax.valueStops.contains(text.at(from)) &&
+      while (from < text.size() && !LegacyEdits::IsStop(text.at(from)) && !syntax.valueStops.contains(text.at(from)) &&
              !(text.at(from) == u':' && quotedName))
         ++from;
       return from;
@@ -889,7 +889,7 @@ QString WithoutTextPairs(const QString& text, const PairSyntax& syntax, qsizetyp
           ++at;
           continue;
         }
-        if (Redactions::IsStop(text.at(at)) || text.at(at) == u'#') break;
+        if (LegacyEdits::IsStop(text.at(at)) || text.at(at) == u'#') break;
         const qsizetype stop = wordEnd(at);
         if (stop == at) break;
         edits.Replace(at, stop, markFor(stop));
@@ -1211,7 +1211,7 @@ std::optional<QString> WithoutMultipartCredentials(const QString& body, QStringV
       const qsizetype contentEnd = next < body.size() ? last.start + last.text.size() : next;
       const qsizetype room = stopAfter < 0 ? -1 : qMax<qsizetype>(0, stopAfter - clean.size());
       // A credential's content loses its words; its blanks and line ends stay.
-      clean += secret ? Redactions::Blanked(QStringView(body).sliced(at, contentEnd - at))
+      clean += secret ? LegacyEdits::Blanked(QStringView(body).sliced(at, contentEnd - at))
                       : WithoutTextCredentials(body.sliced(at, contentEnd - at), room);
       if (StopsAt(clean, stopAfter)) break;
     }

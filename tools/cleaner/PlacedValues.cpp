@@ -55,7 +55,7 @@ bool IsReference(QStringView value) {
   return value.size() > 2 && value.front() == u'%' && value.back() == u'%';
 }
 
-void Blank(QStringView text, qsizetype from, qsizetype to, Redactions& edits) {
+void Blank(QStringView text, qsizetype from, qsizetype to, LegacyEdits& edits) {
   if (to <= from || IsReference(text.sliced(from, to - from))) return;
   // A quoted value whose content holds a blank or a separator goes whole
   // only where its quote opens a string as the line reads from its start
@@ -63,7 +63,7 @@ void Blank(QStringView text, qsizetype from, qsizetype to, Redactions& edits) {
   // words goes, which reads the same either way.
   const QStringView content = to - from >= 2 ? text.sliced(from + 1, to - from - 2) : QStringView();
   if (IsQuote(text.at(from)) && text.at(to - 1) == text.at(from) &&
-      std::any_of(content.begin(), content.end(), Redactions::IsStop) && !OpensString(text, from)) {
+      std::any_of(content.begin(), content.end(), LegacyEdits::IsStop) && !OpensString(text, from)) {
     edits.Blank(text, from + 1, to - 1, kRemoved);
     return;
   }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/LegacyEdits.h"
 
 #include <QStringView>
 
@@ -24,7 +24,7 @@ bool IsReference(QStringView value);
 // The value [from, to) of `text` goes: its content when it is quoted whole
 // (and its quote opens a string as its line reads), each of its words
 // otherwise. A reference stays.
-void Blank(QStringView text, qsizetype from, qsizetype to, Redactions& edits);
+void Blank(QStringView text, qsizetype from, qsizetype to, LegacyEdits& edits);
 
 // The end (past its closing quote) of the quoted string that opens at
 // `at`, closed on its line within `longest` characters (a backslash

@@ -1,6 +1,6 @@
 #include "tools/cleaner/ProtocolCredentials.h"
 
-#include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/LegacyEdits.h"
 
 #include <QStringView>
 
@@ -35,7 +35,7 @@ const QLatin1StringView kTokenPrefixes[] = {
 };
 
 // The tokens of the subprotocol list [from, to) of `text`.
-void WebSocketTokens(QStringView text, qsizetype from, qsizetype to, Redactions& edits) {
+void WebSocketTokens(QStringView text, qsizetype from, qsizetype to, LegacyEdits& edits) {
   bool next = false;  // the item before was a marker
   for (qsizetype start = from; start < to;) {
     qsizetype end = start;
@@ -114,7 +114,7 @@ int BulkLength(QStringView element) {
   return ok ? length : -1;
 }
 
-void AuthFrames(QStringView text, Redactions& edits) {
+void AuthFrames(QStringView text, LegacyEdits& edits) {
   const Frames frames(text);
   const QLatin1StringView auth("AUTH");
   // Each "$4" that a separator and the command (in any case) follow.
@@ -185,7 +185,7 @@ std::vector<std::pair<qsizetype, qsizetype>> WordsOf(QStringView text, qsizetype
 // AUTH (read with the other protocol commands): HELLO <version> AUTH user
 // password, and MIGRATE's AUTH password or AUTH2 user password; and
 // MongoDB's shell, db.auth("user", "password").
-void InlineCommands(QStringView text, Redactions& edits) {
+void InlineCommands(QStringView text, LegacyEdits& edits) {
   for (qsizetype start = 0, end = 0; start < text.size(); start = end + 1) {
     end = start;
     while (end < text.size() && !IsLineEnd(text.at(end))) ++end;
@@ -233,14 +233,14 @@ void InlineCommands(QStringView text, Redactions& edits) {
 }  // namespace
 
 QString WithoutWebSocketTokens(const QString& value) {
-  Redactions edits;
+  LegacyEdits edits;
   WebSocketTokens(value, 0, value.size(), edits);
   return edits.Apply(value);
 }
 
 QString Without(const QString& text) {
   const QStringView view(text);
-  Redactions edits;
+  LegacyEdits edits;
   const QLatin1StringView header("Sec-WebSocket-Protocol:");
   // (Found by the part of its name after "-", in its spellings, and read
   // back: a search that ignores case costs many times more.)

@@ -2,209 +2,473 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace {
 
 std::atomic<qsizetype> gRefused{0};
+thread_local Redactions::Trace* gTrace = nullptr;
 
-bool IsQuote(QChar c) { return c == u'"' || c == u'\'' || c == u'`'; }
 bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029); }
+bool IsBlank(QChar c) { return c.isSpace() && !IsLineEnd(c); }
+bool IsQuoteChar(QChar c) { return c == u'"' || c == u'\'' || c == u'`'; }
 
-// True when the quote at `at` is escaped by an odd run of backslashes.
+// True when the character at `at` is escaped by an odd run of backslashes.
 bool Escaped(QStringView text, qsizetype at) {
   qsizetype slashes = 0;
   while (at - slashes - 1 >= 0 && text.at(at - slashes - 1) == u'\\') ++slashes;
   return slashes % 2 == 1;
 }
 
-// The end of the quoted string whose content runs on at `from` with
-// `quote`: the next unescaped `quote` on the line, or -1.
-qsizetype QuoteEnd(QStringView text, qsizetype from, QChar quote) {
+// True when the quote character at `at` opens or closes a string: not
+// escaped, and, for an apostrophe or a backtick, not standing between two
+// letters or digits ("don't" holds no quote).
+bool IsQuoteAt(QStringView text, qsizetype at) {
+  const QChar c = text.at(at);
+  if (!IsQuoteChar(c) || Escaped(text, at)) return false;
+  if (c == u'"') return true;
+  return !(at > 0 && at + 1 < text.size() && text.at(at - 1).isLetterOrNumber() && text.at(at + 1).isLetterOrNumber());
+}
+
+bool IsStopAt(QStringView text, qsizetype at) {
+  const QChar c = text.at(at);
+  if (IsQuoteChar(c)) return !Escaped(text, at);
+  return c.isSpace() || IsLineEnd(c) || QStringView(u"()[]{}<>,;&").contains(c);
+}
+
+// The quote whose string stands open at a place of a text, read from the
+// start of the place's line; asked at places that only grow, it reads each
+// line once.
+class QuoteCursor {
+ public:
+  explicit QuoteCursor(QStringView text) : mText(text) {}
+
+  QChar OpenAt(qsizetype at) {
+    if (at < mRead) {
+      // Back to the start of the line.
+      mRead = at;
+      while (mRead > 0 && !IsLineEnd(mText.at(mRead - 1))) --mRead;
+      mOpen = QChar();
+    }
+    for (; mRead < at; ++mRead) {
+      const QChar c = mText.at(mRead);
+      if (IsLineEnd(c)) {
+        mOpen = QChar();
+      } else if (IsQuoteChar(c) && IsQuoteAt(mText, mRead)) {
+        if (mOpen.isNull())
+          mOpen = c;
+        else if (mOpen == c)
+          mOpen = QChar();
+      }
+    }
+    return mOpen;
+  }
+
+ private:
+  QStringView mText;
+  qsizetype mRead = 0;
+  QChar mOpen;
+};
+
+bool HoldsLineEnd(QStringView text, qsizetype from, qsizetype to) {
+  for (qsizetype at = from; at < to; ++at)
+    if (IsLineEnd(text.at(at))) return true;
+  return false;
+}
+
+// The place of the first `quote` that closes a string at or after `from`
+// on its line, or -1.
+qsizetype ClosingQuote(QStringView text, qsizetype from, QChar quote) {
   for (qsizetype at = from; at < text.size(); ++at) {
     const QChar c = text.at(at);
     if (IsLineEnd(c)) return -1;
-    if (c == quote && !Escaped(text, at)) return at;
+    if (c == quote && IsQuoteAt(text, at)) return at;
   }
   return -1;
 }
 
-// True when [from, to) holds no stop but escaped quotes.
-bool IsWordPart(QStringView text, qsizetype from, qsizetype to) {
-  for (qsizetype at = from; at < to; ++at) {
-    const QChar c = text.at(at);
-    if (IsQuote(c) && Escaped(text, at)) continue;
-    if (Redactions::IsStop(c)) return false;
-  }
+bool IsWord(QStringView text, qsizetype from, qsizetype to) {
+  for (qsizetype at = from; at < to; ++at)
+    if (IsStopAt(text, at)) return false;
   return true;
 }
 
-}  // namespace
-
-bool Redactions::IsStop(QChar c) {
-  return c.isSpace() || IsLineEnd(c) || IsQuote(c) || QStringView(u"()[]{}<>,;&").contains(c);
+bool IsQuoted(QStringView text, qsizetype from, qsizetype to, QuoteCursor& quotes) {
+  const QChar open = quotes.OpenAt(from);
+  if (open.isNull()) return false;
+  const qsizetype close = ClosingQuote(text, from, open);
+  return close >= to;
 }
 
-QChar Redactions::OpenQuotes::At(qsizetype at) {
-  if (at < mRead) {
-    mRead = 0;
-    mOpen = QChar();
+bool IsSetting(QStringView text, qsizetype from, qsizetype to) {
+  if (HoldsLineEnd(text, from, to) || IsBlank(text.at(from)) || IsBlank(text.at(to - 1))) return false;
+  qsizetype before = from;
+  while (before > 0 && IsBlank(text.at(before - 1))) --before;
+  if (before == 0 || (text.at(before - 1) != u'=' && text.at(before - 1) != u':')) return false;
+  if (to == text.size() || IsLineEnd(text.at(to))) return true;
+  if (!IsBlank(text.at(to))) return false;
+  qsizetype after = to;
+  while (after < text.size() && IsBlank(text.at(after))) ++after;
+  if (after == text.size() || IsLineEnd(text.at(after))) return true;
+  const QStringView rest = text.sliced(after);
+  return rest.startsWith(u'#') || rest.startsWith(u';') || rest.startsWith(QLatin1StringView("//"));
+}
+
+// Inside the section that `open` begins and `close` ends.
+bool IsInside(QStringView text, qsizetype from, qsizetype to, QLatin1StringView open, QLatin1StringView close) {
+  const qsizetype start = from >= open.size() ? text.lastIndexOf(open, from - open.size()) : -1;
+  if (start < 0) return false;
+  const qsizetype end = text.indexOf(close, start + open.size());
+  return end >= to;
+}
+
+bool IsElementText(QStringView text, qsizetype from, qsizetype to) {
+  if (IsInside(text, from, to, QLatin1StringView("<![CDATA["), QLatin1StringView("]]>")) ||
+      IsInside(text, from, to, QLatin1StringView("<!--"), QLatin1StringView("-->")))
+    return true;
+  for (qsizetype at = from; at < to; ++at)
+    if (text.at(at) == u'<' || text.at(at) == u'>') return false;
+  qsizetype before = from - 1;
+  while (before >= 0 && text.at(before) != u'<' && text.at(before) != u'>') --before;
+  qsizetype after = to;
+  while (after < text.size() && text.at(after) != u'<' && text.at(after) != u'>') ++after;
+  return before >= 0 && text.at(before) == u'>' && after < text.size() && text.at(after) == u'<';
+}
+
+bool IsPartContent(QStringView text, qsizetype from, qsizetype to) {
+  const QStringView head = text.first(from);
+  if (!head.endsWith(QLatin1StringView("\n\n")) && !head.endsWith(QLatin1StringView("\n\r\n"))) return false;
+  // (A part holds no boundary line.)
+  if (text.sliced(from, to - from).contains(QLatin1StringView("\n--"))) return false;
+  const QStringView tail = text.sliced(to);
+  return tail.isEmpty() || tail.startsWith(QLatin1StringView("\r\n--")) || tail.startsWith(QLatin1StringView("\n--"));
+}
+
+// The line [start, end) that holds `at`.
+std::pair<qsizetype, qsizetype> LineOf(QStringView text, qsizetype at) {
+  qsizetype start = at;
+  while (start > 0 && !IsLineEnd(text.at(start - 1))) --start;
+  qsizetype end = at;
+  while (end < text.size() && !IsLineEnd(text.at(end))) ++end;
+  return {start, end};
+}
+
+bool IsKeyBlock(QStringView text, qsizetype from, qsizetype to) {
+  if (from == 0 || !IsLineEnd(text.at(from - 1))) return false;
+  qsizetype lineEnd = from - 1;
+  if (text.at(lineEnd) == u'\n' && lineEnd > 0 && text.at(lineEnd - 1) == u'\r') --lineEnd;
+  if (lineEnd == 0) return false;
+  const auto [start, end] = LineOf(text, lineEnd - 1);
+  const QStringView begin = text.sliced(start, end - start).trimmed();
+  if (!begin.startsWith(QLatin1StringView("-----BEGIN ")) || !begin.endsWith(QLatin1StringView("-----"))) return false;
+  const QStringView lines = text.sliced(from, to - from);
+  if (lines.contains(QLatin1StringView("-----BEGIN")) || lines.contains(QLatin1StringView("-----END"))) return false;
+  if (to == text.size()) return true;
+  if (!IsLineEnd(text.at(to - 1))) return false;
+  return text.sliced(to).trimmed().startsWith(QLatin1StringView("-----END "));
+}
+
+bool IsOpenQuote(QStringView text, qsizetype from, qsizetype to, QuoteCursor& quotes) {
+  const QChar quote = text.at(from - 1);
+  if (!IsQuoteChar(quote) || !IsQuoteAt(text, from - 1) || quotes.OpenAt(from) != quote) return false;
+  return ClosingQuote(text, from, quote) < 0 && LineOf(text, from).second == to;
+}
+
+// True when [from, to) splits a surrogate pair.
+bool SplitsCharacter(QStringView text, qsizetype from, qsizetype to) {
+  const auto inside = [&](qsizetype at) {
+    return at > 0 && at < text.size() && text.at(at).isLowSurrogate() && text.at(at - 1).isHighSurrogate();
+  };
+  return inside(from) || inside(to);
+}
+
+int HexDigit(QChar h) {
+  const char16_t c = h.unicode();
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
+}
+
+// `count` hex digits at `at` (before `end`) as one number, or -1.
+int Hex(QStringView text, qsizetype at, qsizetype end, int count) {
+  if (at + count > end) return -1;
+  int value = 0;
+  for (qsizetype k = at; k < at + count; ++k) {
+    const int digit = HexDigit(text.at(k));
+    if (digit < 0) return -1;
+    value = value * 16 + digit;
   }
-  for (; mRead < at; ++mRead) {
-    const QChar c = mText.at(mRead);
-    if (IsLineEnd(c)) {
-      mOpen = QChar();
-    } else if (IsQuote(c) && !Escaped(mText, mRead)) {
-      if (mOpen.isNull())
-        mOpen = c;
-      else if (mOpen == c)
-        mOpen = QChar();
-    }
-  }
-  return mOpen;
+  return value;
 }
 
-namespace {
-
-// SpansOneValue, with the quotes open where the change begins.
-bool SpansOneValueIn(QStringView text, qsizetype from, qsizetype to, Redactions::OpenQuotes& quotes) {
-  if (from < 0 || to > text.size() || from > to) return false;
-  if (IsWordPart(text, from, to)) return true;
-  // Inside one quoted string: open where the change begins, and closed
-  // past where it ends, with nothing but its own content between.
-  const QChar open = quotes.At(from);
-  return !open.isNull() && QuoteEnd(text, from, open) >= to;
-}
-
-}  // namespace
-
-bool Redactions::SpansOneValue(QStringView text, qsizetype from, qsizetype to) {
-  OpenQuotes quotes(text);
-  return SpansOneValueIn(text, from, to, quotes);
-}
-
-void Redactions::Blank(QStringView text, qsizetype from, qsizetype to, QStringView placeholder) {
-  if (to <= from) return;
-  // A quoted value's words go empty: the quotes still show a value stood
-  // there.
-  qsizetype first = from;
-  while (first < to && text.at(first).isSpace()) ++first;
-  if (first < to && IsQuote(text.at(first))) placeholder = {};
-  for (qsizetype at = from; at < to;) {
-    const QChar c = text.at(at);
-    if (IsStop(c) && !(IsQuote(c) && Escaped(text, at))) {
-      ++at;
+// A JSON string's content [from, to) of `text`, decoded left to right, and
+// where each unit of it begins.
+void DecodeJson(QStringView text, qsizetype from, qsizetype to, QString& out, std::vector<qsizetype>& starts) {
+  for (qsizetype i = from; i < to;) {
+    const QChar c = text.at(i);
+    starts.push_back(i);
+    if (c != u'\\' || i + 1 >= to) {
+      out += c;
+      ++i;
       continue;
     }
-    qsizetype end = at;
-    while (end < to && (!IsStop(text.at(end)) || (IsQuote(text.at(end)) && Escaped(text, end)))) ++end;
-    // A backslash that escapes a quote past the word stays, so the quotes
-    // pair as they did.
-    qsizetype wordEnd = end;
-    if (wordEnd < to && text.at(wordEnd - 1) == u'\\' && wordEnd - 1 >= at && IsQuote(text.at(wordEnd))) --wordEnd;
-    const QStringView word = text.sliced(at, wordEnd - at);
-    // (The mark a value taken out left is never taken again.)
-    if (!word.isEmpty() && word != placeholder && word != u"...") Replace(at, wordEnd, placeholder.toString());
-    at = end;
+    const char16_t e = text.at(i + 1).unicode();
+    const QStringView simple(u"\"\\/bfnrt");
+    const QStringView meaning(u"\"\\/\b\f\n\r\t");
+    if (const qsizetype k = simple.indexOf(QChar(e)); k >= 0) {
+      out += meaning.at(k);
+      i += 2;
+    } else if (const int unit = e == u'u'   ? Hex(text, i + 2, to, 4)
+                                : e == u'x' ? Hex(text, i + 2, to, 2)
+                                            : -1;
+               unit >= 0) {
+      out += QChar(char16_t(unit));
+      i += e == u'u' ? 6 : 4;
+    } else {
+      // Any other escape stands for the character itself.
+      out += QChar(e);
+      i += 2;
+    }
   }
+  starts.push_back(to);
 }
 
-QString Redactions::Blanked(QStringView piece, QStringView placeholder) {
-  Redactions edits;
-  edits.Blank(piece, 0, piece.size(), placeholder);
-  return edits.Apply(piece.toString());
+// Percent-encoded UTF-8 [from, to) of `text`, decoded ("+" a blank when
+// `plus`), and where each unit of it begins: a character of several bytes
+// where its first byte is written, a byte that begins no character as
+// U+FFFD.
+void DecodePercent(QStringView text, qsizetype from, qsizetype to, bool plus, QString& out,
+                   std::vector<qsizetype>& starts) {
+  std::vector<std::pair<unsigned char, qsizetype>> bytes;
+  const auto flush = [&] {
+    for (std::size_t k = 0; k < bytes.size();) {
+      const unsigned char lead = bytes[k].first;
+      int length = lead < 0x80                    ? 1
+                   : lead >= 0xC2 && lead <= 0xDF ? 2
+                   : lead >= 0xE0 && lead <= 0xEF ? 3
+                   : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                  : 0;
+      char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+      for (int n = 1; n < length; ++n) {
+        if (k + n >= bytes.size() || (bytes[k + n].first & 0xC0) != 0x80) {
+          length = 0;
+          break;
+        }
+        code = (code << 6) | (bytes[k + n].first & 0x3F);
+      }
+      if ((length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
+          (length == 4 && (code < 0x10000 || code > 0x10FFFF)))
+        length = 0;
+      if (length == 0) {
+        out += QChar(0xFFFD);
+        starts.push_back(bytes[k].second);
+        ++k;
+        continue;
+      }
+      for (QChar unit : QString::fromUcs4(&code, 1)) {
+        out += unit;
+        starts.push_back(bytes[k].second);
+      }
+      k += length;
+    }
+    bytes.clear();
+  };
+  for (qsizetype i = from; i < to;) {
+    const int byte = text.at(i) == u'%' ? Hex(text, i + 1, to, 2) : -1;
+    if (byte >= 0) {
+      bytes.emplace_back(static_cast<unsigned char>(byte), i);
+      i += 3;
+      continue;
+    }
+    flush();
+    out += plus && text.at(i) == u'+' ? QChar(u' ') : text.at(i);
+    starts.push_back(i);
+    ++i;
+  }
+  flush();
+  starts.push_back(to);
 }
 
-QString Redactions::Apply(const QString& text) {
-  if (mEdits.empty()) return text;
-  std::stable_sort(mEdits.begin(), mEdits.end(),
-                   [](const Edit& a, const Edit& b) { return a.from != b.from ? a.from < b.from : a.to > b.to; });
+}  // namespace
+
+Reading Reading::Mid(qsizetype from, qsizetype to) const {
+  return Reading(mOwner, mFrame, mBase + from, mText.sliced(from, to - from));
+}
+
+Reading Reading::Decoded(qsizetype from, qsizetype to, Escapes escapes) const {
+  const int frame = mOwner->AddFrame(mFrame, mBase + from, mBase + to, escapes);
+  return Reading(mOwner, frame, 0, mOwner->FrameText(frame));
+}
+
+void Reading::Take(qsizetype from, qsizetype to, ValueKind kind, Mark mark) const {
+  mOwner->mProposals.push_back({mFrame, mBase + from, mBase + to, kind, mark, {}});
+}
+
+Redactions::Redactions(QStringView sent) : mSent(sent) {}
+
+QStringView Redactions::FrameText(int frame) const { return frame == 0 ? mSent : QStringView(mFrames[frame - 1].text); }
+
+int Redactions::AddFrame(int parent, qsizetype from, qsizetype to, Escapes escapes) {
+  Frame frame;
+  frame.parent = parent;
+  frame.escapes = escapes;
+  frame.from = from;
+  frame.to = to;
+  const QStringView text = FrameText(parent);
+  std::vector<qsizetype> local;
+  local.reserve(to - from + 1);
+  if (escapes == Escapes::Json)
+    DecodeJson(text, from, to, frame.text, local);
+  else
+    DecodePercent(text, from, to, escapes == Escapes::Form, frame.text, local);
+  if (parent == 0) {
+    frame.starts = std::move(local);
+  } else {
+    const std::vector<qsizetype>& outer = mFrames[parent - 1].starts;
+    frame.starts.reserve(local.size());
+    for (qsizetype at : local) frame.starts.push_back(outer[at]);
+  }
+  mFrames.push_back(std::move(frame));
+  return int(mFrames.size());
+}
+
+void Redactions::ReplaceHeaderLines(qsizetype from, qsizetype to, QString with) {
+  mProposals.push_back({0, from, to, ValueKind::CredentialHeader, Mark::Empty, std::move(with)});
+}
+
+QString Redactions::Apply() {
+  Q_ASSERT(!mApplied);
+  mApplied = true;
+  struct Candidate {
+    qsizetype from;
+    qsizetype to;
+    QString with;
+    std::size_t proposal;
+  };
+  std::vector<Candidate> candidates;
+  candidates.reserve(mProposals.size());
+  // Each proposal judged in its own text, in order of place, so each text's
+  // quotes are read once.
+  std::vector<std::size_t> order(mProposals.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+    const Proposal& p = mProposals[a];
+    const Proposal& q = mProposals[b];
+    return p.frame != q.frame ? p.frame < q.frame : p.from < q.from;
+  });
+  int cursorFrame = -1;
+  QuoteCursor quotes{QStringView()};
+  const auto refuse = [this] {
+    ++mRefused;
+    ++gRefused;
+  };
+  for (std::size_t index : order) {
+    const Proposal& p = mProposals[index];
+    const QStringView text = FrameText(p.frame);
+    if (p.frame != cursorFrame) {
+      cursorFrame = p.frame;
+      quotes = QuoteCursor(text);
+    }
+    const bool json = p.frame > 0 && mFrames[p.frame - 1].escapes == Escapes::Json;
+    bool fits = p.from >= 0 && p.to <= text.size() && p.from < p.to && !SplitsCharacter(text, p.from, p.to);
+    if (fits) {
+      switch (p.kind) {
+        case ValueKind::Word:
+          fits = IsWord(text, p.from, p.to);
+          break;
+        case ValueKind::Quoted:
+          fits = (json && ((p.from == 0 && p.to == text.size()) || !HoldsLineEnd(text, p.from, p.to))) ||
+                 IsQuoted(text, p.from, p.to, quotes);
+          break;
+        case ValueKind::Setting:
+          fits = IsSetting(text, p.from, p.to);
+          break;
+        case ValueKind::ElementText:
+          fits = IsElementText(text, p.from, p.to);
+          break;
+        case ValueKind::PartContent:
+          fits = IsPartContent(text, p.from, p.to);
+          break;
+        case ValueKind::KeyBlock:
+          fits = IsKeyBlock(text, p.from, p.to);
+          break;
+        case ValueKind::OpenQuote:
+          fits = IsOpenQuote(text, p.from, p.to, quotes);
+          break;
+        case ValueKind::CredentialHeader:
+          fits = p.frame == 0 && (p.from == 0 || text.at(p.from - 1) == u'\n') &&
+                 (p.to == text.size() || IsLineEnd(text.at(p.to))) && p.with.startsWith(QLatin1StringView("# ")) &&
+                 p.with.endsWith(QLatin1StringView(": (not saved)")) && !HoldsLineEnd(p.with, 0, p.with.size());
+          break;
+      }
+    }
+    if (!fits) {
+      refuse();
+      continue;
+    }
+    QString with;
+    switch (p.mark) {
+      case Mark::Auto:
+        if ((p.kind == ValueKind::Word || p.kind == ValueKind::Setting) && p.to < text.size() &&
+            (IsBlank(text.at(p.to)) || IsQuoteChar(text.at(p.to))))
+          with = QStringLiteral("...");
+        break;
+      case Mark::Empty:
+        break;
+      case Mark::Removed:
+        with = QStringLiteral("...");
+        break;
+      case Mark::Zero:
+        with = QStringLiteral("0");
+        break;
+    }
+    if (p.kind == ValueKind::CredentialHeader) with = p.with;
+    const qsizetype from = p.frame == 0 ? p.from : mFrames[p.frame - 1].starts[p.from];
+    const qsizetype to = p.frame == 0 ? p.to : mFrames[p.frame - 1].starts[p.to];
+    if (mSent.sliced(from, to - from) == with) continue;
+    candidates.push_back({from, to, std::move(with), index});
+  }
+  std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+    return a.from != b.from ? a.from < b.from : a.to > b.to;
+  });
   QString out;
-  out.reserve(text.size());
+  std::vector<Change> changes;
   qsizetype copied = 0;
-  OpenQuotes quotes(text);
-  for (const Edit& edit : mEdits) {
-    if (edit.from < copied) continue;
-    if (!SpansOneValueIn(text, edit.from, edit.to, quotes)) {
-      ++gRefused;
+  for (Candidate& c : candidates) {
+    if (c.from < copied) {
+      // Inside a value already taken it adds nothing; across one's end it
+      // would take more than one value.
+      if (c.to > copied) refuse();
       continue;
     }
-    if (QStringView(text).sliced(edit.from, edit.to - edit.from) == edit.with) continue;
-    out += QStringView(text).sliced(copied, edit.from - copied);
-    out += edit.with;
-    copied = edit.to;
+    if (out.isNull()) out.reserve(mSent.size());
+    out += mSent.sliced(copied, c.from - copied);
+    out += c.with;
+    copied = c.to;
+    if (gTrace != nullptr) {
+      const Proposal& p = mProposals[c.proposal];
+      Change change{c.from, c.to, c.with, p.kind, {}, p.from, p.to};
+      for (int frame = p.frame; frame > 0; frame = mFrames[frame - 1].parent) {
+        const Frame& f = mFrames[frame - 1];
+        change.through.insert(change.through.begin(), Step{f.escapes, f.from, f.to});
+      }
+      changes.push_back(std::move(change));
+    }
   }
-  if (copied == 0 && out.isEmpty()) return text;
-  out += QStringView(text).sliced(copied);
-  return out;
+  QString kept;
+  if (copied == 0 && out.isNull()) {
+    kept = mSent.toString();
+  } else {
+    out += mSent.sliced(copied);
+    kept = std::move(out);
+  }
+  if (gTrace != nullptr) gTrace->mPasses.push_back({mSent.toString(), kept, std::move(changes)});
+  return kept;
 }
 
 qsizetype Redactions::Refused() { return gRefused.load(); }
 
-namespace {
+Redactions::Trace::Trace() : mOuter(gTrace) { gTrace = this; }
 
-// A reading of a text as stops and values, for comparing two texts.
-struct Reader {
-  QStringView text;
-  qsizetype at = 0;
-
-  bool Done() const { return at >= text.size(); }
-  QChar Here() const { return text.at(at); }
-  // Past the word (a run of non-stops and escaped quotes) at `at`.
-  void SkipWord() {
-    while (at < text.size() && (!Redactions::IsStop(text.at(at)) || (IsQuote(text.at(at)) && Escaped(text, at)))) ++at;
-  }
-};
-
-}  // namespace
-
-bool Redactions::DiffersOnlyInValues(QStringView sent, QStringView kept) {
-  Reader a{sent};
-  Reader b{kept};
-  // The quote that opened the string both texts are in, read from the
-  // line's start; and where the two last read the same after a value that
-  // differed.
-  QChar open;
-  qsizetype syncA = 0;
-  while (!a.Done() || !b.Done()) {
-    if (!a.Done() && !b.Done() && a.Here() == b.Here()) {
-      const QChar c = a.Here();
-      if (IsLineEnd(c)) {
-        open = QChar();
-      } else if (IsQuote(c) && !Escaped(sent, a.at)) {
-        if (open.isNull())
-          open = c;
-        else if (open == c)
-          open = QChar();
-      }
-      ++a.at;
-      ++b.at;
-      continue;
-    }
-    // They differ: inside a quoted string, each runs to the string's
-    // close; else one word stands for another (either may be empty), and
-    // what follows must read the same.
-    const auto quoted = [&](QChar quote) {
-      const qsizetype endA = QuoteEnd(sent, a.at, quote);
-      const qsizetype endB = QuoteEnd(kept, b.at, quote);
-      if (endA < 0 || endB < 0) return false;
-      a.at = endA;
-      b.at = endB;
-      return true;
-    };
-    bool read = !open.isNull() && quoted(open);
-    if (!read) {
-      const qsizetype fromA = a.at;
-      const qsizetype fromB = b.at;
-      a.SkipWord();
-      b.SkipWord();
-      read = a.at != fromA || b.at != fromB;
-    }
-    // Prose may hold a quote that opens nothing ("don't"): last, the
-    // nearest quote before the difference that closes after it in both.
-    for (qsizetype at = a.at - 1; !read && at >= syncA && !IsLineEnd(sent.at(at)); --at)
-      if (IsQuote(sent.at(at)) && !Escaped(sent, at)) read = quoted(sent.at(at));
-    if (!read) return false;
-    syncA = a.at;
-  }
-  return true;
-}
+Redactions::Trace::~Trace() { gTrace = mOuter; }

@@ -3,78 +3,218 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
+#include <deque>
 #include <vector>
 
-// The one applier every reader of the cleaner proposes its changes to. A
-// change replaces one value by its mark (or empties it) and nothing else:
-// it is applied only when, in the text it was proposed for, it spans
-//   - the content of one quoted string, or a part of it: it lies between a
-//     quote and the same quote, and holds no line end nor that quote
-//     unescaped; or
-//   - one unquoted word, or a part of it: it holds no blank, line end,
-//     quote, bracket or separator (see IsStop).
-// Anything wider is refused (counted, so tests can tell), so no reader can
-// take a line end, a bracket, a quote, a separator or a neighbouring word.
-// Of two changes that overlap, the one that begins first is kept (the
-// longer when both begin at once).
-class Redactions {
+// The one writer of the cleaner. Readers read the text as it was sent and
+// propose each secret they find as a span with the kind of value it is;
+// Apply alone writes the kept text, and takes a span only when it is one
+// value of its declared kind, read in the text it was proposed in:
+//   Word         one unquoted word, or a part of one: it holds no blank,
+//                line end, quote (but one escaped by a backslash), bracket
+//                or one of ",;&";
+//   Quoted       the content of one quoted string, or a part of it that
+//                stays on its line, which quotes open read from the line's
+//                start (an apostrophe between two letters opens nothing);
+//                in the decoded text of a JSON string, the whole text or a
+//                part of one of its lines;
+//   Setting      the rest of a setting's line after its "=" or ":" (and the
+//                blanks after them), up to a comment ("#", ";" or "//"
+//                after a blank) or the line's end;
+//   ElementText  the text of an XML element between its tags, or the
+//                content of a CDATA section or a comment;
+//   PartContent  the content of a multipart part: after the blank line
+//                that ends its headers, up to the line end before the next
+//                boundary line;
+//   KeyBlock     the lines between a key block's BEGIN and END lines, or
+//                up to the end of a text cut inside the block;
+//   OpenQuote    what follows a quote that does not close on its line, up
+//                to the line's end.
+// Lines end at LF, CR, U+2028 and U+2029. A proposal that is not one value
+// of its kind, that splits a character, or that crosses one already taken
+// is refused and counted; one inside a value already taken adds nothing.
+// No call splits a range into several proposals: a reader proposes what it
+// found, and it is taken whole or not at all.
+//
+// What stands in a value's place: nothing, or "..." where the value was a
+// word or the rest of a setting and a blank or a quote follows it, so the
+// word after it is never read as the value when the text is cleaned again
+// ("0" for a JSON number, and "..." where a reader asks for it). A quoted,
+// element, part or block value is emptied. A value that already reads as
+// its mark is left alone, so cleaning what was cleaned writes nothing.
+//
+// Text read through its escapes (a JSON string's, a percent-encoded
+// value's) is a decoded text of its own, with a table from each of its
+// units to the piece of the sent text that wrote it: spans are judged on
+// the decoded text and written over what wrote them, never splitting an
+// escape (a surrogate pair written as two escapes is one character). Marks
+// are plain ASCII that needs no escape anywhere.
+//
+// The one exception, as the history has always kept them: a credential
+// header line (with its folded lines) becomes "# <Name>: (not saved)".
+enum class ValueKind : std::uint8_t {
+  Word,
+  Quoted,
+  Setting,
+  ElementText,
+  PartContent,
+  KeyBlock,
+  OpenQuote,
+  // The exception above: whole header lines, replaced by their comment.
+  CredentialHeader,
+};
+
+// What a value taken becomes (see above).
+enum class Mark : std::uint8_t { Auto, Empty, Removed, Zero };
+
+// How a decoded text is read from what wrote it.
+enum class Escapes : std::uint8_t {
+  // A JSON string's content: "\n", "\u0041", and as JSON is written by
+  // hand, "\x41" and a backslash before any other character.
+  Json,
+  // Percent-encoded UTF-8.
+  Percent,
+  // Percent-encoded UTF-8 where "+" is a blank, as forms write it.
+  Form,
+};
+
+class Redactions;
+
+// A text the readers read: the text as sent, a piece of it, or a decoded
+// text of its own. Proposals made through it are in its own offsets.
+class Reading {
  public:
-  // True for what ends an unquoted value: white space and line ends,
-  // quotes, brackets, and the separators "," ";" "&".
-  static bool IsStop(QChar c);
+  QStringView Text() const { return mText; }
+  qsizetype Size() const { return mText.size(); }
 
-  // True when [from, to) of `text` is one value or a part of one, as above.
-  // Which quotes open a string is read from the start of each line.
-  static bool SpansOneValue(QStringView text, qsizetype from, qsizetype to);
+  // The piece [from, to), read as written.
+  Reading Mid(qsizetype from, qsizetype to) const;
+  // The piece [from, to), read through `escapes` (Escapes::Json: the
+  // content between a string's quotes).
+  Reading Decoded(qsizetype from, qsizetype to, Escapes escapes) const;
 
-  // The quote whose string stands open at `at` (read from the start of its
-  // line, a backslash escaping), or none. Asked at places that only grow,
-  // it reads each line once.
-  class OpenQuotes {
-   public:
-    explicit OpenQuotes(QStringView text) : mText(text) {}
-    QChar At(qsizetype at);
-
-   private:
-    QStringView mText;
-    qsizetype mRead = 0;
-    QChar mOpen;
-  };
-
-  // True when `kept` differs from `sent` only inside values: the two read
-  // as the same run of stops, quotes and words, where a word (or a quoted
-  // string's content) of one may stand for another word (or content) of
-  // the other. The property every cleaning keeps.
-  static bool DiffersOnlyInValues(QStringView sent, QStringView kept);
-
-  void Replace(qsizetype from, qsizetype to, QString with = {}) { mEdits.push_back({from, to, std::move(with)}); }
-  void Drop(qsizetype from, qsizetype to) { Replace(from, to); }
-
-  // Takes out the words [from, to) of `text` holds, each alone: quotes,
-  // blanks, brackets and separators keep their places, so the text reads
-  // the same when it is cleaned again, and what is left holds no word (a
-  // quoted value of two words leaves its quotes and the blank between).
-  // With a placeholder, a word becomes it, so that a value must still
-  // stand as a word; a piece that begins with a quote takes none.
-  void Blank(QStringView text, qsizetype from, qsizetype to, QStringView placeholder = {});
-
-  // `piece` as Blank leaves it, taken whole.
-  static QString Blanked(QStringView piece, QStringView placeholder = {});
-
-  bool IsEmpty() const { return mEdits.empty(); }
-
-  // The text with the changes that span one value applied; the text itself
-  // when there are none.
-  QString Apply(const QString& text);
-
-  // How many changes Apply refused, over the whole process (for tests).
-  static qsizetype Refused();
+  // Proposes the value [from, to) of kind `kind`.
+  void Take(qsizetype from, qsizetype to, ValueKind kind, Mark mark = Mark::Auto) const;
 
  private:
-  struct Edit {
+  friend class Redactions;
+  Reading(Redactions* owner, int frame, qsizetype base, QStringView text)
+      : mOwner(owner), mFrame(frame), mBase(base), mText(text) {}
+
+  Redactions* mOwner;
+  int mFrame;
+  qsizetype mBase;
+  QStringView mText;
+};
+
+class Redactions {
+ public:
+  // `sent` must outlive this object and every Reading of it.
+  explicit Redactions(QStringView sent);
+  Redactions(const Redactions&) = delete;
+  Redactions& operator=(const Redactions&) = delete;
+
+  Reading Whole() { return Reading(this, 0, 0, mSent); }
+
+  // The exception: the whole lines [from, to) of the sent text (with their
+  // line ends but the last) become `with`, "# <Name>: (not saved)".
+  void ReplaceHeaderLines(qsizetype from, qsizetype to, QString with);
+
+  // The kept text: the sent text with every proposal that is one value
+  // taken. Called once.
+  QString Apply();
+
+  // A change Apply made, for checks: [from, to) of the sent text became
+  // `with`. It was proposed in the decoded text that `through` leads to,
+  // outermost first (each step a piece [from, to) of the text before it,
+  // decoded), as [valueFrom, valueTo) of that text.
+  struct Step {
+    Escapes escapes;
+    qsizetype from;
+    qsizetype to;
+  };
+  struct Change {
     qsizetype from;
     qsizetype to;
     QString with;
+    ValueKind kind;
+    std::vector<Step> through;
+    qsizetype valueFrom;
+    qsizetype valueTo;
   };
-  std::vector<Edit> mEdits;
+
+  // How many proposals Apply refused, in this object and over the whole
+  // process (for tests).
+  qsizetype RefusedHere() const { return mRefused; }
+  static qsizetype Refused();
+
+  // One Apply, as a Trace records it.
+  struct Pass {
+    QString before;
+    QString after;
+    std::vector<Change> changes;
+  };
+  // While one lives, every Apply on its thread is recorded in it (for the
+  // checks of tests and fuzz targets).
+  class Trace {
+   public:
+    Trace();
+    ~Trace();
+    Trace(const Trace&) = delete;
+    Trace& operator=(const Trace&) = delete;
+    const std::vector<Pass>& Passes() const { return mPasses; }
+
+   private:
+    friend class Redactions;
+    std::vector<Pass> mPasses;
+    Trace* mOuter;
+  };
+
+  // `text` cleaned by `propose` until it reads the same (at most `rounds`
+  // passes): what one pass takes may change how the next reads.
+  template <typename Propose>
+  static QString Settle(const QString& text, Propose propose, int rounds = 4) {
+    QString kept = text;
+    for (int round = 0; round < rounds; ++round) {
+      Redactions edits(kept);
+      propose(edits.Whole());
+      QString next = edits.Apply();
+      if (next == kept) break;
+      kept = std::move(next);
+    }
+    return kept;
+  }
+
+ private:
+  friend class Reading;
+
+  struct Frame {
+    int parent = -1;
+    Escapes escapes = Escapes::Json;
+    // The piece of the parent's text it was decoded from.
+    qsizetype from = 0;
+    qsizetype to = 0;
+    QString text;
+    // Where each unit of `text` begins in the sent text; one more for the
+    // end of the last.
+    std::vector<qsizetype> starts;
+  };
+  struct Proposal {
+    int frame;
+    qsizetype from;
+    qsizetype to;
+    ValueKind kind;
+    Mark mark;
+    QString with;  // for CredentialHeader
+  };
+
+  QStringView FrameText(int frame) const;
+  int AddFrame(int parent, qsizetype from, qsizetype to, Escapes escapes);
+
+  QStringView mSent;
+  std::deque<Frame> mFrames;  // frame i + 1; frame 0 is the sent text
+  std::vector<Proposal> mProposals;
+  qsizetype mRefused = 0;
+  bool mApplied = false;
 };

@@ -23,13 +23,13 @@
 //      carry where no name tells it (ProtocolCredentials.h), containers
 //      whose kind makes their values secret (SecretContainers.h), remote
 //      calls' login parameters (LoginCalls.h);
-//   3. every reader proposes its changes to one applier (Redactions.h),
+//   3. every reader proposes its changes to one applier (LegacyEdits.h),
 //      which replaces a value by its mark only when the change spans one
 //      value (a quoted string's content, or one unquoted word) and refuses
 //      anything wider: no line end, bracket, quote, separator or
 //      neighbouring word is ever taken. (The readers of structured text,
 //      JSON, XML, forms and URLs, write their result themselves and keep
-//      to the same rule; Redactions::DiffersOnlyInValues holds them to it
+//      to the same rule; LegacyEdits::DiffersOnlyInValues holds them to it
 //      in the tests and the fuzz targets.)
 // Credential header lines are the one exception, as the history has always
 // kept them: such a line becomes the comment "# <Name>: (not saved)".

@@ -1,7 +1,7 @@
 #include "tools/cleaner/SecretContainers.h"
 
 #include "tools/cleaner/CredentialJson.h"
-#include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/LegacyEdits.h"
 
 #include <algorithm>
 #include <utility>
@@ -312,7 +312,7 @@ namespace {
 // The values of a YAML flow collection written on one line ("{a: b, c: d}",
 // "[a, b]") go, each alone; its keys, brackets and commas stay. A value
 // that is no collection goes whole.
-void BlankFlow(QStringView text, qsizetype from, qsizetype to, Redactions& edits) {
+void BlankFlow(QStringView text, qsizetype from, qsizetype to, LegacyEdits& edits) {
   if (from >= to || (text.at(from) != u'{' && text.at(from) != u'[')) {
     edits.Blank(text, from, to);
     return;
@@ -345,7 +345,7 @@ QString WithoutManifestSecrets(const QString& text) {
   if (!view.contains(QLatin1StringView("kind:")) || !view.contains(QLatin1StringView("Secret"))) return text;
   const std::vector<TextLine> lines = LinesOf(view);
   const auto lineAt = [&](std::size_t i) { return view.sliced(lines[i].start, lines[i].end - lines[i].start); };
-  Redactions edits;
+  LegacyEdits edits;
   for (std::size_t first = 0; first < lines.size();) {
     // A document runs to the next "---" line.
     std::size_t last = first;

@@ -1,6 +1,6 @@
 #include "tools/cleaner/SecretFormats.h"
 
-#include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/LegacyEdits.h"
 #include "tools/cleaner/SecretShapes.h"
 #include "tools/cleaner/WebhookUrls.h"
 
@@ -557,7 +557,7 @@ bool HoldsAwsKeyId(QStringView text) {
 namespace {
 
 QString WithoutTokensOf(const QString& text, bool awsKeyIdBeside, bool cutAtEnd) {
-  Redactions dropper;
+  LegacyEdits dropper;
   const QStringView view(text);
   Runs runs(view);
   for (qsizetype at = 0; at < text.size(); ++at) {
@@ -604,7 +604,7 @@ QString WithoutTokensOf(const QString& text, bool awsKeyIdBeside, bool cutAtEnd)
 // A key block's lines lose their text, each alone; its line ends, BEGIN and
 // END lines stay.
 QString WithoutKeyBlocks(const QString& text) {
-  Redactions dropper;
+  LegacyEdits dropper;
   const QStringView view(text);
   for (qsizetype at = text.indexOf(kPemBegin); at >= 0; at = text.indexOf(kPemBegin, at + 1)) {
     qsizetype contentStart = 0, contentEnd = 0;

@@ -1,6 +1,6 @@
 #include "tools/cleaner/SecretShapes.h"
 
-#include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/LegacyEdits.h"
 
 #include <QStringView>
 
@@ -44,7 +44,7 @@ bool Is(QStringView text, qsizetype at, bool (*test)(QChar)) {
 //   after the colon goes.
 // - Asana's personal access tokens, 1/<digits>[/<digits>]:<32 hex> (and
 //   2/... for the current form); the hex goes.
-void AfterColon(QStringView text, qsizetype colon, Redactions& edits) {
+void AfterColon(QStringView text, qsizetype colon, LegacyEdits& edits) {
   const qsizetype digits = RunBefore(text, colon, 20, IsDigit);
   if (digits == 0) return;
   const qsizetype idStart = colon - digits;
@@ -70,7 +70,7 @@ void AfterColon(QStringView text, qsizetype colon, Redactions& edits) {
 
 // Before a "." at `dot`: Discord's bot tokens, <base64 of the bot's id,
 // 24 to 28, beginning M, N or O>.<6>.<27 to 38>; what follows the id goes.
-void AtDot(QStringView text, qsizetype dot, Redactions& edits) {
+void AtDot(QStringView text, qsizetype dot, LegacyEdits& edits) {
   if (dot + 8 > text.size() || text.at(dot + 7) != u'.') return;
   if (RunAt(text, dot + 1, 6, IsBase64Url) != 6) return;
   const qsizetype id = RunBefore(text, dot, 28, IsBase64Url);
@@ -86,7 +86,7 @@ void AtDot(QStringView text, qsizetype dot, Redactions& edits) {
 
 // Shapes marked by a text inside or at their end, each found where its mark
 // stands.
-void Marked(QStringView text, Redactions& edits) {
+void Marked(QStringView text, LegacyEdits& edits) {
   // Microsoft Entra ID (Azure AD) client secrets: <3 of the secret's
   // characters><digit>Q~<31 to 34>, 40 in all; the whole secret goes.
   for (qsizetype at = text.indexOf(QLatin1StringView("Q~")); at >= 0;
@@ -137,7 +137,7 @@ bool HoldsTwilioSid(QStringView text) {
   return false;
 }
 
-void TwilioSecrets(QStringView text, Redactions& edits) {
+void TwilioSecrets(QStringView text, LegacyEdits& edits) {
   for (qsizetype at = 0; at < text.size();) {
     if (!IsAlnum(text.at(at))) {
       ++at;
@@ -153,7 +153,7 @@ void TwilioSecrets(QStringView text, Redactions& edits) {
 }  // namespace
 
 QString Without(const QString& text) {
-  Redactions edits;
+  LegacyEdits edits;
   const QStringView view(text);
   for (qsizetype at = 0; at < view.size(); ++at) {
     const QChar c = view.at(at);

@@ -1,6 +1,6 @@
 #include "tools/cleaner/WebhookUrls.h"
 
-#include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/LegacyEdits.h"
 
 #include <QStringView>
 
@@ -189,7 +189,7 @@ bool HostMatches(QStringView host, QStringView pattern) {
 // Empties the token segments of a hook whose path pattern matches the
 // segments from `first` on.
 void Match(QStringView text, const std::vector<Segment>& segments, std::size_t first,
-           const std::vector<QStringView>& pattern, Redactions& edits) {
+           const std::vector<QStringView>& pattern, LegacyEdits& edits) {
   struct Piece {
     qsizetype from;
     qsizetype to;
@@ -245,7 +245,7 @@ void ReadPath(QStringView text, qsizetype slash, std::vector<Segment>& segments)
 QString Without(const QString& text) {
   const QStringView view(text);
   if (!view.contains(QLatin1Char('/'))) return text;
-  Redactions edits;
+  LegacyEdits edits;
   std::vector<Segment> segments;
   for (qsizetype at = 0; at < view.size();) {
     if (!IsHostChar(view.at(at))) {

@@ -2,7 +2,7 @@
 
 #include "tools/cleaner/CredentialJson.h"
 #include "tools/cleaner/CredentialSyntax.h"
-#include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/LegacyEdits.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ inline void ExpectClean(QString (*reader)(const QString&), const Cases& cases) {
     const QString expected = QString::fromUtf8(clean);
     EXPECT_EQ(reader(input), expected) << text;
     EXPECT_EQ(reader(expected), expected) << text;
-    EXPECT_TRUE(Redactions::DiffersOnlyInValues(input, expected)) << text;
+    EXPECT_TRUE(LegacyEdits::DiffersOnlyInValues(input, expected)) << text;
     const QString body = Credentials::WithoutTextCredentials(input);
     EXPECT_FALSE(body.contains(QLatin1StringView("Pw"))) << text << " as " << body.toStdString();
     EXPECT_EQ(Credentials::WithoutTextCredentials(body), body) << text;

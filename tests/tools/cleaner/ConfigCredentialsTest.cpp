@@ -4,7 +4,7 @@
 #include "tools/cleaner/CredentialJson.h"
 #include "tools/cleaner/CredentialSyntax.h"
 #include "tools/cleaner/ProtocolCredentials.h"
-#include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/LegacyEdits.h"
 
 #include <gtest/gtest.h>
 

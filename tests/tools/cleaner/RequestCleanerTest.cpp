@@ -2,7 +2,7 @@
 #include "tools/cleaner/CredentialJson.h"
 #include "tools/cleaner/CredentialSyntax.h"
 #include "tools/cleaner/CredentialXml.h"
-#include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/LegacyEdits.h"
 #include "tools/cleaner/RequestCleaner.h"
 #include "tools/cleaner/SecretContainers.h"
 #include "tools/cleaner/SecretFormats.h"
@@ -38,7 +38,7 @@ void ExpectKept(std::initializer_list<Case> cases, BodyKind kind = BodyKind::Tex
     const QString expected = c.kept ? QString::fromUtf8(c.kept) : sent;
     const QString kept = CleanBody(sent, kind);
     EXPECT_EQ(kept, expected) << c.sent;
-    EXPECT_TRUE(Redactions::DiffersOnlyInValues(sent, kept)) << c.sent << "\n" << kept.toStdString();
+    EXPECT_TRUE(LegacyEdits::DiffersOnlyInValues(sent, kept)) << c.sent << "\n" << kept.toStdString();
     EXPECT_EQ(CleanBody(kept, kind), kept) << c.sent;
   }
 }
@@ -171,15 +171,15 @@ TEST(RequestCleanerTest, TheApplierTakesOneValueAtMost) {
   for (const Span& span : spans) {
     const qsizetype from = text.indexOf(QString::fromUtf8(span.piece));
     ASSERT_GE(from, 0) << span.piece;
-    EXPECT_EQ(Redactions::SpansOneValue(text, from, from + qstrlen(span.piece)), span.one) << span.piece;
-    Redactions edits;
+    EXPECT_EQ(LegacyEdits::SpansOneValue(text, from, from + qstrlen(span.piece)), span.one) << span.piece;
+    LegacyEdits edits;
     edits.Replace(from, from + qstrlen(span.piece), QStringLiteral("..."));
     EXPECT_EQ(edits.Apply(text) != text, span.one) << span.piece;
   }
-  EXPECT_TRUE(Redactions::DiffersOnlyInValues(u"a=1 'p q' b", u"a=... '' b"));
-  EXPECT_FALSE(Redactions::DiffersOnlyInValues(u"a=1 -p 2", u"a="));
-  EXPECT_FALSE(Redactions::DiffersOnlyInValues(u"x = [\n]", u"x = \n]"));
-  EXPECT_FALSE(Redactions::DiffersOnlyInValues(u"f(a, b)", u"f(a b)"));
+  EXPECT_TRUE(LegacyEdits::DiffersOnlyInValues(u"a=1 'p q' b", u"a=... '' b"));
+  EXPECT_FALSE(LegacyEdits::DiffersOnlyInValues(u"a=1 -p 2", u"a="));
+  EXPECT_FALSE(LegacyEdits::DiffersOnlyInValues(u"x = [\n]", u"x = \n]"));
+  EXPECT_FALSE(LegacyEdits::DiffersOnlyInValues(u"f(a, b)", u"f(a b)"));
 }
 
 }  // namespace
@@ -260,12 +260,12 @@ const Reader kReaders[] = {
 // Every reader, on every text of the corpus, changes the text only inside
 // values, and the secrets of the corpus go through the whole request.
 TEST(RequestCleanerTest, EveryReaderChangesOnlyValues) {
-  const qsizetype refusedBefore = Redactions::Refused();
+  const qsizetype refusedBefore = LegacyEdits::Refused();
   for (const char* sample : kCorpus) {
     const QString sent = QString::fromUtf8(sample);
     for (const Reader& reader : kReaders) {
       const QString kept = reader.clean(sent);
-      EXPECT_TRUE(Redactions::DiffersOnlyInValues(sent, kept))
+      EXPECT_TRUE(LegacyEdits::DiffersOnlyInValues(sent, kept))
           << reader.name << ": " << sample << "\n  gave " << kept.toStdString();
     }
     // (Each sent as what it is: a multipart body with its type, a form
@@ -277,7 +277,7 @@ TEST(RequestCleanerTest, EveryReaderChangesOnlyValues) {
       ADD_FAILURE() << "kept a secret: " << kept.toStdString();
   }
   // No reader proposed anything wider than a value.
-  EXPECT_EQ(Redactions::Refused(), refusedBefore);
+  EXPECT_EQ(LegacyEdits::Refused(), refusedBefore);
 }
 
 }  // namespace
