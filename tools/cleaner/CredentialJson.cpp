@@ -10,6 +10,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -52,6 +54,12 @@ constexpr qsizetype kLookAhead = qsizetype(1) << 20;
 // cleaned only when they hold "@" or "=".
 constexpr qsizetype kShortestFormat = 16;
 
+// True when the text holds a line end (a JSON string's may be escaped).
+bool HoldsLineEnd(QStringView text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029); });
+}
+
 // Whether an object's "name" or "key" member names a credential, whose
 // "value" member is then a credential's too ({"name": "DB_PASSWORD",
 // "value": "..."}); CannotTell when a look ahead gave up before finding it.
@@ -89,21 +97,26 @@ struct Shared {
 // and no output is written again.
 class JsonCleaner {
  public:
-  JsonCleaner(const QString& text, bool lenient, qsizetype stopAfter, Shared& shared)
-      : mText(text), mEnd(text.size()), mLenient(lenient), mStopAfter(stopAfter), mShared(shared) {
-    mOut.reserve(stopAfter >= 0 ? qMin(text.size(), stopAfter + 1) : text.size());
-  }
+  JsonCleaner(const Reading& reading, bool lenient, qsizetype stopAfter, Shared& shared)
+      : mReading(reading),
+        mText(reading.Text()),
+        mEnd(mText.size()),
+        mLenient(lenient),
+        mStopAfter(stopAfter),
+        mShared(shared) {}
 
-  std::optional<QString> Run() {
+  // Where reading stopped (-1: it read the whole), or nothing when the
+  // text is no JSON.
+  std::optional<qsizetype> Run() {
     if (mLenient && mAt < mEnd && mText[mAt] == QChar(0xFEFF)) Copy(1);
     if (!SkipSpace()) return std::nullopt;
     do {
       if (!Document()) return std::nullopt;
-      if (Stopped()) return std::move(mOut);
+      if (Stopped()) return mAt;
       if (!SkipSpace()) return std::nullopt;
     } while (mLenient && mAt < mEnd);
     if (mAt != mEnd) return std::nullopt;
-    return std::move(mOut);
+    return -1;
   }
 
  private:
@@ -139,7 +152,8 @@ class JsonCleaner {
 
   // A look ahead: reads the same text without writing, from `at`.
   JsonCleaner(const JsonCleaner& owner, Goal goal)
-      : mText(owner.mText),
+      : mReading(owner.mReading),
+        mText(owner.mText),
         mEnd(owner.mEnd),
         mLenient(owner.mLenient),
         mStopAfter(-1),
@@ -148,7 +162,7 @@ class JsonCleaner {
         mAt(owner.mAt),
         mLimit(qMin(owner.mEnd, owner.mAt + kLookAhead)) {}
 
-  bool Stopped() const { return mStopAfter >= 0 && mOut.size() > mStopAfter; }
+  bool Stopped() const { return mStopAfter >= 0 && mAt > mStopAfter; }
 
   bool Reached() const {
     if (mFrames.empty()) return true;
@@ -412,17 +426,7 @@ class JsonCleaner {
     return true;
   }
 
-  void Emit(QStringView text) {
-    if (mGoal == Goal::None) mOut += text;
-  }
-  void Emit(QChar c) {
-    if (mGoal == Goal::None) mOut += c;
-  }
-
-  void Copy(qsizetype length) {
-    Emit(QStringView(mText).sliced(mAt, length));
-    mAt += length;
-  }
+  void Copy(qsizetype length) { mAt += length; }
 
   bool IsSpace(QChar c) const {
     if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') return true;
@@ -432,7 +436,6 @@ class JsonCleaner {
   // White space, and comments when lenient; false for a comment that does
   // not end.
   bool SkipSpace() {
-    const qsizetype from = mAt;
     while (mAt < mEnd) {
       if (IsSpace(mText[mAt])) {
         ++mAt;
@@ -448,7 +451,6 @@ class JsonCleaner {
       if (close < 0) return false;
       mAt = close + 2;
     }
-    Emit(QStringView(mText).sliced(from, mAt - from));
     return true;
   }
 
@@ -461,17 +463,14 @@ class JsonCleaner {
     const qsizetype from = mAt;
     while (mAt < mEnd && (mText[mAt].isLetterOrNumber() || mText[mAt] == u'_' || mText[mAt] == u'$')) ++mAt;
     if (mAt == from) return std::nullopt;
-    Emit(QStringView(mText).sliced(from, mAt - from));
-    return mText.sliced(from, mAt - from);
+    return mText.sliced(from, mAt - from).toString();
   }
 
   // The string at mAt, decoded, without reading past it.
   QString Peek() {
     const qsizetype at = mAt;
-    const qsizetype written = mOut.size();
     const QString text = String(false, true).value_or(QString());
     mAt = at;
-    mOut.truncate(written);
     return text;
   }
 
@@ -583,118 +582,35 @@ class JsonCleaner {
     return true;
   }
 
-  // A string at mAt, copied or written empty when `blank`; its decoded
+  // A string at mAt: its content taken whole when `blank`; its decoded
   // text when `decode` asks for it (else an empty text), or nothing when it
-  // is not a string. With `clean`, a string that carries a credential in
+  // is not a string. With `clean`, a string that may carry a credential in
   // its text (a URL's user info, a connection string's password, a token
-  // of a known format) is written again without it.
+  // of a known format, lines of settings) is read through its escapes:
+  // a text of several lines as a text body is, one line as a value.
   std::optional<QString> String(bool blank, bool decode, bool clean = false) {
-    const QChar quote = mText[mAt];
     const qsizetype from = mAt;
     QString decoded;
     qsizetype end = 0;
     bool suspect = false;
     if (!ReadString(from, end, suspect, decode ? &decoded : nullptr)) return std::nullopt;
     suspect = suspect || end - from - 2 >= kShortestFormat;
+    mAt = end;
+    // A look ahead proposes nothing.
+    if (mGoal != Goal::None || end - from <= 2) return decoded;
     if (blank) {
-      Emit(quote);
-      Emit(quote);
-      mAt = end;
+      const Reading content = mReading.Decoded(from + 1, end - 1, Escapes::Json);
+      content.Take(0, content.Size(), ValueKind::Quoted);
       return decoded;
     }
-    // A look ahead writes nothing, so it needs no clean text.
-    if (clean && suspect && mGoal == Goal::None) {
-      if (!decode) {
-        // Read it again, decoded.
-        mAt = from;
-        return String(false, true, true);
-      }
-      const QString kept = WithoutValueCredentials(decoded, mShared.context);
-      if (kept != decoded) {
-        WriteString(from, decoded, kept);
-        mAt = end;
-        return decoded;
-      }
+    if (clean && suspect) {
+      const Reading text = mReading.Decoded(from + 1, end - 1, Escapes::Json);
+      if (HoldsLineEnd(text.Text()))
+        ProposeText(text);
+      else
+        ProposeValue(text, mShared.context);
     }
-    Copy(end - from);
     return decoded;
-  }
-
-  // A piece of a string's text written as the string's quotes need.
-  void EmitEscaped(QStringView piece, QChar quote, QStringView written) {
-    for (QChar c : piece) {
-      const qsizetype escape = QStringView(u"\"\\\b\f\n\r\t").indexOf(c);
-      // A control character the string holds as written, and never
-      // escaped (a line end in JSON written by hand), is written so again.
-      const bool raw = c.unicode() < 0x20 && written.contains(c) &&
-                       !(escape >= 2 && written.contains(QString(u'\\') + QLatin1Char("\"\\bfnrt"[escape])));
-      if (raw) {
-        Emit(c);
-      } else if (c == quote || c == u'\\') {
-        Emit(QLatin1Char('\\'));
-        Emit(c);
-      } else if (escape >= 2) {
-        Emit(QLatin1Char('\\'));
-        Emit(QLatin1Char("\"\\bfnrt"[escape]));
-      } else if (c.unicode() < 0x20) {
-        Emit(QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0')));
-      } else {
-        Emit(c);
-      }
-    }
-  }
-
-  // The string at `from`, whose decoded text is `decoded`, written again as
-  // `kept`. Cleaning changes words of it: each word it changed is written
-  // anew, and every character between is copied as it was written, escapes
-  // and all. Where the two cannot be read so side by side, what they share
-  // at their start and at their end is copied, and what lies between is
-  // written anew.
-  void WriteString(qsizetype from, const QString& decoded, const QString& kept) {
-    std::vector<qsizetype> starts;
-    qsizetype end = 0;
-    bool suspect = false;
-    ReadString(from, end, suspect, nullptr, &starts);
-    const QChar quote = mText[from];
-    const QStringView written = QStringView(mText).sliced(from, end - from);
-    const qsizetype mark = mOut.size();
-    Emit(QStringView(mText).sliced(from, starts[0] - from));
-    qsizetype i = 0, j = 0;
-    bool aligned = true;
-    while (i < decoded.size() || j < kept.size()) {
-      if (i < decoded.size() && j < kept.size() && decoded.at(i) == kept.at(j)) {
-        Emit(QStringView(mText).sliced(starts[i], starts[i + 1] - starts[i]));
-        ++i;
-        ++j;
-        continue;
-      }
-      const qsizetype wordI = i, wordJ = j;
-      while (i < decoded.size() && !LegacyEdits::IsStop(decoded.at(i))) ++i;
-      while (j < kept.size() && !LegacyEdits::IsStop(kept.at(j))) ++j;
-      if (i == wordI && j == wordJ) {
-        aligned = false;
-        break;
-      }
-      // What the two words share at their end is copied as written.
-      qsizetype same = 0;
-      while (i - same > wordI && j - same > wordJ && decoded.at(i - same - 1) == kept.at(j - same - 1)) ++same;
-      EmitEscaped(QStringView(kept).sliced(wordJ, j - same - wordJ), quote, written);
-      Emit(QStringView(mText).sliced(starts[i - same], starts[i] - starts[i - same]));
-    }
-    if (aligned) {
-      Emit(QStringView(mText).sliced(starts[decoded.size()], end - starts[decoded.size()]));
-      return;
-    }
-    mOut.truncate(mark);
-    const qsizetype shortest = qMin(decoded.size(), kept.size());
-    qsizetype head = 0;
-    while (head < shortest && decoded.at(head) == kept.at(head)) ++head;
-    qsizetype tail = 0;
-    while (tail < shortest - head && decoded.at(decoded.size() - 1 - tail) == kept.at(kept.size() - 1 - tail)) ++tail;
-    Emit(QStringView(mText).sliced(from, starts[head] - from));
-    EmitEscaped(QStringView(kept).sliced(head, kept.size() - head - tail), quote, written);
-    const qsizetype suffix = starts[decoded.size() - tail];
-    Emit(QStringView(mText).sliced(suffix, end - suffix));
   }
 
   bool Number(bool blank) {
@@ -748,16 +664,13 @@ class JsonCleaner {
   }
 
   bool EndNumber(qsizetype from, qsizetype end, bool blank) {
-    if (blank) {
-      Emit(QLatin1Char('0'));
-      mAt = end;
-    } else {
-      Copy(end - from);
-    }
+    if (blank && mGoal == Goal::None) mReading.Take(from, end, ValueKind::Word, Mark::Zero);
+    mAt = end;
     return true;
   }
 
-  const QString& mText;
+  const Reading& mReading;
+  const QStringView mText;
   const qsizetype mEnd;
   const bool mLenient;
   const qsizetype mStopAfter;
@@ -766,15 +679,25 @@ class JsonCleaner {
   qsizetype mAt = 0;
   // Where a look ahead gives up.
   const qsizetype mLimit = 0;
-  QString mOut;
   std::vector<Frame> mFrames;
 };
 
 std::optional<QString> Clean(const QString& text, bool lenient, qsizetype stopAfter) {
-  Shared shared;
-  shared.context.awsKeyId = SecretFormats::HoldsAwsKeyId(text);
-  shared.containers = SecretContainers::JsonObjects(text);
-  return JsonCleaner(text, lenient, stopAfter, shared).Run();
+  Redactions edits(text);
+  const std::optional<qsizetype> stopped = ProposeJson(edits.Whole(), lenient, stopAfter);
+  if (!stopped) return std::nullopt;
+  QString kept = edits.Apply(*stopped);
+  if (*stopped >= 0) return kept;
+  // What one pass takes may change how the next reads.
+  for (int round = 1; round < 4; ++round) {
+    Redactions again(kept);
+    const std::optional<qsizetype> read = ProposeJson(again.Whole(), lenient);
+    if (!read) break;
+    QString next = again.Apply();
+    if (next == kept) break;
+    kept = std::move(next);
+  }
+  return kept;
 }
 
 }  // namespace
@@ -796,6 +719,13 @@ bool OpensJson(QStringView text) {
     }
   }
   return false;
+}
+
+std::optional<qsizetype> ProposeJson(const Reading& text, bool lenient, qsizetype stopAfter) {
+  Shared shared;
+  shared.context.awsKeyId = SecretFormats::HoldsAwsKeyId(text.Text());
+  shared.containers = SecretContainers::JsonObjects(text.Text());
+  return JsonCleaner(text, lenient, stopAfter, shared).Run();
 }
 
 std::optional<QString> WithoutJsonCredentials(const QString& text, qsizetype stopAfter) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/cleaner/Redactions.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -34,6 +36,11 @@ bool IsAuthParameter(QStringView name);
 // the text opens an object or a list: it is then read as JSON, whatever its
 // first character.
 bool OpensJson(QStringView text);
+
+// JSON proposed to the writer: strict, or as people write it by hand
+// when `lenient` (see below). Where reading stopped (-1: the whole; see
+// CredentialSyntax.h), or nothing when the text cannot be read so.
+std::optional<qsizetype> ProposeJson(const Reading& text, bool lenient, qsizetype stopAfter = -1);
 
 // Strict JSON (RFC 8259); nothing when the text is not.
 std::optional<QString> WithoutJsonCredentials(const QString& text, qsizetype stopAfter = -1);

@@ -1,17 +1,14 @@
 #include "tools/cleaner/CredentialSyntax.h"
 
-#include "tools/cleaner/CommandCredentials.h"
 #include "tools/cleaner/Credentials.h"
-#include "tools/cleaner/ProtocolCredentials.h"
-#include "tools/cleaner/LegacyEdits.h"
-#include "tools/cleaner/WrittenValues.h"
+#include "tools/cleaner/PendingReaders.h"
 #include "tools/cleaner/SecretContainers.h"
 #include "tools/cleaner/SecretFormats.h"
+#include "tools/cleaner/WrittenValues.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QStringList>
-#include <QUrl>
 
 #include <algorithm>
 #include <utility>
@@ -22,25 +19,34 @@ namespace Credentials {
 namespace {
 
 // How many URLs written in one another's parameters are followed; a value
-// nested deeper is emptied.
+// nested deeper is taken whole.
 constexpr int kUrlNesting = 4;
 
 // Past this length, the text before a colon is no quoted name.
 constexpr qsizetype kQuotedNameLimit = 1024;
 
-bool StopsAt(const QString& clean, qsizetype stopAfter) { return stopAfter >= 0 && clean.size() > stopAfter; }
-
 bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
-bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r'; }
+bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029); }
 bool IsQuote(QChar c) { return c == u'"' || c == u'\''; }
 
-// A pair's value without its words (LegacyEdits::Blanked). One that holds a
-// quote, and does not begin with one, keeps "..." for each word, so that
-// the quote never begins the value when it is read again, by this reader
-// or another.
-QString BlankedValue(QStringView value) {
-  const bool quoteInside = std::any_of(value.begin(), value.end(), [](QChar c) { return IsQuote(c); });
-  return LegacyEdits::Blanked(value, quoteInside ? QStringView(u"...") : QStringView());
+// True for what ends an unquoted value: white space, line ends, quotes,
+// brackets, and the separators "," ";" "&".
+bool IsStop(QChar c) { return c.isSpace() || IsLineEnd(c) || QStringView(u"\"'`()[]{}<>,;&").contains(c); }
+
+// The value [from, to) of `text` is proposed as the kind it is written as:
+// one word, a part of a quoted string, the rest of a setting's line, or a
+// part of an element's text (a pair in XML text, "&amp;" and all).
+// One that is none of these is proposed as a word, which the writer
+// refuses (and counts), so no reader takes a range of several values.
+void TakeValue(const Reading& text, qsizetype from, qsizetype to, Mark mark = Mark::Auto) {
+  if (to <= from) return;
+  for (ValueKind kind : {ValueKind::Word, ValueKind::Quoted, ValueKind::Setting, ValueKind::ElementText}) {
+    if (text.Fits(from, to, kind)) {
+      text.Take(from, to, kind, mark);
+      return;
+    }
+  }
+  text.Take(from, to, ValueKind::Word, mark);
 }
 
 bool IsSchemeLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
@@ -59,11 +65,17 @@ bool IsScheme(QStringView name) {
   return true;
 }
 
+// True when the user info of a URL must go: it holds a password (even an
+// empty one after a token, "sk_live_...:"), or the user name is itself a
+// token. A user name alone ("postgresql://orders@db/", "git@host") stays.
+bool UserInfoIsSecret(QStringView info) {
+  if (info.contains(QLatin1Char(':'))) return true;
+  return UserNameIsSecret(info);
+}
+
 // Where the authority of a URL written in free text ends: a URL's own
 // delimiters, white space, what commonly closes a quoted or bracketed
-// address, and what ends a pair's value in text ("&", ";", ","), so that
-// emptying a value never joins an authority to an "@" beyond it. (User
-// info holding those is read only in a value that is a URL whole.)
+// address, and what ends a pair's value in text ("&", ";", ",").
 bool EndsEmbeddedAuthority(QChar c) { return c.isSpace() || QStringView(u"/?#\"'<>`\\&;,").contains(c); }
 
 // For the "://" at `mark` in free text: the end of the "user:pass@" that
@@ -86,6 +98,14 @@ qsizetype EmbeddedUserInfoEnd(QStringView text, qsizetype mark) {
   return at + 1;
 }
 
+// User info [from, to) of `url` (its "@" included) goes when it is a
+// secret's; as one word with its URL, so one that holds what ends a word
+// in text (a ")" or a ";" left unencoded) is not taken.
+void TakeUserInfo(const Reading& url, qsizetype from, qsizetype to) {
+  if (to - 1 <= from || !UserInfoIsSecret(url.Text().sliced(from, to - 1 - from))) return;
+  url.Take(from, to, ValueKind::Word, Mark::Empty);
+}
+
 bool IsUrlMark(QStringView text, qsizetype at) { return text.sliced(at).startsWith(QLatin1StringView("://")); }
 
 // How a URL is read for secrets of known formats: each piece of its text
@@ -100,80 +120,75 @@ struct UrlReading {
   bool awsKeyId = false;
 };
 
-QString CleanUrl(const QString& url, UrlReading reading);
+void ProposeUrlParts(const Reading& url, UrlReading reading);
 
 // Where a URL written in free text ends: at white space and at what
 // commonly closes a quoted or bracketed address.
 bool EndsEmbeddedUrl(QChar c) { return c.isSpace() || QStringView(u"\"'<>`\\)]}").contains(c); }
 
-// Every URL in free text without its user info, and without the values of
-// its credential parameters ("jdbc:postgresql://db/app?password=pw"). The
-// text was read for secrets of known formats, as `awsKeyId` says.
-QString WithoutEmbeddedUrlCredentials(const QString& text, bool awsKeyId) {
-  qsizetype mark = text.indexOf(QLatin1StringView("://"));
-  if (mark < 0) return text;
-  QString clean;
-  qsizetype copied = 0;
-  for (; mark >= 0; mark = text.indexOf(QLatin1StringView("://"), mark + 3)) {
-    if (mark < copied) continue;
+// Every URL in free text: its user info, and its credential parameters
+// ("jdbc:postgresql://db/app?password=pw"). The text was read for secrets
+// of known formats, as `awsKeyId` says.
+void ProposeEmbeddedUrls(const Reading& reading, bool awsKeyId) {
+  const QStringView text = reading.Text();
+  qsizetype done = 0;
+  for (qsizetype mark = text.indexOf(QLatin1StringView("://")); mark >= 0;
+       mark = text.indexOf(QLatin1StringView("://"), mark + 3)) {
     qsizetype scheme = mark;
-    while (scheme > copied && IsSchemeChar(text.at(scheme - 1))) --scheme;
+    while (scheme > 0 && mark - scheme < 64 && IsSchemeChar(text.at(scheme - 1))) --scheme;
     while (scheme < mark && !IsSchemeLetter(text.at(scheme))) ++scheme;
     if (scheme == mark) continue;
+    // Every URL loses its user info, one written inside another's path
+    // too ("https://proxy.test/https://u:p@h/").
+    const qsizetype userInfoEnd = EmbeddedUserInfoEnd(text, mark);
+    if (userInfoEnd >= 0) TakeUserInfo(reading, mark + 3, userInfoEnd);
+    if (mark < done) continue;
     // The URL runs past its user info (which may hold what ends a URL in
     // text, a ")" in a password) to the next end.
-    const qsizetype userInfoEnd = EmbeddedUserInfoEnd(text, mark);
     const qsizetype host = qMax(mark + 3, userInfoEnd);
     qsizetype path = host;
     while (path < text.size() && !EndsEmbeddedUrl(text.at(path)) && !QStringView(u"/?#").contains(text.at(path)))
       ++path;
     qsizetype end = path;
     while (end < text.size() && !EndsEmbeddedUrl(text.at(end))) ++end;
-    // The user info is what EmbeddedUserInfoEnd finds, and only that: the
-    // rest, from the path on, is cleaned as a URL's.
-    const QString url = text.sliced(scheme, mark + 3 - scheme) + text.sliced(host, end - host);
-    const QString kept = text.sliced(scheme, mark + 3 - scheme) + text.sliced(host, path - host) +
-                         CleanUrl(text.sliced(path, end - path), {0, true, awsKeyId});
-    // The URL is read whole: another "://" in it is its own.
-    mark = end - 3;
-    if (userInfoEnd < 0 && kept == url) continue;
-    clean += QStringView(text).sliced(copied, scheme - copied);
-    clean += kept;
-    copied = end;
+    if (end > path) ProposeUrlParts(reading.Mid(path, end), {0, true, awsKeyId});
+    // The URL's parameters are read whole: another "://" in it is its own.
+    done = end;
   }
-  if (copied == 0) return text;
-  clean += QStringView(text).sliced(copied);
-  return clean;
 }
 
 // True for the characters of a connection string's key ("User ID",
 // "AccountKey", "Shared Access Signature").
 bool IsKeyChar(QChar c) { return c.isLetterOrNumber() || c == u' ' || c == u'_' || c == u'-' || c == u'.'; }
 
-// The connection string's credential pairs without their values: each
-// pair begins the text or follows a ";", its key made of IsKeyChar; a
-// value in quotes or braces runs to their close, any other to the next ";"
-// (with `entities`, one that ends no character reference).
-QString WithoutConnectionPairs(const QString& text, bool entities) {
-  if (!text.contains(QLatin1Char('='))) return text;
-  QString clean;
-  qsizetype copied = 0;
+// The values of a connection string's credential pairs: each pair begins
+// the text or follows a ";", its key made of IsKeyChar; a value in quotes
+// or braces is what they hold, any other runs to the next ";" (with
+// `entities`, one that ends no character reference).
+void ProposeConnectionPairs(const Reading& reading, bool entities) {
+  const QStringView text = reading.Text();
+  if (!text.contains(QLatin1Char('='))) return;
   qsizetype start = 0;
   while (start < text.size()) {
     qsizetype equals = start;
     while (equals < text.size() && IsKeyChar(text.at(equals))) ++equals;
-    const QStringView key = QStringView(text).sliced(start, equals - start).trimmed();
+    const QStringView key = text.sliced(start, equals - start).trimmed();
     const bool pair = equals < text.size() && text.at(equals) == u'=' && !key.isEmpty();
     // The end of this piece: past a quoted or braced value, the next ";".
     qsizetype end = pair ? equals + 1 : start;
     while (pair && end < text.size() && IsBlank(text.at(end))) ++end;
+    const qsizetype valueStart = end;
+    qsizetype open = -1, close = -1;
     if (pair && end < text.size() && (IsQuote(text.at(end)) || text.at(end) == u'{')) {
       // (One that does not close is no quoted value: it runs to the next
-      // ";" as any other, so that what cleaning leaves of it reads the
-      // same again.)
-      const QChar close = text.at(end) == u'{' ? QChar(u'}') : text.at(end);
-      const qsizetype closed = text.indexOf(close, end + 1);
-      if (closed >= 0) end = closed + 1;
+      // ";" as any other.)
+      const QChar closer = text.at(end) == u'{' ? QChar(u'}') : text.at(end);
+      const qsizetype closed = text.indexOf(closer, end + 1);
+      if (closed >= 0) {
+        open = end;
+        close = closed;
+        end = closed + 1;
+      }
     }
     for (; end < text.size(); ++end) {
       if (text.at(end) != u';') continue;
@@ -183,23 +198,20 @@ QString WithoutConnectionPairs(const QString& text, bool entities) {
       if (!(name > start && name < end && text.at(name - 1) == u'&')) break;
     }
     if (pair && IsCredentialName(key)) {
-      clean += QStringView(text).sliced(copied, equals + 1 - copied);
-      // (In XML text a character reference is part of the value: it goes
-      // whole with it.)
-      if (!entities) clean += BlankedValue(QStringView(text).sliced(equals + 1, end - equals - 1));
-      copied = end;
+      qsizetype from = open >= 0 ? open + 1 : valueStart;
+      qsizetype to = open >= 0 ? close : end;
+      while (to > from && IsBlank(text.at(to - 1))) --to;
+      const QStringView value = text.sliced(from, to - from);
+      if (!value.isEmpty() && WrittenValues::IsWritten(value, text.sliced(to, end - to))) TakeValue(reading, from, to);
     }
     start = end + 1;
   }
-  if (copied == 0) return text;
-  clean += QStringView(text).sliced(copied);
-  return clean;
 }
 
-// "user:pass@" before the host of a URL with or without a scheme. The
-// scheme ends at the first "/" of the URL, so a "://" further on (in the
-// query, say) is no scheme.
-QString WithoutUserInfo(const QString& url) {
+// The first "user:pass@" of a URL with or without a scheme: [from, to)
+// with its "@", or nothing. The scheme ends at the first "/" of the URL,
+// so a "://" further on (in the query, say) is no scheme.
+std::optional<std::pair<qsizetype, qsizetype>> UserInfoOf(QStringView url, bool& scheme) {
   const auto firstStop = [&](qsizetype from) {
     qsizetype end = url.size();
     for (QChar stop : {QLatin1Char('/'), QLatin1Char('?'), QLatin1Char('#')}) {
@@ -210,32 +222,23 @@ QString WithoutUserInfo(const QString& url) {
   };
   const qsizetype first = firstStop(0);
   // Only a scheme's letters before "://" make what follows an authority:
-  // "a;password=://u@h/" is a path, whose "://" the cleaning may change.
-  // Blanks before the scheme are trimmed when the request is sent.
+  // "a;password=://u@h/" is a path. Blanks before the scheme are trimmed
+  // when the request is sent.
   qsizetype lead = 0;
   while (lead < first && url.at(lead).isSpace()) ++lead;
-  const bool scheme = first >= lead + 2 && QStringView(url).sliced(first - 1).startsWith(QLatin1StringView("://")) &&
-                      IsScheme(QStringView(url).sliced(lead, first - 1 - lead));
+  scheme = first >= lead + 2 && url.sliced(first - 1).startsWith(QLatin1StringView("://")) &&
+           IsScheme(url.sliced(lead, first - 1 - lead));
   const qsizetype hostStart = scheme ? first + 2 : 0;
   const qsizetype hostEnd = firstStop(hostStart);
-  if (hostEnd == hostStart) return url;
+  if (hostEnd == hostStart) return std::nullopt;
   const qsizetype at = url.lastIndexOf(QLatin1Char('@'), hostEnd - 1);
-  if (at < hostStart) return url;
+  if (at < hostStart) return std::nullopt;
   // User info is one word: a blank, a quote or a bracket before the "@"
   // (which a URL encodes) says the text is no URL's authority.
-  const QStringView info = QStringView(url).sliced(hostStart, at - hostStart);
+  const QStringView info = url.sliced(hostStart, at - hostStart);
   const auto separates = [](QChar c) { return c == u';' || c == u'&' || c == u','; };
-  if (std::any_of(info.begin(), info.end(), [&](QChar c) { return LegacyEdits::IsStop(c) && !separates(c); }))
-    return url;
-  // User info that holds a separator (which a URL may leave unencoded)
-  // loses its words and keeps its separators and "@"; any other goes with
-  // its "@", one word with the host.
-  if (std::any_of(info.begin(), info.end(), separates))
-    return url.left(hostStart) + LegacyEdits::Blanked(info) + url.mid(at);
-  const QString rest = url.left(hostStart) + url.mid(at + 1);
-  // Without a scheme, what is left may start with one ("x@https://u:p@h/"),
-  // whose user info goes too; with one, nothing is left to find.
-  return scheme ? rest : WithoutUserInfo(rest);
+  if (std::any_of(info.begin(), info.end(), [&](QChar c) { return IsStop(c) && !separates(c); })) return std::nullopt;
+  return std::pair{hostStart, at + 1};
 }
 
 // A form's name percent-decoded, "+" standing for a space.
@@ -265,9 +268,6 @@ QStringView LastSegment(QStringView name) {
   return name.sliced(start, end - start);
 }
 
-// A form's or a URL's text percent-decoded (UTF-8).
-QString PercentDecoded(QStringView text) { return QString::fromUtf8(QByteArray::fromPercentEncoding(text.toUtf8())); }
-
 // True for a parameter's value that holds a URL, as written or
 // percent-encoded.
 bool HoldsNestedUrl(QStringView value) {
@@ -275,52 +275,49 @@ bool HoldsNestedUrl(QStringView value) {
          value.contains(QLatin1StringView("%3A%2F%2F"), Qt::CaseInsensitive);
 }
 
-// A parameter's value that holds a URL without that URL's credentials: the
-// URL is read where it is decoded, as CleanUrl reads one, or emptied when
-// URLs nest too deep to follow; any other value loses its secrets of known
-// formats (unless the text it stands in was read for them). A URL that no
-// longer reads as one once cleaned is read whole again, as any other value
-// is, so that cleaning it again finds nothing more.
-QString WithoutNestedUrlCredentials(QStringView value, UrlReading reading) {
-  if (!HoldsNestedUrl(value))
-    return reading.formatsRead ? value.toString() : SecretFormats::Without(value.toString(), reading.awsKeyId);
-  if (reading.depth >= kUrlNesting) return {};
-  const bool encoded = value.contains(QLatin1Char('%'));
-  const QString url = encoded ? PercentDecoded(value) : value.toString();
+// A parameter's value that holds a URL: the URL is read where it is
+// decoded, as a URL is read, or the value taken when URLs nest too deep to
+// follow; any other value is read for secrets of known formats (unless the
+// text it stands in was read for them).
+void ProposeNestedUrl(const Reading& value, UrlReading reading) {
+  if (!HoldsNestedUrl(value.Text())) {
+    if (!reading.formatsRead) SecretFormats::Propose(value, reading.awsKeyId);
+    return;
+  }
+  if (reading.depth >= kUrlNesting) {
+    TakeValue(value, 0, value.Size());
+    return;
+  }
+  const bool encoded = value.Text().contains(QLatin1Char('%'));
+  const Reading url = encoded ? value.Decoded(0, value.Size(), Escapes::Percent) : value;
   // (What is decoded is new text; a URL written as it is was read with the
   // text it stands in, if that was read.)
-  const QString clean = CleanUrl(url, {reading.depth + 1, reading.formatsRead && !encoded, reading.awsKeyId});
-  if (clean == url) return value.toString();
-  const QString kept = encoded ? QString::fromLatin1(QUrl::toPercentEncoding(clean)) : clean;
-  return HoldsNestedUrl(kept) ? kept : SecretFormats::Without(kept, reading.awsKeyId);
+  ProposeUrlParts(url, {reading.depth + 1, reading.formatsRead && !encoded, reading.awsKeyId});
+  // (A URL further on in it, past its authority, loses its user info too.)
+  ProposeEmbeddedUrls(url, reading.awsKeyId);
 }
 
-// A form field's value cleaned as WithoutValueCredentials says, as written,
-// then percent-decoded when it holds an encoded "@" or "=" (and encoded again
-// when that changes it). Cleaning the written form first means what it
-// encodes anew (a URL nested in a parameter) is already clean when decoded.
-// A value whose every "@", "=" and "://" is encoded is read decoded alone,
-// once.
-QString WithoutFieldValueCredentials(QStringView value) {
-  // (A value that holds a blank, a quote or a bracket as written is no
-  // encoded one: encoding it again would change what stands around its
-  // values.)
-  const auto encodes = [](QStringView text) {
-    return (text.contains(QLatin1StringView("%40"), Qt::CaseInsensitive) ||
-            text.contains(QLatin1StringView("%3D"), Qt::CaseInsensitive)) &&
-           std::none_of(text.begin(), text.end(), [](QChar c) { return LegacyEdits::IsStop(c) || c.isNull(); });
-  };
-  if (encodes(value) && !value.contains(QLatin1Char('@')) && !value.contains(QLatin1Char('=')) &&
-      !value.contains(QLatin1StringView("://"))) {
-    const QString decoded = PercentDecoded(value);
-    const QString clean = WithoutValueCredentials(decoded);
-    return clean == decoded ? value.toString() : QString::fromLatin1(QUrl::toPercentEncoding(clean));
-  }
-  const QString written = WithoutValueCredentials(value.toString());
-  if (!encodes(written)) return written;
-  const QString decoded = PercentDecoded(written);
-  const QString clean = WithoutValueCredentials(decoded);
-  return clean == decoded ? written : QString::fromLatin1(QUrl::toPercentEncoding(clean));
+// True when a form value encodes an "@" or a "=" and holds nothing that
+// ends a word: it is read decoded as well.
+bool EncodesValue(QStringView value) {
+  return (value.contains(QLatin1StringView("%40"), Qt::CaseInsensitive) ||
+          value.contains(QLatin1StringView("%3D"), Qt::CaseInsensitive)) &&
+         std::none_of(value.begin(), value.end(), [](QChar c) { return IsStop(c) || c.isNull(); });
+}
+
+// A form field's value read as ProposeValue reads one, as written and,
+// when it encodes what it holds, percent-decoded.
+void ProposeFieldValue(const Reading& value) {
+  ProposeValue(value);
+  if (EncodesValue(value.Text())) ProposeValue(value.Decoded(0, value.Size(), Escapes::Form));
+}
+
+// A field's value as it is stored, for judging what it names.
+QString StoredFieldValue(QStringView value) {
+  const QString text = value.toString();
+  Redactions edits(text);
+  ProposeFieldValue(edits.Whole());
+  return edits.Apply();
 }
 
 // The start of each "value" field of a form that goes beside a "key" or
@@ -340,16 +337,15 @@ std::vector<qsizetype> BesideValues(QStringView text, QStringView separators) {
   for (qsizetype start = 0; start <= text.size();) {
     qsizetype end = start;
     while (end < text.size() && !separates(text.at(end))) ++end;
-    const QStringView pair = QStringView(text).sliced(start, end - start);
+    const QStringView pair = text.sliced(start, end - start);
     const qsizetype equals = pair.indexOf(QLatin1Char('='));
     // Most fields are neither: their names are not decoded.
     const auto mayPair = [&pair, equals] {
       QStringView raw = pair.first(equals).trimmed();
       while (raw.endsWith(u']') || raw.endsWith(u'.')) raw.chop(1);
-      return raw.endsWith(QLatin1StringView("value"), Qt::CaseInsensitive) ||
-             raw.endsWith(QLatin1StringView("name"), Qt::CaseInsensitive) ||
-             raw.endsWith(QLatin1StringView("key"), Qt::CaseInsensitive) || raw.contains(QLatin1Char('%')) ||
-             raw.contains(QLatin1Char('+'));
+      for (const char* field : {"value", "name", "key", "path", "field", "attribute"})
+        if (raw.endsWith(QLatin1StringView(field), Qt::CaseInsensitive)) return true;
+      return raw.contains(QLatin1Char('%')) || raw.contains(QLatin1Char('+'));
     };
     if (equals > 0 && mayPair()) {
       const QStringView raw = pair.first(equals).trimmed();
@@ -369,8 +365,7 @@ std::vector<qsizetype> BesideValues(QStringView text, QStringView separators) {
         if (isName) {
           // Judged as it is stored, so that reading the stored form again
           // pairs the same.
-          const bool credential =
-              IsCredentialField(WithoutFieldValueCredentials(pair.sliced(equals + 1)).trimmed(), Place::Body);
+          const bool credential = IsCredentialField(StoredFieldValue(pair.sliced(equals + 1)).trimmed(), Place::Body);
           if (waiting.value >= 0) {
             if (credential) found.push_back(waiting.value);
             waiting.value = -1;
@@ -391,32 +386,22 @@ std::vector<qsizetype> BesideValues(QStringView text, QStringView separators) {
   return found;
 }
 
-// Empties the value of every credential pair in `text`, whose pairs are
-// separated by any of `separators`. Parameters of a URL (`url` says how
-// it is read) have the URLs in their values cleaned and their names and
-// other values read for secrets of known formats; fields of a body
-// (Place::Body) have their values cleaned, and lose a value beside a
-// credential's name. Nothing when no pair changes; the text is then kept
-// as it is.
-std::optional<QString> WithoutSecretPairs(QStringView text, QStringView separators, Place place,
-                                          const UrlReading* url = nullptr, qsizetype stopAfter = -1) {
+// The pairs of `reading`, separated by any of `separators`: the value of
+// every credential pair is taken. Parameters of a URL (`url` says how it
+// is read) have the URLs in their values read and their names and other
+// values read for secrets of known formats; fields of a body (Place::Body)
+// have their values read, and lose a value beside a credential's name.
+// Returns where reading stopped (-1: the whole).
+qsizetype ProposePairs(const Reading& reading, QStringView separators, Place place, const UrlReading* url = nullptr,
+                       qsizetype stopAfter = -1) {
+  const QStringView text = reading.Text();
   const std::vector<qsizetype> beside =
       place == Place::Body ? BesideValues(text, separators) : std::vector<qsizetype>();
   const SecretContainers::ShortFields shortFields = SecretContainers::ReadShortFields(text, separators);
   auto nextBeside = beside.begin();
-  // The clean text is written only from the first change on: up to
-  // `copied`, the text is in it.
-  QString clean;
-  qsizetype copied = 0;
-  const auto replace = [&](qsizetype from, qsizetype to, QStringView with) {
-    if (clean.isNull()) clean.reserve(stopAfter >= 0 ? qMin(text.size(), stopAfter + 1) : text.size());
-    clean += text.sliced(copied, from - copied);
-    clean += with;
-    copied = to;
-  };
-  const auto written = [&](qsizetype upTo) { return clean.size() + (upTo - copied); };
   qsizetype start = 0;
-  while (start <= text.size() && !(stopAfter >= 0 && written(start) > stopAfter)) {
+  while (start <= text.size()) {
+    if (stopAfter >= 0 && start > stopAfter) return start;
     qsizetype end = start;
     while (end < text.size() && !separators.contains(text.at(end))) ++end;
     const QStringView pair = text.sliced(start, end - start);
@@ -425,83 +410,69 @@ std::optional<QString> WithoutSecretPairs(QStringView text, QStringView separato
     const bool besideCredential = nextBeside != beside.end() && *nextBeside == start;
     const qsizetype valueStart = start + equals + 1;
     if (equals < 0) {
-      if (url != nullptr && !url->formatsRead) {
-        const QString name = SecretFormats::WithoutTokens(pair.toString(), url->awsKeyId);
-        if (name != pair) replace(start, end, name);
-      }
+      if (url != nullptr && !url->formatsRead && !pair.isEmpty())
+        SecretFormats::ProposeTokens(reading.Mid(start, end), url->awsKeyId);
     } else if (besideCredential || SecretContainers::IsShortCredential(pair.first(equals).trimmed(), shortFields) ||
                (IsCredentialField(pair.first(equals).trimmed(), place) &&
                 !KeptAsData(LastSegment(FormDecoded(pair.first(equals).trimmed())),
                             FormDecoded(pair.sliced(equals + 1))))) {
-      if (valueStart < end) replace(valueStart, end, BlankedValue(text.sliced(valueStart, end - valueStart)));
+      // A reference written where the value would be stays.
+      qsizetype valueEnd = end;
+      while (valueEnd > valueStart && IsBlank(text.at(valueEnd - 1))) --valueEnd;
+      qsizetype from = valueStart;
+      while (from < valueEnd && IsBlank(text.at(from))) ++from;
+      if (from < valueEnd && !WrittenValues::IsReference(FormDecoded(text.sliced(from, valueEnd - from))))
+        TakeValue(reading, from, valueEnd);
     } else if (url != nullptr) {
-      if (!url->formatsRead) {
-        const QString name = SecretFormats::WithoutTokens(pair.first(equals).toString(), url->awsKeyId);
-        if (name != pair.first(equals)) replace(start, start + equals, name);
-      }
-      const QStringView value = pair.sliced(equals + 1);
-      const QString kept = WithoutNestedUrlCredentials(value, *url);
-      if (kept != value) replace(valueStart, end, kept);
-    } else if (place == Place::Body) {
-      const QStringView value = pair.sliced(equals + 1);
-      const QString kept = WithoutFieldValueCredentials(value);
-      if (kept != value) replace(valueStart, end, kept);
+      if (!url->formatsRead && equals > 0)
+        SecretFormats::ProposeTokens(reading.Mid(start, start + equals), url->awsKeyId);
+      if (valueStart < end) ProposeNestedUrl(reading.Mid(valueStart, end), *url);
+    } else if (place == Place::Body && valueStart < end) {
+      ProposeFieldValue(reading.Mid(valueStart, end));
     }
     start = end + 1;
   }
-  if (clean.isNull()) {
-    if (start > text.size()) return std::nullopt;
-    // Stopped early, with nothing changed.
-    return text.first(start).toString();
-  }
-  clean += text.sliced(copied, qMin(start, text.size()) - copied);
-  return clean;
+  return -1;
 }
 
 // Path parameters: what follows a ";" in a segment of the path
 // ("/app;jsessionid=A1/x").
-QString WithoutPathParameterCredentials(const QString& path) {
-  if (!path.contains(QLatin1Char(';'))) return path;
-  QStringList segments = path.split(QLatin1Char('/'));
-  for (QString& segment : segments) {
-    const qsizetype semicolon = segment.indexOf(QLatin1Char(';'));
-    if (semicolon < 0) continue;
-    if (const std::optional<QString> pairs =
-            WithoutSecretPairs(QStringView(segment).mid(semicolon + 1), u";", Place::Query))
-      segment = segment.left(semicolon + 1) + *pairs;
+void ProposePathParameters(const Reading& path) {
+  const QStringView text = path.Text();
+  if (!text.contains(QLatin1Char(';'))) return;
+  for (qsizetype start = 0; start <= text.size();) {
+    qsizetype end = text.indexOf(QLatin1Char('/'), start);
+    if (end < 0) end = text.size();
+    const qsizetype semicolon = text.sliced(start, end - start).indexOf(QLatin1Char(';'));
+    if (semicolon >= 0) ProposePairs(path.Mid(start + semicolon + 1, end), u";", Place::Query);
+    start = end + 1;
   }
-  return segments.join(QLatin1Char('/'));
 }
 
-QString CleanUrl(const QString& url, UrlReading reading) {
-  const QString clean = WithoutUserInfo(url);
-  qsizetype fragment = clean.indexOf(QLatin1Char('#'));
-  qsizetype query = clean.indexOf(QLatin1Char('?'));
-  if (fragment < 0) fragment = clean.size();
+void ProposeUrlParts(const Reading& url, UrlReading reading) {
+  const QStringView text = url.Text();
+  bool scheme = false;
+  if (const auto info = UserInfoOf(text, scheme)) {
+    TakeUserInfo(url, info->first, info->second);
+    // Without a scheme, what follows may start with one ("x@https://u:p@h/"),
+    // whose user info goes too.
+    if (!scheme) {
+      bool inner = false;
+      const Reading rest = url.Mid(info->second, url.Size());
+      if (const auto more = UserInfoOf(rest.Text(), inner); more && inner)
+        TakeUserInfo(rest, more->first, more->second);
+    }
+  }
+  qsizetype fragment = text.indexOf(QLatin1Char('#'));
+  qsizetype query = text.indexOf(QLatin1Char('?'));
+  if (fragment < 0) fragment = text.size();
   if (query < 0 || query > fragment) query = fragment;
+  ProposePathParameters(url.Mid(0, query));
   // A token of a known format may stand in the path itself. (Only tokens:
   // a key block's content may hold the "/" that ends the authority.)
-  const QString path = WithoutPathParameterCredentials(clean.left(query));
-  const QString keptPath = reading.formatsRead ? path : SecretFormats::WithoutTokens(path, reading.awsKeyId);
-  const std::optional<QString> queryPairs =
-      query < fragment ? WithoutSecretPairs(QStringView(clean).sliced(query + 1, fragment - query - 1), u"&;",
-                                            Place::Query, &reading)
-                       : std::nullopt;
-  const std::optional<QString> fragmentPairs =
-      fragment < clean.size()
-          ? WithoutSecretPairs(QStringView(clean).sliced(fragment + 1), u"&;", Place::Query, &reading)
-          : std::nullopt;
-  if (keptPath == QStringView(clean).first(query) && !queryPairs && !fragmentPairs) return clean;
-  QString result = keptPath;
-  if (query < fragment) {
-    result += QLatin1Char('?');
-    result += queryPairs ? QStringView(*queryPairs) : QStringView(clean).sliced(query + 1, fragment - query - 1);
-  }
-  if (fragment < clean.size()) {
-    result += QLatin1Char('#');
-    result += fragmentPairs ? QStringView(*fragmentPairs) : QStringView(clean).sliced(fragment + 1);
-  }
-  return result;
+  if (!reading.formatsRead && query > 0) SecretFormats::ProposeTokens(url.Mid(0, query), reading.awsKeyId);
+  if (query < fragment) ProposePairs(url.Mid(query + 1, fragment), u"&;", Place::Query, &reading);
+  if (fragment < text.size()) ProposePairs(url.Mid(fragment + 1, text.size()), u"&;", Place::Query, &reading);
 }
 
 // The name of a header line (a "#" in front turns it off, but it may still
@@ -525,19 +496,17 @@ bool IsSentHeader(QStringView line) {
 // a colon ends it too.
 bool EndsTextName(QChar c) { return c.isSpace() || QStringView(u"&;,=?\"'`<>(){}|/").contains(c); }
 
-// The words of .netrc: a password is what follows "password" on a line of
-// an entry (which begins with "machine" or "default") up to the next
-// keyword.
+// The words of .netrc: a password is the word that follows "password" on
+// a line of an entry (which begins with "machine" or "default").
 bool IsNetrcKeyword(QStringView word) {
   for (const char* keyword : {"machine", "default", "login", "password", "account", "macdef"})
     if (word == QLatin1StringView(keyword)) return true;
   return false;
 }
 
-QString WithoutNetrcPasswords(const QString& text) {
-  if (!text.contains(QLatin1StringView("password"))) return text;
-  QString clean;
-  qsizetype copied = 0;
+void ProposeNetrcPasswords(const Reading& reading) {
+  const QStringView text = reading.Text();
+  if (!text.contains(QLatin1StringView("password"))) return;
   bool entry = false;  // the lines above belong to a machine's entry
   for (qsizetype start = 0; start < text.size();) {
     qsizetype end = start;
@@ -550,9 +519,7 @@ QString WithoutNetrcPasswords(const QString& text) {
       while (at < end && !text.at(at).isSpace()) ++at;
       if (at > from) words.emplace_back(from, at);
     }
-    const auto word = [&](std::size_t i) {
-      return QStringView(text).sliced(words[i].first, words[i].second - words[i].first);
-    };
+    const auto word = [&](std::size_t i) { return text.sliced(words[i].first, words[i].second - words[i].first); };
     if (!words.empty()) {
       const QStringView first = word(0);
       if (first == QLatin1StringView("machine") || first == QLatin1StringView("default"))
@@ -562,37 +529,31 @@ QString WithoutNetrcPasswords(const QString& text) {
     }
     for (std::size_t i = 0; entry && i + 1 < words.size(); ++i) {
       if (word(i) != QLatin1StringView("password") || IsNetrcKeyword(word(i + 1))) continue;
-      // The value runs to the next keyword of the line, so that what is
-      // left after "password" is a keyword or nothing.
-      std::size_t next = i + 1;
-      while (next < words.size() && !IsNetrcKeyword(word(next))) ++next;
-      clean += QStringView(text).sliced(copied, words[i + 1].first - copied);
-      copied = next < words.size() ? words[next].first : end;
-      // (Its words go; the blanks between them stay.)
-      clean += LegacyEdits::Blanked(QStringView(text).sliced(words[i + 1].first, copied - words[i + 1].first));
-      i = next - 1;
+      // .netrc's words are parted by blanks: the password is the one word
+      // after its keyword, quoted or not.
+      const auto [from, to] = words[i + 1];
+      if (to - from >= 2 && text.at(from) == u'"' && text.at(to - 1) == u'"')
+        reading.Take(from + 1, to - 1, ValueKind::Quoted);
+      else
+        reading.Take(from, to, ValueKind::Word);
+      ++i;
     }
     start = end;
     while (start < text.size() && IsLineEnd(text.at(start))) ++start;
   }
-  if (copied == 0) return text;
-  clean += QStringView(text).sliced(copied);
-  return clean;
 }
 
-// A .pgpass line, host:port:database:user:password, loses its password. The
-// port is digits or "*", the host holds a letter, "." or "*", no field
-// before the password holds a blank, "=", "/" or "@", and the password no blank
-// before a "=" or ":" (a backslash makes the ":" after it part of a
-// field). (What a pair's value may hold, after a "=" or ":", is left to the
-// pairs: their cleaning cannot make a line read as .pgpass that did not.)
-QString WithoutPgpassPasswords(const QString& text) {
-  QString clean;
-  qsizetype copied = 0;
+// A .pgpass line, host:port:database:user:password, loses its password,
+// the rest of its line. The port is digits or "*", the host holds a
+// letter, "." or "*", no field before the password holds a blank, "=",
+// "/" or "@", and the password no blank before a "=" or ":" (a backslash
+// makes the ":" after it part of a field).
+void ProposePgpassPasswords(const Reading& reading) {
+  const QStringView text = reading.Text();
   for (qsizetype start = 0; start < text.size();) {
     qsizetype end = start;
     while (end < text.size() && !IsLineEnd(text.at(end))) ++end;
-    const QStringView line = QStringView(text).sliced(start, end - start);
+    const QStringView line = text.sliced(start, end - start);
     std::vector<qsizetype> colons;
     bool plain = true;  // no blank and no "=" in the fields before the password
     for (qsizetype i = 0; i < line.size() && colons.size() < 4 && plain; ++i) {
@@ -613,23 +574,19 @@ QString WithoutPgpassPasswords(const QString& text) {
           port == QLatin1StringView("*") ||
           (!port.isEmpty() && std::all_of(port.begin(), port.end(), [](QChar c) { return c.isDigit(); }));
       const bool named = colons[2] > colons[1] + 1 && colons[3] > colons[2] + 1;
-      const QStringView password = line.sliced(colons[3] + 1);
+      QStringView password = line.sliced(colons[3] + 1);
       qsizetype mark = 0;
       while (mark < password.size() && password.at(mark) != u'=' && password.at(mark) != u':') ++mark;
       const QStringView beforePair = password.first(mark);
-      if (hostShaped && portShaped && named && !password.isEmpty() &&
-          std::none_of(beforePair.begin(), beforePair.end(), [](QChar c) { return c.isSpace(); })) {
-        clean += QStringView(text).sliced(copied, start + colons[3] + 1 - copied);
-        clean += LegacyEdits::Blanked(password);
-        copied = end;
-      }
+      qsizetype last = password.size();
+      while (last > 0 && IsBlank(password.at(last - 1))) --last;
+      if (hostShaped && portShaped && named && last > 0 && !IsBlank(password.front()) &&
+          std::none_of(beforePair.begin(), beforePair.end(), [](QChar c) { return c.isSpace(); }))
+        reading.Take(start + colons[3] + 1, start + colons[3] + 1 + last, ValueKind::Setting);
     }
     start = end;
     while (start < text.size() && IsLineEnd(text.at(start))) ++start;
   }
-  if (copied == 0) return text;
-  clean += QStringView(text).sliced(copied);
-  return clean;
 }
 
 // How a pair's value is read in free text.
@@ -642,19 +599,18 @@ struct PairSyntax {
 
 // The name before the "=" or ":" at `mark`, no further back than `floor`;
 // empty when there is none. `quoted` tells whether it was written in quotes.
-QStringView PairName(const QString& text, qsizetype mark, qsizetype floor, bool& quoted) {
+QStringView PairName(QStringView text, qsizetype mark, qsizetype floor, bool& quoted) {
   quoted = false;
   qsizetype end = mark;
   while (end > floor && IsBlank(text.at(end - 1))) --end;
   if (text.at(mark) == u':' && end > floor && IsQuote(text.at(end - 1))) {
     const QChar quote = text.at(end - 1);
     const qsizetype lowest = qMax(floor, end - 1 - kQuotedNameLimit);
-    // (A quoted name holds no "/": it never reaches back across a URL,
-    // whose user info may have gone.)
+    // (A quoted name holds no "/": it never reaches back across a URL.)
     for (qsizetype open = end - 2; open >= lowest && !IsLineEnd(text.at(open)) && text.at(open) != u'/'; --open) {
       if (text.at(open) != quote) continue;
       quoted = true;
-      return QStringView(text).sliced(open + 1, end - open - 2);
+      return text.sliced(open + 1, end - open - 2);
     }
     return {};
   }
@@ -667,7 +623,7 @@ QStringView PairName(const QString& text, qsizetype mark, qsizetype floor, bool&
     while (before > floor && IsBlank(text.at(before - 1))) --before;
     if (before > 0 && !IsLineEnd(text.at(before - 1))) return {};
   }
-  return QStringView(text).sliced(start, end - start);
+  return text.sliced(start, end - start);
 }
 
 // True when `value` is a variable named for a credential where `name`'s
@@ -685,8 +641,6 @@ bool IsVariableOf(QStringView name, QStringView value) {
 // A member of the object code runs in ("self.token", "this.password",
 // "@api_key"), or a variable ("$password").
 bool IsCodeMember(QStringView name) {
-  // (A variable written with "$", as PowerShell, PHP and Perl write them,
-  // takes a value from code too: a literal there is quoted.)
   for (QLatin1StringView prefix : {QLatin1StringView("self."), QLatin1StringView("this."), QLatin1StringView("@"),
                                    QLatin1StringView("$"), QLatin1StringView("cls.")})
     if (name.startsWith(prefix)) return true;
@@ -707,7 +661,7 @@ bool IsAuthScheme(QStringView word) {
 // after its "=" or ":": a setting of a configuration file, whose value is
 // the rest of its line ("password = correct horse battery"). Anywhere else
 // (a command line, code) a value is one word.
-bool IsSettingLine(const QString& text, qsizetype nameStart, qsizetype mark) {
+bool IsSettingLine(QStringView text, qsizetype nameStart, qsizetype mark) {
   qsizetype before = nameStart;
   while (before > 0 && IsBlank(text.at(before - 1))) --before;
   if (before > 0 && !IsLineEnd(text.at(before - 1))) return false;
@@ -728,10 +682,24 @@ bool IsSettingLine(const QString& text, qsizetype nameStart, qsizetype mark) {
   return true;
 }
 
+// Where a setting's value ends on its line: before a comment ("#", ";" or
+// "//" after a blank) and the blanks before it.
+qsizetype SettingEnd(QStringView text, qsizetype from, qsizetype lineEnd) {
+  qsizetype end = from;
+  for (; end < lineEnd; ++end) {
+    if (end > from && IsBlank(text.at(end - 1)) &&
+        (text.at(end) == u'#' || text.at(end) == u';' || text.sliced(end).startsWith(QLatin1StringView("//"))))
+      break;
+  }
+  while (end > from && IsBlank(text.at(end - 1))) --end;
+  return end;
+}
+
 // An element written inside a line of text whose name is a credential's
-// ("<password>pw</password>" in a log or a note) loses its text, word by
-// word; the tags stay.
-void InlineElements(QStringView text, LegacyEdits& edits) {
+// ("<password>pw</password>" in a log or a note) loses its text; the tags
+// stay.
+void ProposeInlineElements(const Reading& reading) {
+  const QStringView text = reading.Text();
   for (qsizetype close = text.indexOf(QLatin1StringView("</")); close >= 0;
        close = text.indexOf(QLatin1StringView("</"), close + 2)) {
     qsizetype nameEnd = close + 2;
@@ -749,26 +717,41 @@ void InlineElements(QStringView text, LegacyEdits& edits) {
     if (tag < 0 || !text.sliced(tag + 1).startsWith(name) ||
         !(text.at(tag + 1 + name.size()) == u'>' || IsBlank(text.at(tag + 1 + name.size()))))
       continue;
-    const QStringView value = text.sliced(open + 1, close - open - 1);
-    if (WrittenValues::IsWritten(value.trimmed(), {}) && !KeptAsData(name, value)) edits.Blank(text, open + 1, close);
+    qsizetype from = open + 1, to = close;
+    while (from < to && text.at(from).isSpace()) ++from;
+    while (to > from && text.at(to - 1).isSpace()) --to;
+    const QStringView value = text.sliced(from, to - from);
+    if (from < to && WrittenValues::IsWritten(value, {}) && !KeptAsData(name, value))
+      reading.Take(from, to, ValueKind::ElementText);
   }
 }
 
-QString WithoutTextPairs(const QString& text, const PairSyntax& syntax, qsizetype stopAfter) {
-  // (Read whole: what a value is depends on the rest of its line.)
-  (void)stopAfter;
-  // Most large bodies hold no pair at all: they are shared, not copied.
-  if (!text.contains(QLatin1Char('=')) && !(syntax.colons && text.contains(QLatin1Char(':'))) &&
-      !text.contains(QLatin1StringView("://")) && !text.contains(QLatin1StringView("</")))
-    return text;
-  LegacyEdits edits;
-  const QStringView view(text);
-  LegacyEdits::OpenQuotes quotes(view);
+void ProposeTextPairs(const Reading& reading, const PairSyntax& syntax) {
+  const QStringView text = reading.Text();
+  // Most large bodies hold no pair at all.
+  if (!text.contains(QLatin1Char('=')) && !(syntax.colons && text.contains(QLatin1Char(':')))) return;
+  // Which quotes are open, read from each line's start.
+  QChar open;
+  qsizetype quotesRead = 0;
+  const auto openAt = [&](qsizetype at) {
+    for (; quotesRead < at; ++quotesRead) {
+      const QChar c = text.at(quotesRead);
+      if (IsLineEnd(c)) {
+        open = QChar();
+      } else if ((IsQuote(c) || c == u'`') && !(quotesRead > 0 && text.at(quotesRead - 1) == u'\\')) {
+        if (open.isNull())
+          open = c;
+        else if (open == c)
+          open = QChar();
+      }
+    }
+    return open;
+  };
   // Where the last value taken ended: a name is never read back across it.
   qsizetype floor = 0;
   // The end of the line `from` stands in, found once a line: a body of one
-  // long line holds many pairs.
-  // (No line end stands in [knownFrom, knownLineEnd).)
+  // long line holds many pairs. (No line end stands in [knownFrom,
+  // knownLineEnd).)
   qsizetype knownFrom = 0, knownLineEnd = -1;
   const auto lineEnd = [&](qsizetype from) {
     if (from >= knownFrom && from <= knownLineEnd) return knownLineEnd;
@@ -782,15 +765,7 @@ QString WithoutTextPairs(const QString& text, const PairSyntax& syntax, qsizetyp
     if (mark >= text.size()) break;
     const bool colon = text.at(mark) == u':';
     if (colon && IsUrlMark(text, mark)) {
-      // A URL's user info goes, whatever stands around it ("user:pass@",
-      // one word with its URL).
-      // (One that holds a separator a URL may leave unencoded there, "p)w",
-      // loses its words beside it.)
-      const qsizetype end = EmbeddedUserInfoEnd(text, mark);
-      if (end >= 0 && std::none_of(text.begin() + mark + 3, text.begin() + end, LegacyEdits::IsStop))
-        edits.Replace(mark + 3, end);
-      else if (end >= 0)
-        edits.Blank(view, mark + 3, end);
+      // A URL's user info is the URLs' reader's.
       mark += 2;
       continue;
     }
@@ -818,38 +793,38 @@ QString WithoutTextPairs(const QString& text, const PairSyntax& syntax, qsizetyp
     if (valueStart + 1 < text.size() && text.at(valueStart).isLetter() && IsQuote(text.at(valueStart + 1)))
       ++valueStart;
     // A quote that closes the string the pair stands in ("a="b" c") opens
-    // no value: the pair's value is empty.
-    if (IsQuote(text.at(valueStart)) && quotes.At(valueStart) == text.at(valueStart)) continue;
+    // no value.
+    if (IsQuote(text.at(valueStart)) && openAt(valueStart) == text.at(valueStart)) continue;
     if (IsQuote(text.at(valueStart))) {
-      // A quoted value runs to its closing quote on its line, and loses its
-      // words.
+      // A quoted value runs to its closing quote on its line.
       const QChar quote = text.at(valueStart);
       qsizetype close = valueStart + 1;
       while (close < text.size() && !IsLineEnd(text.at(close)) &&
              !(text.at(close) == quote && text.at(close - 1) != u'\\'))
         ++close;
       if (close >= text.size() || text.at(close) != quote) {
-        // A quote that does not close on its line: each word to the line's
-        // end goes, alone.
-        edits.Blank(view, valueStart + 1, close);
+        // A quote that does not close on its line: what follows it, to the
+        // line's end, is the value.
+        if (close > valueStart + 1) reading.Take(valueStart + 1, close, ValueKind::OpenQuote);
         floor = close;
         mark = close - 1;
         continue;
       }
-      const QStringView value = view.sliced(valueStart + 1, close - valueStart - 1);
-      if (!WrittenValues::IsWritten(value, view.sliced(close + 1, lineEnd(close + 1) - close - 1)) ||
-          KeptAsData(LastSegment(name), value))
+      const QStringView value = text.sliced(valueStart + 1, close - valueStart - 1);
+      if (!WrittenValues::IsWritten(value, text.sliced(close + 1, lineEnd(close + 1) - close - 1)) ||
+          KeptAsData(LastSegment(name), value)) {
+        mark = close;
         continue;
-      // (Its words, each alone: the blanks between them stay.)
-      edits.Blank(view, valueStart + 1, close);
+      }
+      if (!value.isEmpty()) reading.Take(valueStart + 1, close, ValueKind::Quoted);
       floor = close;
       mark = close;
       continue;
     }
     // Without quotes: one word, up to a blank or what ends a value; in a
-    // setting's line, each word of the rest of the line.
+    // setting's line, the rest of the line.
     const auto wordEnd = [&](qsizetype from) {
-      while (from < text.size() && !LegacyEdits::IsStop(text.at(from)) && !syntax.valueStops.contains(text.at(from)) &&
+      while (from < text.size() && !IsStop(text.at(from)) && !syntax.valueStops.contains(text.at(from)) &&
              !(text.at(from) == u':' && quotedName))
         ++from;
       return from;
@@ -858,59 +833,34 @@ QString WithoutTextPairs(const QString& text, const PairSyntax& syntax, qsizetyp
     if (!colon && mark > 0 && text.at(mark - 1) == u'[') continue;
     qsizetype valueEnd = wordEnd(valueStart);
     // An authorization's scheme stays; the credentials after it go.
-    if (IsAuthScheme(view.sliced(valueStart, valueEnd - valueStart)) && valueEnd < text.size() &&
+    if (IsAuthScheme(text.sliced(valueStart, valueEnd - valueStart)) && valueEnd < text.size() &&
         IsBlank(text.at(valueEnd))) {
       valueStart = valueEnd;
       while (valueStart < text.size() && IsBlank(text.at(valueStart))) ++valueStart;
       valueEnd = wordEnd(valueStart);
     }
-    const QStringView value = view.sliced(valueStart, valueEnd - valueStart);
-    const QStringView after = view.sliced(valueEnd, lineEnd(valueEnd) - valueEnd);
-    if (!WrittenValues::IsWritten(value, after, {quotedName}) || KeptAsData(LastSegment(name), value)) continue;
+    const QStringView value = text.sliced(valueStart, valueEnd - valueStart);
+    const QStringView after = text.sliced(valueEnd, lineEnd(valueEnd) - valueEnd);
+    if (value.isEmpty() || !WrittenValues::IsWritten(value, after, {quotedName}) ||
+        KeptAsData(LastSegment(name), value))
+      continue;
     // A name where a value would stand is a variable's ("password =
     // password"), and an object's member set in code ("self.token = x")
     // takes a value from code unless it is quoted.
     if (IsVariableOf(name, value) || IsCodeMember(name)) continue;
     if (quotedName && (value == u"0" || value == u"true" || value == u"false" || value == u"null")) continue;
-    // A value that ends at a separator or a line's end is emptied; one that
-    // ends at a blank or a quote becomes "...", so the word or quote after
-    // it is never read as its value when the text is cleaned again.
-    const auto markFor = [&](qsizetype end) {
-      return end < text.size() && (IsBlank(text.at(end)) || IsQuote(text.at(end))) ? QStringLiteral("...") : QString();
-    };
-    edits.Replace(valueStart, valueEnd, markFor(valueEnd));
-    if (!quotedName && !value.contains(u'=') && IsSettingLine(text, name.data() - text.data(), mark)) {
-      // The other words of the line, each alone; a comment ends them.
-      const qsizetype end = lineEnd(valueEnd);
-      qsizetype at = valueEnd;
-      while (at < end) {
-        // Blanks part its words; any other stop ends the value.
-        if (IsBlank(text.at(at))) {
-          ++at;
-          continue;
-        }
-        if (LegacyEdits::IsStop(text.at(at)) || text.at(at) == u'#') break;
-        const qsizetype stop = wordEnd(at);
-        if (stop == at) break;
-        edits.Replace(at, stop, markFor(stop));
-        at = stop;
-      }
-      valueEnd = at;
+    // A setting's value of several words is the rest of its line, up to a
+    // comment: one value ("password = correct horse battery"). A word that
+    // a separator ends is the value alone ("Password=P7;Encrypt=False").
+    if (!quotedName && !value.contains(u'=') && valueEnd < text.size() && IsBlank(text.at(valueEnd)) &&
+        IsSettingLine(text, name.data() - text.data(), mark)) {
+      const qsizetype end = SettingEnd(text, valueStart, lineEnd(valueStart));
+      if (end > valueEnd && reading.Fits(valueStart, end, ValueKind::Setting)) valueEnd = end;
     }
+    TakeValue(reading, valueStart, valueEnd);
     floor = valueEnd;
     mark = valueEnd - 1;
   }
-  InlineElements(view, edits);
-  return edits.Apply(text);
-}
-
-// Free text that has lost its secrets known by their format, without its
-// .netrc and .pgpass passwords and its credential pairs. The line readers
-// (like the formats before them) read the whole text, a quick walk, so
-// that where the pairs' reader stops, what comes before it is what the
-// whole text gives.
-QString WithoutLineAndPairCredentials(const QString& text, qsizetype stopAfter) {
-  return WithoutTextPairs(WithoutPgpassPasswords(WithoutNetrcPasswords(text)), {u"&", true}, stopAfter);
 }
 
 // The parameter `key` of a header value ("boundary" of a content type),
@@ -946,24 +896,13 @@ struct Line {
   QStringView text;   // without the line end
 };
 
-Line LineAt(const QString& text, qsizetype start) {
+Line LineAt(QStringView text, qsizetype start) {
   qsizetype end = start;
-  while (end < text.size() && !IsLineEnd(text.at(end))) ++end;
-  const QStringView content = QStringView(text).sliced(start, end - start);
+  while (end < text.size() && text.at(end) != u'\n' && text.at(end) != u'\r') ++end;
+  const QStringView content = text.sliced(start, end - start);
   if (end < text.size() && text.at(end) == u'\r') ++end;
   if (end < text.size() && text.at(end) == u'\n') ++end;
   return {start, end, content};
-}
-
-// The URL cleaned as CleanUrl reads it, the blanks around it kept: "  https://u:p@h/"
-// is sent trimmed, and its blanks hide nothing.
-QString WithoutTrimmedUrlCredentials(const QString& url, UrlReading reading) {
-  qsizetype start = 0;
-  qsizetype end = url.size();
-  while (start < end && url.at(start).isSpace()) ++start;
-  while (end > start && url.at(end - 1).isSpace()) --end;
-  if (start == 0 && end == url.size()) return CleanUrl(url, reading);
-  return url.left(start) + CleanUrl(url.sliced(start, end - start), reading) + url.sliced(end);
 }
 
 // True for a value that is a URL whole: a scheme and "://", no blank inside.
@@ -974,9 +913,50 @@ bool IsWholeUrl(QStringView text) {
          std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
 
+// The text without the blanks around it, which a URL's sending trims.
+Reading Trimmed(const Reading& text) {
+  const QStringView view = text.Text();
+  qsizetype start = 0;
+  qsizetype end = view.size();
+  while (start < end && view.at(start).isSpace()) ++start;
+  while (end > start && view.at(end - 1).isSpace()) --end;
+  return text.Mid(start, end);
+}
+
+// A text's readers, each on the whole text. `atCut`: the text ends where
+// a longer one was cut.
+void ProposeFreeText(const Reading& text, bool atCut) {
+  const bool awsKeyId = SecretFormats::HoldsAwsKeyId(text.Text());
+  if (atCut)
+    SecretFormats::ProposeBeforeCut(text, awsKeyId);
+  else
+    SecretFormats::Propose(text, awsKeyId);
+  ProposeNetrcPasswords(text);
+  ProposePgpassPasswords(text);
+  ProposeEmbeddedUrls(text, true);
+  ProposeTextPairs(text, {u"&", true});
+  ProposeInlineElements(text);
+  CommandCredentials::ProposePlaced(text);
+  SentenceCredentials::Propose(text);
+}
+
+// `text` read by `propose` until cleaning it again changes nothing; with
+// `stopAfter`, read once, as far as the reader went.
+template <typename Propose>
+QString Clean(const QString& text, qsizetype stopAfter, Propose propose) {
+  if (stopAfter < 0) return Redactions::Settle(text, [&](const Reading& reading) { propose(reading, -1); });
+  Redactions edits(text);
+  const qsizetype stopped = propose(edits.Whole(), stopAfter);
+  return edits.Apply(stopped);
+}
+
 }  // namespace
 
-QString WithoutUrlCredentials(const QString& url) { return WithoutTrimmedUrlCredentials(url, {}); }
+void ProposeUrl(const Reading& url) { ProposeUrlParts(Trimmed(url), {}); }
+
+QString WithoutUrlCredentials(const QString& url) {
+  return Redactions::Settle(url, [](const Reading& reading) { ProposeUrl(reading); });
+}
 
 qsizetype SafeUrlCut(QStringView url, qsizetype from) {
   if (from <= 0 || from >= url.size()) return -1;
@@ -994,150 +974,116 @@ qsizetype SafeUrlCut(QStringView url, qsizetype from) {
   return from;
 }
 
-namespace {
-
-// A value cleaned by every rule but the reading of what commands hold by
-// place.
-QString ValueWithoutCredentials(const QString& value, ValueContext context) {
-  const bool awsKeyId = context.awsKeyId || SecretFormats::HoldsAwsKeyId(value);
-  // A URL whole with its connection pairs ("jdbc:sqlserver://db;password=pw"),
-  // the pairs first: emptying one may take with it what the URL's reading
-  // depends on (a "#" that begins its fragment).
-  const auto url = [&](const QString& text, bool formatsRead) {
-    return WithoutTrimmedUrlCredentials(WithoutConnectionPairs(text, context.entities), {0, formatsRead, awsKeyId});
-  };
-  // Any other value is read whole for secrets of known formats first.
-  const auto asText = [&](const QString& text) {
-    const QString formats = SecretFormats::Without(text, awsKeyId);
-    // Most values hold neither an "@" nor a "=": they are shared, not copied.
-    if (!formats.contains(QLatin1Char('@')) && !formats.contains(QLatin1Char('='))) return formats;
-    if (IsWholeUrl(formats)) return url(formats, true);
-    // The pairs first: emptying one may join a URL to the text after it,
-    // which the URLs' cleaning then reads as the URL's.
-    const QString clean = WithoutEmbeddedUrlCredentials(WithoutConnectionPairs(formats, context.entities), awsKeyId);
-    // Emptying a pair may leave a URL whole: it is cleaned as one.
-    return IsWholeUrl(clean) ? url(clean, true) : clean;
-  };
-  // A URL whole is read as the URL's cleaning reads it, each piece once
-  // (a URL nested in a parameter where it is decoded); one that no longer
-  // reads as a URL whole once cleaned is read as any other value is.
-  if (!IsWholeUrl(value)) return asText(value);
-  const QString clean = url(value, false);
-  return IsWholeUrl(clean) ? clean : asText(clean);
-}
-
-// How many times a text is read again at most after what commands hold by
-// place was taken out of it.
-constexpr int kSettleRounds = 4;
-
-// What commands, statements, key files and manifests hold by place goes
-// last (CommandCredentials.h). When that takes anything out, the text is
-// read again by the other rules (`again`), as what it took out may change
-// how they read it, until nothing changes: what is stored then reads the
-// same when it is cleaned again. Each round is linear in the text, and a
-// text with nothing of the kind is read once.
-template <typename Clean>
-QString Settled(QString clean, Clean again) {
-  for (int round = 0; round < kSettleRounds; ++round) {
-    QString placed = CommandCredentials::WithoutPlaced(clean);
-    if (placed == clean) break;
-    clean = again(placed);
+void ProposeValue(const Reading& value, ValueContext context) {
+  const QStringView text = value.Text();
+  const bool awsKeyId = context.awsKeyId || SecretFormats::HoldsAwsKeyId(text);
+  SecretFormats::Propose(value, awsKeyId);
+  // Most values hold neither an "@" nor a "=" nor a line.
+  if (text.contains(QLatin1Char('@')) || text.contains(QLatin1Char('='))) {
+    ProposeConnectionPairs(value, context.entities);
+    // A URL whole is read as the request's is; every URL in the value, a
+    // whole one's nested ones too, loses its user info.
+    if (IsWholeUrl(text)) ProposeUrlParts(Trimmed(value), {0, true, awsKeyId});
+    ProposeEmbeddedUrls(value, awsKeyId);
   }
-  return clean;
+  CommandCredentials::ProposePlaced(value);
+  SentenceCredentials::Propose(value);
 }
-
-}  // namespace
 
 QString WithoutValueCredentials(const QString& value, ValueContext context) {
-  return Settled(ValueWithoutCredentials(value, context),
-                 [&](const QString& text) { return ValueWithoutCredentials(text, context); });
+  return Redactions::Settle(value, [context](const Reading& reading) { ProposeValue(reading, context); });
+}
+
+void ProposeHeaderValue(const Reading& value) {
+  SecretFormats::Propose(value, SecretFormats::HoldsAwsKeyId(value.Text()));
+  ProposeEmbeddedUrls(value, true);
+  ProposeTextPairs(value, {u"&;,", false});
+  CommandCredentials::ProposePlaced(value);
 }
 
 QString WithoutHeaderValueCredentials(const QString& value) {
-  const auto clean = [](const QString& text) {
-    return WithoutTextPairs(SecretFormats::Without(text, SecretFormats::HoldsAwsKeyId(text)), {u"&;,", false}, -1);
-  };
-  return Settled(clean(value), clean);
+  return Redactions::Settle(value, [](const Reading& reading) { ProposeHeaderValue(reading); });
 }
 
-QString WithoutHeaderCredentials(const QString& headers) {
-  QString kept;
-  kept.reserve(headers.size());
-  bool first = true;
-  const auto keep = [&](QStringView piece) {
-    if (!std::exchange(first, false)) kept += QLatin1Char('\n');
-    kept += piece;
+void ProposeHeaders(const Reading& headers) {
+  const QStringView text = headers.Text();
+  // A credential header's lines, from its own to its last folded one.
+  qsizetype credentialStart = -1, credentialEnd = -1;
+  QString comment;
+  const auto endCredential = [&] {
+    if (credentialStart >= 0) headers.ReplaceHeaderLines(credentialStart, credentialEnd, comment);
+    credentialStart = -1;
   };
-  bool folding = false;  // the lines above continue a credential header
-  for (qsizetype start = 0;;) {
+  for (qsizetype start = 0; start <= text.size();) {
     qsizetype end = start;
-    while (end < headers.size() && !IsLineEnd(headers.at(end))) ++end;
-    const QStringView line = QStringView(headers).sliced(start, end - start);
-    if (!(folding && !line.isEmpty() && IsBlank(line.front()) && !line.trimmed().isEmpty() && !IsSentHeader(line))) {
-      folding = false;
+    while (end < text.size() && text.at(end) != u'\n') ++end;
+    // (A CR before the LF is the line's end, not its text.)
+    const qsizetype textEnd = end > start && text.at(end - 1) == u'\r' ? end - 1 : end;
+    const QStringView line = text.sliced(start, textEnd - start);
+    if (credentialStart >= 0 && !line.isEmpty() && IsBlank(line.front()) && !line.trimmed().isEmpty() &&
+        !IsSentHeader(line)) {
+      credentialEnd = textEnd;
+    } else {
+      endCredential();
       const QStringView name = HeaderName(line);
       const qsizetype colon = name.isEmpty() ? -1 : line.indexOf(QLatin1Char(':'));
-      const QStringView value = line.sliced(colon + 1);
       if (!name.isEmpty() && IsCredentialHeader(name)) {
-        folding = true;
-        keep(name.compare(QLatin1StringView("authorization"), Qt::CaseInsensitive) == 0
-                 ? QStringLiteral("# Authorization: (not saved)")
-                 : QStringLiteral("# ") + name.toString() + QStringLiteral(": (not saved)"));
-      } else {
-        QString kept = colon < 0 ? QString() : WithoutHeaderValueCredentials(value.toString());
+        credentialStart = start;
+        credentialEnd = textEnd;
+        comment = name.compare(QLatin1StringView("authorization"), Qt::CaseInsensitive) == 0
+                      ? QStringLiteral("# Authorization: (not saved)")
+                      : QStringLiteral("# ") + name.toString() + QStringLiteral(": (not saved)");
+      } else if (colon >= 0 && colon + 1 < line.size()) {
+        const Reading value = headers.Mid(start + colon + 1, textEnd);
+        ProposeHeaderValue(value);
         // A WebSocket's subprotocols may carry a token, which browsers can
         // send no other way.
         if (name.compare(QLatin1StringView("sec-websocket-protocol"), Qt::CaseInsensitive) == 0)
-          kept = ProtocolCredentials::WithoutWebSocketTokens(kept);
-        if (colon < 0 || kept == value)
-          keep(line);
-        else
-          keep(line.first(colon + 1).toString() + kept);
+          ProtocolCredentials::ProposeWebSocketTokens(value);
       }
     }
-    if (end >= headers.size()) break;
-    start = end + (headers.at(end) == u'\r' && end + 1 < headers.size() && headers.at(end + 1) == u'\n' ? 2 : 1);
+    if (end >= text.size()) break;
+    start = end + 1;
   }
-  return kept;
+  endCredential();
 }
 
-QString WithoutFormCredentials(const QString& body, qsizetype stopAfter) {
+QString WithoutHeaderCredentials(const QString& headers) {
+  QString lines = headers;
+  lines.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return Redactions::Settle(lines, [](const Reading& reading) { ProposeHeaders(reading); });
+}
+
+qsizetype ProposeForm(const Reading& body, qsizetype stopAfter) {
   // A form without "&" may separate its fields by ";" instead (HTML 4's
   // recommendation for servers, which many still follow); one that has
   // "&" uses it, and a ";" there is a value's.
-  const QStringView separators = body.contains(QLatin1Char('&')) ? QStringView(u"&\r\n") : QStringView(u"&;\r\n");
-  return WithoutSecretPairs(body, separators, Place::Body, nullptr, stopAfter).value_or(body);
+  const QStringView separators =
+      body.Text().contains(QLatin1Char('&')) ? QStringView(u"&\r\n") : QStringView(u"&;\r\n");
+  return ProposePairs(body, separators, Place::Body, nullptr, stopAfter);
 }
+
+QString WithoutFormCredentials(const QString& body, qsizetype stopAfter) {
+  return Clean(body, stopAfter, [](const Reading& reading, qsizetype stop) { return ProposeForm(reading, stop); });
+}
+
+void ProposeText(const Reading& text) { ProposeFreeText(text, false); }
 
 QString WithoutTextCredentials(const QString& text, qsizetype stopAfter) {
-  // What commands and manifests hold by place is read last, on the whole
-  // clean text: a command or a manifest read where the pairs' reader
-  // stopped would read otherwise than in the whole.
+  // (What a text holds is read whole: a command or a manifest read where
+  // a reader stopped would read otherwise than in the whole.)
   (void)stopAfter;
-  const auto clean = [](const QString& whole) {
-    return WithoutLineAndPairCredentials(SecretFormats::Without(whole, SecretFormats::HoldsAwsKeyId(whole)), -1);
-  };
-  return Settled(clean(text), clean);
+  return Redactions::Settle(text, [](const Reading& reading) { ProposeText(reading); });
 }
+
+void ProposeCutText(const Reading& text) { ProposeFreeText(text, true); }
 
 QString WithoutCutTextCredentials(const QString& text) {
-  const auto clean = [](const QString& whole) {
-    QString kept =
-        WithoutLineAndPairCredentials(SecretFormats::WithoutBeforeCut(whole, SecretFormats::HoldsAwsKeyId(whole)), -1);
-    // A value the lines' or the pairs' reader empties at the end (a .pgpass
-    // line's password) leaves what stood before it running to the cut,
-    // where it may be a token the cut ran through: it is read so again.
-    for (int round = 0; round < kSettleRounds; ++round) {
-      const QString cut = SecretFormats::WithoutBeforeCut(kept, SecretFormats::HoldsAwsKeyId(kept));
-      if (cut == kept) break;
-      kept = WithoutLineAndPairCredentials(cut, -1);
-    }
-    return kept;
-  };
-  return Settled(clean(text), clean);
+  return Redactions::Settle(text, [](const Reading& reading) { ProposeCutText(reading); });
 }
 
-std::optional<QString> WithoutMultipartCredentials(const QString& body, QStringView contentType, qsizetype stopAfter) {
+std::optional<qsizetype> ProposeMultipart(const Reading& reading, QStringView contentType, qsizetype stopAfter) {
+  const QStringView body = reading.Text();
   QString boundary = HeaderParameter(contentType, QLatin1StringView("boundary"));
   for (qsizetype at = 0; boundary.isEmpty() && at < body.size();) {
     const Line line = LineAt(body, at);
@@ -1154,20 +1100,17 @@ std::optional<QString> WithoutMultipartCredentials(const QString& body, QStringV
     const QStringView text = line.text.trimmed();
     return text == open || text == close;
   };
-  const auto copy = [&](const Line& line) { return QStringView(body).sliced(line.start, line.end - line.start); };
-  QString clean;
-  clean.reserve(stopAfter >= 0 ? qMin(body.size(), stopAfter + 1) : body.size());
   bool seen = false;
   qsizetype at = 0;
-  while (at < body.size() && !StopsAt(clean, stopAfter)) {
+  while (at < body.size()) {
+    if (stopAfter >= 0 && at > stopAfter) return at;
     const Line line = LineAt(body, at);
-    clean += copy(line);
     at = line.end;
     if (!delimiter(line)) continue;
     seen = true;
     if (line.text.trimmed() == close) continue;
     // The part's headers, up to a blank line; a credential header among
-    // them keeps only its name.
+    // them loses its value.
     bool secret = false;
     Line header = LineAt(body, at);
     while (at < body.size() && !delimiter(header) && !header.text.trimmed().isEmpty()) {
@@ -1181,11 +1124,10 @@ std::optional<QString> WithoutMultipartCredentials(const QString& body, QStringV
                  (!extended.isEmpty() && IsCredentialName(ExtendedParameter(extended)));
       }
       if (!headerName.isEmpty() && IsCredentialHeader(headerName)) {
-        clean += header.text.first(colon + 1);
-        clean +=
-            QStringView(body).sliced(header.start + header.text.size(), header.end - header.start - header.text.size());
-      } else {
-        clean += copy(header);
+        qsizetype from = header.start + colon + 1;
+        const qsizetype to = header.start + header.text.size();
+        while (from < to && IsBlank(body.at(from))) ++from;
+        if (from < to) reading.Take(from, to, ValueKind::Setting);
       }
       at = header.end;
       header = LineAt(body, at);
@@ -1193,9 +1135,8 @@ std::optional<QString> WithoutMultipartCredentials(const QString& body, QStringV
     if (at >= body.size() || delimiter(header)) continue;
     // The blank line, then the content up to the next boundary; the line
     // end just before the boundary belongs to the boundary. A credential's
-    // content goes; any other is cleaned by what it is (a file of .env
-    // lines, a JSON document, a request of a batch with its headers).
-    clean += copy(header);
+    // content goes; any other is read by what it is (a file of .env
+    // lines, a request of a batch with its headers).
     at = header.end;
     Line last;
     bool content = false;
@@ -1209,18 +1150,32 @@ std::optional<QString> WithoutMultipartCredentials(const QString& body, QStringV
     }
     if (content) {
       const qsizetype contentEnd = next < body.size() ? last.start + last.text.size() : next;
-      const qsizetype room = stopAfter < 0 ? -1 : qMax<qsizetype>(0, stopAfter - clean.size());
-      // A credential's content loses its words; its blanks and line ends stay.
-      clean += secret ? LegacyEdits::Blanked(QStringView(body).sliced(at, contentEnd - at))
-                      : WithoutTextCredentials(body.sliced(at, contentEnd - at), room);
-      if (StopsAt(clean, stopAfter)) break;
+      if (secret && contentEnd > at)
+        reading.Take(at, contentEnd, ValueKind::PartContent);
+      else if (contentEnd > at)
+        ProposeText(reading.Mid(at, contentEnd));
     }
-    if (content && next < body.size())
-      clean += QStringView(body).sliced(last.start + last.text.size(), last.end - last.start - last.text.size());
     at = next;
   }
-  if (!seen && !StopsAt(clean, stopAfter)) return std::nullopt;
-  return clean;
+  if (!seen) return std::nullopt;
+  return -1;
+}
+
+std::optional<QString> WithoutMultipartCredentials(const QString& body, QStringView contentType, qsizetype stopAfter) {
+  Redactions edits(body);
+  const std::optional<qsizetype> stopped = ProposeMultipart(edits.Whole(), contentType, stopAfter);
+  if (!stopped) return std::nullopt;
+  QString kept = edits.Apply(*stopped);
+  if (stopAfter >= 0) return kept;
+  // Read again until it reads the same.
+  for (int round = 1; round < 4; ++round) {
+    Redactions again(kept);
+    ProposeMultipart(again.Whole(), contentType);
+    QString next = again.Apply();
+    if (next == kept) break;
+    kept = std::move(next);
+  }
+  return kept;
 }
 
 }  // namespace Credentials

@@ -5,6 +5,7 @@
 #include "tools/cleaner/LoginCalls.h"
 #include "tools/cleaner/SecretContainers.h"
 #include "tools/cleaner/SecretFormats.h"
+#include "tools/cleaner/WrittenValues.h"
 
 #include <algorithm>
 #include <vector>
@@ -15,17 +16,19 @@ namespace {
 
 class XmlCleaner {
  public:
-  XmlCleaner(const QString& text, qsizetype stopAfter) : mText(text), mEnd(text.size()), mStopAfter(stopAfter) {
-    mOut.reserve(stopAfter >= 0 ? qMin(text.size(), stopAfter + 1) : text.size());
+  XmlCleaner(const Reading& reading, qsizetype stopAfter)
+      : mReading(reading), mText(reading.Text()), mEnd(mText.size()), mStopAfter(stopAfter) {
     mContext.entities = true;
-    mContext.awsKeyId = SecretFormats::HoldsAwsKeyId(text);
+    mContext.awsKeyId = SecretFormats::HoldsAwsKeyId(mText);
   }
 
-  std::optional<QString> Run() {
+  // Where reading stopped (-1: the whole), or nothing when the text is not
+  // well-formed enough to be read.
+  std::optional<qsizetype> Run() {
     if (mAt < mEnd && mText[mAt] == QChar(0xFEFF)) Copy(1);
     bool element = false;
     while (mAt < mEnd) {
-      if (mStopAfter >= 0 && mOut.size() > mStopAfter) return std::move(mOut);
+      if (mStopAfter >= 0 && mAt > mStopAfter) return mAt;
       if (mText[mAt] != u'<') {
         if (!Text()) return std::nullopt;
         continue;
@@ -46,7 +49,7 @@ class XmlCleaner {
       if (!ok) return std::nullopt;
     }
     if (!element || !mOpen.empty()) return std::nullopt;
-    return std::move(mOut);
+    return -1;
   }
 
  private:
@@ -68,12 +71,9 @@ class XmlCleaner {
   // password stands; past it every parameter goes.
   static constexpr qsizetype kLookAhead = qsizetype(1) << 20;
 
-  bool At(const char* literal) const { return QStringView(mText).sliced(mAt).startsWith(QLatin1StringView(literal)); }
+  bool At(const char* literal) const { return mText.sliced(mAt).startsWith(QLatin1StringView(literal)); }
 
-  void Copy(qsizetype length) {
-    mOut += QStringView(mText).sliced(mAt, length);
-    mAt += length;
-  }
+  void Copy(qsizetype length) { mAt += length; }
 
   bool CopyThrough(QLatin1StringView close) {
     const qsizetype end = mText.indexOf(close, mAt + 2);
@@ -83,9 +83,7 @@ class XmlCleaner {
   }
 
   void SkipSpace() {
-    const qsizetype from = mAt;
     while (mAt < mEnd && mText[mAt].isSpace()) ++mAt;
-    mOut += QStringView(mText).sliced(from, mAt - from);
   }
 
   bool InSecret() const { return !mOpen.empty() && mOpen.back().secret; }
@@ -93,12 +91,15 @@ class XmlCleaner {
 
   static bool IsXmlSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
-  // A secret's text goes word by word: the white space between its words
-  // stays, so nothing but the words changes.
-  void KeepSpace(QStringView text) {
-    for (QChar c : text)
-      if (IsXmlSpace(c)) mOut += c;
+  // A secret's text [from, to) goes, the white space around it kept.
+  void TakeText(qsizetype from, qsizetype to) {
+    while (from < to && IsXmlSpace(mText[from])) ++from;
+    while (to > from && IsXmlSpace(mText[to - 1])) --to;
+    if (from < to) mReading.Take(from, to, ValueKind::ElementText);
   }
+
+  // A value as it is stored, for judging what it names.
+  QString Stored(QStringView value) const { return WithoutValueCredentials(value.toString(), mContext); }
 
   // Character data up to the next tag: dropped inside a credential element,
   // but for white space alone, which keeps the element's layout; outside
@@ -106,22 +107,20 @@ class XmlCleaner {
   bool Text() {
     qsizetype end = mText.indexOf(QLatin1Char('<'), mAt);
     if (end < 0) end = mEnd;
-    const QStringView text = QStringView(mText).sliced(mAt, end - mAt);
+    const QStringView text = mText.sliced(mAt, end - mAt);
     if (mOpen.empty() && !text.trimmed().isEmpty()) return false;
     const QString name = mOpen.empty() ? QString() : mOpen.back().name;
-    if (std::all_of(text.begin(), text.end(), IsXmlSpace))
-      mOut += text;
-    else if (!InSecretText() || KeptAsData(name, text))
-      mOut += WithoutValueCredentials(text.toString(), mContext);
-    else
-      KeepSpace(text);
+    if (std::all_of(text.begin(), text.end(), IsXmlSpace)) {
+    } else if (!InSecretText() || KeptAsData(name, text)) {
+      ProposeValue(mReading.Mid(mAt, end), mContext);
+    } else if (WrittenValues::IsWritten(text.trimmed(), {})) {
+      TakeText(mAt, end);
+    }
     // A <name> or <key> that names a credential, judged as it is stored.
-    if (mOpen.size() >= 2 && NamesThePair(name) && !InSecretText() &&
-        IsCredentialName(WithoutValueCredentials(text.toString(), mContext).trimmed()))
+    if (mOpen.size() >= 2 && NamesThePair(name) && !InSecretText() && IsCredentialName(Stored(text).trimmed()))
       mOpen[mOpen.size() - 2].pairSecret = true;
     if (mOpen.size() >= 2 && name == QLatin1StringView("key") && mOpen[mOpen.size() - 2].name == u"dict")
-      mOpen[mOpen.size() - 2].nextSecret =
-          !InSecretText() && IsCredentialName(WithoutValueCredentials(text.toString(), mContext).trimmed());
+      mOpen[mOpen.size() - 2].nextSecret = !InSecretText() && IsCredentialName(Stored(text).trimmed());
     // The method of an XML-RPC call says where its password stands.
     if (mOpen.size() == 2 && name == QLatin1StringView("methodName") &&
         mOpen.front().name == QLatin1StringView("methodCall"))
@@ -134,14 +133,8 @@ class XmlCleaner {
   bool Comment() {
     const qsizetype end = mText.indexOf(QLatin1StringView("-->"), mAt + 4);
     if (end < 0) return false;
-    if (InSecret()) {
-      mOut += QLatin1StringView("<!--");
-      KeepSpace(QStringView(mText).sliced(mAt + 4, end - mAt - 4));
-      mOut += QLatin1StringView("-->");
-      mAt = end + 3;
-    } else {
-      Copy(end + 3 - mAt);
-    }
+    if (InSecret()) TakeText(mAt + 4, end);
+    mAt = end + 3;
     return true;
   }
 
@@ -149,14 +142,12 @@ class XmlCleaner {
     if (mOpen.empty()) return false;
     const qsizetype end = mText.indexOf(QLatin1StringView("]]>"), mAt + 9);
     if (end < 0) return false;
-    if (InSecretText()) {
-      mOut += QLatin1StringView("<![CDATA[");
-      KeepSpace(QStringView(mText).sliced(mAt + 9, end - mAt - 9));
-      mOut += QLatin1StringView("]]>");
-      mAt = end + 3;
-      return true;
-    }
-    Copy(end + 3 - mAt);
+    const QStringView content = mText.sliced(mAt + 9, end - mAt - 9);
+    if (!InSecretText() || KeptAsData(mOpen.back().name, content))
+      ProposeValue(mReading.Mid(mAt + 9, end), mContext);
+    else if (WrittenValues::IsWritten(content.trimmed(), {}))
+      TakeText(mAt + 9, end);
+    mAt = end + 3;
     return true;
   }
 
@@ -187,8 +178,7 @@ class XmlCleaner {
   QString Name() {
     const qsizetype from = mAt;
     while (mAt < mEnd && !EndsName(mText[mAt])) ++mAt;
-    mOut += QStringView(mText).sliced(from, mAt - from);
-    return mText.sliced(from, mAt - from);
+    return mText.sliced(from, mAt - from).toString();
   }
 
   struct Attribute {
@@ -204,7 +194,7 @@ class XmlCleaner {
     const auto nameAt = [&] {
       const qsizetype from = at;
       while (at < mEnd && !EndsName(mText[at])) ++at;
-      return mText.sliced(from, at - from);
+      return mText.sliced(from, at - from).toString();
     };
     const auto space = [&] {
       while (at < mEnd && mText[at].isSpace()) ++at;
@@ -214,7 +204,7 @@ class XmlCleaner {
     while (true) {
       space();
       if (at >= mEnd) return false;
-      if (QStringView(mText).sliced(at).startsWith(QLatin1StringView("/>"))) {
+      if (mText.sliced(at).startsWith(QLatin1StringView("/>"))) {
         end = at + 2;
         empty = true;
         return true;
@@ -241,7 +231,7 @@ class XmlCleaner {
   }
 
   QStringView ValueOf(const Attribute& attribute) const {
-    return QStringView(mText).sliced(attribute.quote + 1, attribute.close - attribute.quote - 1);
+    return mText.sliced(attribute.quote + 1, attribute.close - attribute.quote - 1);
   }
 
   bool StartTag() {
@@ -278,22 +268,21 @@ class XmlCleaner {
     bool pairSecret = false;
     for (const Attribute& attribute : attributes) {
       if (!NamesThePair(attribute.name)) continue;
-      pairSecret = IsCredentialName(WithoutValueCredentials(ValueOf(attribute).toString(), mContext));
+      pairSecret = IsCredentialName(Stored(ValueOf(attribute)));
       break;
     }
-    qsizetype copied = mAt;
     for (const Attribute& attribute : attributes) {
-      mOut += QStringView(mText).sliced(copied, attribute.quote + 1 - copied);
       const QStringView value = ValueOf(attribute);
       // An attribute of a credential element is a credential's too, but
       // for what describes it.
       const bool secret = (pairSecret && HoldsThePairValue(attribute.name)) ||
                           ((verdict == Verdict::Secret || mJudgements.Of(name, attribute.name) != Verdict::Ordinary) &&
                            !KeptAsData(attribute.name, value));
-      if (!secret) mOut += WithoutValueCredentials(value.toString(), mContext);
-      copied = attribute.close;
+      if (!secret)
+        ProposeValue(mReading.Mid(attribute.quote + 1, attribute.close), mContext);
+      else if (!value.isEmpty() && WrittenValues::IsWritten(value, {}))
+        mReading.Take(attribute.quote + 1, attribute.close, ValueKind::Quoted);
     }
-    mOut += QStringView(mText).sliced(copied, end - copied);
     mAt = end;
     if (empty) return true;
     // An element named by a credential's key with no value attribute holds
@@ -321,7 +310,7 @@ class XmlCleaner {
     bool told = false;
     for (qsizetype at = mText.indexOf(QLatin1Char('<'), mAt); at >= 0 && at - mAt < kLookAhead;
          at = mText.indexOf(QLatin1Char('<'), at + 1)) {
-      const QStringView rest = QStringView(mText).sliced(at);
+      const QStringView rest = mText.sliced(at);
       QLatin1StringView skipTo;
       if (rest.startsWith(QLatin1StringView("<!--"))) skipTo = QLatin1StringView("-->");
       if (rest.startsWith(QLatin1StringView("<![CDATA["))) skipTo = QLatin1StringView("]]>");
@@ -334,7 +323,7 @@ class XmlCleaner {
       const bool closing = rest.startsWith(QLatin1StringView("</"));
       qsizetype nameEnd = at + (closing ? 2 : 1);
       while (nameEnd < mEnd && !EndsName(mText[nameEnd])) ++nameEnd;
-      const QStringView tag = QStringView(mText).sliced(at + (closing ? 2 : 1), nameEnd - at - (closing ? 2 : 1));
+      const QStringView tag = mText.sliced(at + (closing ? 2 : 1), nameEnd - at - (closing ? 2 : 1));
       const qsizetype close = mText.indexOf(QLatin1Char('>'), nameEnd);
       if (close < 0) break;
       const bool selfClosing = !closing && mText[close - 1] == u'/';
@@ -378,11 +367,11 @@ class XmlCleaner {
     return true;
   }
 
-  const QString& mText;
+  const Reading& mReading;
+  const QStringView mText;
   const qsizetype mEnd;
   const qsizetype mStopAfter;
   qsizetype mAt = 0;
-  QString mOut;
   std::vector<Open> mOpen;
   Judgements mJudgements;
   ValueContext mContext;
@@ -397,8 +386,24 @@ class XmlCleaner {
 
 }  // namespace
 
-std::optional<QString> WithoutXmlCredentials(const QString& text, qsizetype stopAfter) {
+std::optional<qsizetype> ProposeXml(const Reading& text, qsizetype stopAfter) {
   return XmlCleaner(text, stopAfter).Run();
+}
+
+std::optional<QString> WithoutXmlCredentials(const QString& text, qsizetype stopAfter) {
+  Redactions edits(text);
+  const std::optional<qsizetype> stopped = ProposeXml(edits.Whole(), stopAfter);
+  if (!stopped) return std::nullopt;
+  QString kept = edits.Apply(*stopped);
+  if (*stopped >= 0) return kept;
+  for (int round = 1; round < 4; ++round) {
+    Redactions again(kept);
+    if (!ProposeXml(again.Whole())) break;
+    QString next = again.Apply();
+    if (next == kept) break;
+    kept = std::move(next);
+  }
+  return kept;
 }
 
 }  // namespace Credentials

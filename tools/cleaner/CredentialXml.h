@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/cleaner/Redactions.h"
+
 #include <QString>
 
 #include <optional>
@@ -15,6 +17,10 @@
 // and quotes and loses its value. Processing instructions, comments outside
 // credentials and a document type stay as written.
 namespace Credentials {
+
+// XML proposed to the writer: where reading stopped (-1: the whole; see
+// CredentialSyntax.h), or nothing when the text cannot be read (below).
+std::optional<qsizetype> ProposeXml(const Reading& text, qsizetype stopAfter = -1);
 
 // Nothing when the text is not well-formed enough to be read: a tag, a
 // comment, CDATA or a quoted value that does not end, an end tag that does

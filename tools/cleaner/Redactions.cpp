@@ -36,40 +36,6 @@ bool IsStopAt(QStringView text, qsizetype at) {
   return c.isSpace() || IsLineEnd(c) || QStringView(u"()[]{}<>,;&").contains(c);
 }
 
-// The quote whose string stands open at a place of a text, read from the
-// start of the place's line; asked at places that only grow, it reads each
-// line once.
-class QuoteCursor {
- public:
-  explicit QuoteCursor(QStringView text) : mText(text) {}
-
-  QChar OpenAt(qsizetype at) {
-    if (at < mRead) {
-      // Back to the start of the line.
-      mRead = at;
-      while (mRead > 0 && !IsLineEnd(mText.at(mRead - 1))) --mRead;
-      mOpen = QChar();
-    }
-    for (; mRead < at; ++mRead) {
-      const QChar c = mText.at(mRead);
-      if (IsLineEnd(c)) {
-        mOpen = QChar();
-      } else if (IsQuoteChar(c) && IsQuoteAt(mText, mRead)) {
-        if (mOpen.isNull())
-          mOpen = c;
-        else if (mOpen == c)
-          mOpen = QChar();
-      }
-    }
-    return mOpen;
-  }
-
- private:
-  QStringView mText;
-  qsizetype mRead = 0;
-  QChar mOpen;
-};
-
 bool HoldsLineEnd(QStringView text, qsizetype from, qsizetype to) {
   for (qsizetype at = from; at < to; ++at)
     if (IsLineEnd(text.at(at))) return true;
@@ -93,8 +59,7 @@ bool IsWord(QStringView text, qsizetype from, qsizetype to) {
   return true;
 }
 
-bool IsQuoted(QStringView text, qsizetype from, qsizetype to, QuoteCursor& quotes) {
-  const QChar open = quotes.OpenAt(from);
+bool IsQuoted(QStringView text, qsizetype from, qsizetype to, QChar open) {
   if (open.isNull()) return false;
   const qsizetype close = ClosingQuote(text, from, open);
   return close >= to;
@@ -168,9 +133,9 @@ bool IsKeyBlock(QStringView text, qsizetype from, qsizetype to) {
   return text.sliced(to).trimmed().startsWith(QLatin1StringView("-----END "));
 }
 
-bool IsOpenQuote(QStringView text, qsizetype from, qsizetype to, QuoteCursor& quotes) {
+bool IsOpenQuote(QStringView text, qsizetype from, qsizetype to, QChar open) {
   const QChar quote = text.at(from - 1);
-  if (!IsQuoteChar(quote) || !IsQuoteAt(text, from - 1) || quotes.OpenAt(from) != quote) return false;
+  if (!IsQuoteChar(quote) || !IsQuoteAt(text, from - 1) || open != quote) return false;
   return ClosingQuote(text, from, quote) < 0 && LineOf(text, from).second == to;
 }
 
@@ -333,11 +298,71 @@ int Redactions::AddFrame(int parent, qsizetype from, qsizetype to, Escapes escap
   return int(mFrames.size());
 }
 
-void Redactions::ReplaceHeaderLines(qsizetype from, qsizetype to, QString with) {
-  mProposals.push_back({0, from, to, ValueKind::CredentialHeader, Mark::Empty, std::move(with)});
+void Reading::ReplaceHeaderLines(qsizetype from, qsizetype to, QString with) const {
+  mOwner->mProposals.push_back(
+      {mFrame, mBase + from, mBase + to, ValueKind::CredentialHeader, Mark::Empty, std::move(with)});
 }
 
-QString Redactions::Apply() {
+bool Reading::Fits(qsizetype from, qsizetype to, ValueKind kind) const {
+  return mOwner->Fits(mFrame, mBase + from, mBase + to, kind);
+}
+
+qsizetype Reading::SentOffset(qsizetype at) const {
+  return mFrame == 0 ? mBase + at : mOwner->mFrames[mFrame - 1].starts[mBase + at];
+}
+
+bool Redactions::Fits(int frame, qsizetype from, qsizetype to, ValueKind kind, QStringView with) {
+  const QStringView text = FrameText(frame);
+  if (from < 0 || to > text.size() || from >= to || SplitsCharacter(text, from, to)) return false;
+  // The quote open at `from`, read from its line's start; asked at places
+  // that mostly grow, each line is read once.
+  const auto openAt = [&](qsizetype at) {
+    Quotes& q = mQuotes;
+    if (q.frame != frame || at < q.read) {
+      q.frame = frame;
+      q.read = at;
+      while (q.read > 0 && !IsLineEnd(text.at(q.read - 1))) --q.read;
+      q.open = QChar();
+    }
+    for (; q.read < at; ++q.read) {
+      const QChar c = text.at(q.read);
+      if (IsLineEnd(c)) {
+        q.open = QChar();
+      } else if (IsQuoteChar(c) && IsQuoteAt(text, q.read)) {
+        if (q.open.isNull())
+          q.open = c;
+        else if (q.open == c)
+          q.open = QChar();
+      }
+    }
+    return q.open;
+  };
+  const bool json = frame > 0 && mFrames[frame - 1].escapes == Escapes::Json;
+  switch (kind) {
+    case ValueKind::Word:
+      return IsWord(text, from, to);
+    case ValueKind::Quoted:
+      if (json && ((from == 0 && to == text.size()) || !HoldsLineEnd(text, from, to))) return true;
+      return IsQuoted(text, from, to, openAt(from));
+    case ValueKind::Setting:
+      return IsSetting(text, from, to);
+    case ValueKind::ElementText:
+      return IsElementText(text, from, to);
+    case ValueKind::PartContent:
+      return IsPartContent(text, from, to);
+    case ValueKind::KeyBlock:
+      return IsKeyBlock(text, from, to);
+    case ValueKind::OpenQuote:
+      return IsOpenQuote(text, from, to, openAt(from));
+    case ValueKind::CredentialHeader:
+      return frame == 0 && (from == 0 || text.at(from - 1) == u'\n') && (to == text.size() || IsLineEnd(text.at(to))) &&
+             with.startsWith(QLatin1StringView("# ")) && with.endsWith(QLatin1StringView(": (not saved)")) &&
+             !HoldsLineEnd(with, 0, with.size());
+  }
+  return false;
+}
+
+QString Redactions::Apply(qsizetype upTo) {
   Q_ASSERT(!mApplied);
   mApplied = true;
   struct Candidate {
@@ -357,56 +382,17 @@ QString Redactions::Apply() {
     const Proposal& q = mProposals[b];
     return p.frame != q.frame ? p.frame < q.frame : p.from < q.from;
   });
-  int cursorFrame = -1;
-  QuoteCursor quotes{QStringView()};
   const auto refuse = [this] {
     ++mRefused;
     ++gRefused;
   };
   for (std::size_t index : order) {
     const Proposal& p = mProposals[index];
-    const QStringView text = FrameText(p.frame);
-    if (p.frame != cursorFrame) {
-      cursorFrame = p.frame;
-      quotes = QuoteCursor(text);
-    }
-    const bool json = p.frame > 0 && mFrames[p.frame - 1].escapes == Escapes::Json;
-    bool fits = p.from >= 0 && p.to <= text.size() && p.from < p.to && !SplitsCharacter(text, p.from, p.to);
-    if (fits) {
-      switch (p.kind) {
-        case ValueKind::Word:
-          fits = IsWord(text, p.from, p.to);
-          break;
-        case ValueKind::Quoted:
-          fits = (json && ((p.from == 0 && p.to == text.size()) || !HoldsLineEnd(text, p.from, p.to))) ||
-                 IsQuoted(text, p.from, p.to, quotes);
-          break;
-        case ValueKind::Setting:
-          fits = IsSetting(text, p.from, p.to);
-          break;
-        case ValueKind::ElementText:
-          fits = IsElementText(text, p.from, p.to);
-          break;
-        case ValueKind::PartContent:
-          fits = IsPartContent(text, p.from, p.to);
-          break;
-        case ValueKind::KeyBlock:
-          fits = IsKeyBlock(text, p.from, p.to);
-          break;
-        case ValueKind::OpenQuote:
-          fits = IsOpenQuote(text, p.from, p.to, quotes);
-          break;
-        case ValueKind::CredentialHeader:
-          fits = p.frame == 0 && (p.from == 0 || text.at(p.from - 1) == u'\n') &&
-                 (p.to == text.size() || IsLineEnd(text.at(p.to))) && p.with.startsWith(QLatin1StringView("# ")) &&
-                 p.with.endsWith(QLatin1StringView(": (not saved)")) && !HoldsLineEnd(p.with, 0, p.with.size());
-          break;
-      }
-    }
-    if (!fits) {
+    if (!Fits(p.frame, p.from, p.to, p.kind, p.with)) {
       refuse();
       continue;
     }
+    const QStringView text = FrameText(p.frame);
     QString with;
     switch (p.mark) {
       case Mark::Auto:
@@ -432,6 +418,7 @@ QString Redactions::Apply() {
   std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
     return a.from != b.from ? a.from < b.from : a.to > b.to;
   });
+  const qsizetype end = upTo < 0 ? mSent.size() : qMin(upTo, mSent.size());
   QString out;
   std::vector<Change> changes;
   qsizetype copied = 0;
@@ -442,6 +429,7 @@ QString Redactions::Apply() {
       if (c.to > copied) refuse();
       continue;
     }
+    if (c.from >= end) break;
     if (out.isNull()) out.reserve(mSent.size());
     out += mSent.sliced(copied, c.from - copied);
     out += c.with;
@@ -457,13 +445,14 @@ QString Redactions::Apply() {
     }
   }
   QString kept;
-  if (copied == 0 && out.isNull()) {
+  if (copied == 0 && out.isNull() && end == mSent.size()) {
     kept = mSent.toString();
   } else {
-    out += mSent.sliced(copied);
+    out += mSent.sliced(copied, qMax(copied, end) - copied);
     kept = std::move(out);
   }
-  if (gTrace != nullptr) gTrace->mPasses.push_back({mSent.toString(), kept, std::move(changes)});
+  if (gTrace != nullptr)
+    gTrace->mPasses.push_back({mSent.first(qMax(copied, end)).toString(), kept, std::move(changes)});
   return kept;
 }
 

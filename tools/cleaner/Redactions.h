@@ -97,6 +97,17 @@ class Reading {
   // Proposes the value [from, to) of kind `kind`.
   void Take(qsizetype from, qsizetype to, ValueKind kind, Mark mark = Mark::Auto) const;
 
+  // True when [from, to) is one value of kind `kind`, as Apply will judge
+  // it: a reader that found a value asks which kind it was written as.
+  bool Fits(qsizetype from, qsizetype to, ValueKind kind) const;
+
+  // Where the unit `at` of this text stands in the text as sent.
+  qsizetype SentOffset(qsizetype at) const;
+
+  // The exception (see above), in the text as sent only: the whole lines
+  // [from, to) become `with`, "# <Name>: (not saved)".
+  void ReplaceHeaderLines(qsizetype from, qsizetype to, QString with) const;
+
  private:
   friend class Redactions;
   Reading(Redactions* owner, int frame, qsizetype base, QStringView text)
@@ -117,13 +128,10 @@ class Redactions {
 
   Reading Whole() { return Reading(this, 0, 0, mSent); }
 
-  // The exception: the whole lines [from, to) of the sent text (with their
-  // line ends but the last) become `with`, "# <Name>: (not saved)".
-  void ReplaceHeaderLines(qsizetype from, qsizetype to, QString with);
-
   // The kept text: the sent text with every proposal that is one value
-  // taken. Called once.
-  QString Apply();
+  // taken. Called once. With `upTo`, only the kept text of the sent text's
+  // first `upTo` units (and of a value taken that runs past them, whole).
+  QString Apply(qsizetype upTo = -1);
 
   // A change Apply made, for checks: [from, to) of the sent text became
   // `with`. It was proposed in the decoded text that `through` leads to,
@@ -211,8 +219,17 @@ class Redactions {
 
   QStringView FrameText(int frame) const;
   int AddFrame(int parent, qsizetype from, qsizetype to, Escapes escapes);
+  bool Fits(int frame, qsizetype from, qsizetype to, ValueKind kind, QStringView with = {});
+
+  // Where the quotes of one text were last read (see Fits).
+  struct Quotes {
+    int frame = -1;
+    qsizetype read = 0;
+    QChar open;
+  };
 
   QStringView mSent;
+  Quotes mQuotes;
   std::deque<Frame> mFrames;  // frame i + 1; frame 0 is the sent text
   std::vector<Proposal> mProposals;
   qsizetype mRefused = 0;

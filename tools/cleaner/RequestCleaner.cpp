@@ -3,10 +3,16 @@
 #include "tools/cleaner/CredentialJson.h"
 #include "tools/cleaner/CredentialSyntax.h"
 #include "tools/cleaner/CredentialXml.h"
+#include "tools/cleaner/Redactions.h"
+
+#include <functional>
 
 namespace RequestCleaner {
 
 namespace {
+
+// How many times a text is read again at most, until it reads the same.
+constexpr int kRounds = 4;
 
 // The body's bound and marker. Cleaning stops once the clean body is longer
 // than `clean` units: it is then cut at `bytes` bytes, and what lies beyond
@@ -89,32 +95,58 @@ QString WithoutTextSecrets(const QString& body, const BodyBounds& bounds) {
   return CutToFit(Credentials::WithoutCutTextCredentials(body.left(end)), bounds.bytes) + bounds.marker;
 }
 
-// The body with its credentials taken out by the syntax it is written in:
-// multipart by its content type, JSON (strict or written by hand, after
-// comments too) and XML by what it is, whatever its kind, then a form body
-// by its content type or kind, and any other text by its name=value pairs.
-// A body that is JSON or XML (or a multipart body) but cannot be read as
-// such is not kept, as its secrets could not be found, unless it is of the
-// text kind: then it is read as text. Cleaning may stop past kCleanLimit.
-std::optional<QString> WithoutBodySecrets(const QString& body, BodyKind kind, const QString& contentType,
-                                          const BodyBounds& bounds) {
-  const qsizetype kCleanLimit = bounds.clean;
+// What reading a body by its syntax kept of it: nothing when it could not
+// be read so; `stopped` when the reader stopped past the bound, so that
+// what is kept is the start of the body, to be cut.
+struct BodyReading {
+  std::optional<QString> kept;
+  bool stopped = false;
+};
+
+// The body read by the syntax it is written in: multipart by its content
+// type, JSON (strict or written by hand, after comments too) and XML by
+// what it is, whatever its kind, then a form body by its content type or
+// kind, and any other text by what free text holds. A body that is JSON or
+// XML (or a multipart body) but cannot be read as such is not kept, as its
+// secrets could not be found, unless it is of the text kind: then it is
+// read as text. Reading may stop past `bounds.clean` units.
+BodyReading ReadBody(const QString& body, BodyKind kind, const QString& contentType, const BodyBounds& bounds) {
   QStringView start = QStringView(body).trimmed();
   while (start.startsWith(QChar(0xFEFF))) start = start.mid(1).trimmed();
-  std::optional<QString> clean;
+  using Reader = std::function<std::optional<qsizetype>(const Reading&, qsizetype)>;
+  Reader read;
   if (contentType.contains(QLatin1StringView("multipart/"), Qt::CaseInsensitive))
-    clean = Credentials::WithoutMultipartCredentials(body, contentType, kCleanLimit);
+    read = [&contentType](const Reading& text, qsizetype stop) {
+      return Credentials::ProposeMultipart(text, contentType, stop);
+    };
   else if (Credentials::OpensJson(body))
-    clean = Credentials::WithoutNearJsonCredentials(body, kCleanLimit);
+    read = [](const Reading& text, qsizetype stop) { return Credentials::ProposeJson(text, true, stop); };
   else if (start.startsWith(QLatin1Char('<')))
-    clean = Credentials::WithoutXmlCredentials(body, kCleanLimit);
+    read = [](const Reading& text, qsizetype stop) { return Credentials::ProposeXml(text, stop); };
   else if (kind == BodyKind::Form ||
            contentType.contains(QLatin1StringView("x-www-form-urlencoded"), Qt::CaseInsensitive))
-    clean = Credentials::WithoutFormCredentials(body, kCleanLimit);
-  else
-    clean = WithoutTextSecrets(body, bounds);
-  if (!clean && IsTextKind(kind)) clean = WithoutTextSecrets(body, bounds);
-  return clean;
+    read = [](const Reading& text, qsizetype stop) { return std::optional(Credentials::ProposeForm(text, stop)); };
+  if (read) {
+    Redactions edits(body);
+    const std::optional<qsizetype> stopped = read(edits.Whole(), bounds.clean);
+    if (stopped) {
+      QString kept = edits.Apply(*stopped);
+      if (*stopped >= 0) return {std::move(kept), true};
+      // What one pass takes may change how the next reads: read again
+      // until it reads the same.
+      for (int round = 1; round < kRounds; ++round) {
+        Redactions again(kept);
+        const std::optional<qsizetype> read_again = read(again.Whole(), -1);
+        if (!read_again) break;
+        QString next = again.Apply();
+        if (next == kept) break;
+        kept = std::move(next);
+      }
+      return {std::move(kept), false};
+    }
+    if (!IsTextKind(kind)) return {};
+  }
+  return {WithoutTextSecrets(body, bounds), false};
 }
 
 // The body as it is stored: cleaned by its syntax and kept whole when that
@@ -132,13 +164,15 @@ std::optional<QString> StoredBody(const QString& body, BodyKind kind, const QStr
   if (body.endsWith(marker)) {
     kept = Credentials::WithoutCutTextCredentials(body.chopped(marker.size()));
   } else {
-    std::optional<QString> clean = WithoutBodySecrets(body, kind, contentType, bounds);
-    if (!clean) return std::nullopt;
+    BodyReading read = ReadBody(body, kind, contentType, bounds);
+    if (!read.kept) return std::nullopt;
+    QString& clean = *read.kept;
     // (A clean body that ends as a cut one would read as one when sent
     // again: it is stored as one.)
-    if (!clean->endsWith(marker) && BodyPrefix(*clean, bounds.bytes).size() == clean->size()) return clean;
-    kept = clean->endsWith(marker) ? Credentials::WithoutCutTextCredentials(clean->chopped(marker.size()))
-                                   : std::move(*clean);
+    if (!read.stopped && !clean.endsWith(marker) && BodyPrefix(clean, bounds.bytes).size() == clean.size())
+      return clean;
+    kept = clean.endsWith(marker) ? Credentials::WithoutCutTextCredentials(clean.chopped(marker.size()))
+                                  : std::move(clean);
   }
   return CutToFit(kept, bounds.bytes) + marker;
 }
