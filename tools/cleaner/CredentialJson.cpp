@@ -1,6 +1,7 @@
 #include "tools/cleaner/CredentialJson.h"
 
 #include "tools/cleaner/CredentialSyntax.h"
+#include "tools/cleaner/JsonNeighbours.h"
 #include "tools/cleaner/Credentials.h"
 #include "tools/cleaner/LoginCalls.h"
 #include "tools/cleaner/LegacyEdits.h"
@@ -86,6 +87,8 @@ struct Shared {
   ValueContext context;
   // Objects whose kind or members make members secrets.
   SecretContainers::JsonObjects containers;
+  // Members that the request or their neighbours make secrets.
+  JsonNeighbours::Secrets neighbours;
 };
 
 // Reads JSON once, front to back, with a stack of its own (a body may nest
@@ -362,6 +365,8 @@ class JsonCleaner {
     Verdict verdict = mShared.judgements.Of(parent, *name);
     if (verdict == Verdict::Ordinary && mShared.containers.HoldsSecret(mFrames.back().open, *name))
       verdict = Verdict::Secret;
+    if (verdict == Verdict::Ordinary && !mShared.neighbours.IsEmpty() && mShared.neighbours.Holds(PathTo(*name)))
+      verdict = Verdict::Secret;
     if (verdict != Verdict::Ordinary && describes()) verdict = Verdict::Ordinary;
     // "auth": "basic" names a way to authenticate.
     if (verdict == Verdict::Group && scalar == Scalar::Text && IsModeWord(*name, Peek())) verdict = Verdict::Ordinary;
@@ -385,6 +390,16 @@ class JsonCleaner {
     if (HoldsThePairValue(*name)) return PairValue(frame, *name);
     if (HoldsTheParams(*name) && mText[mAt] == u'[') return Params(frame, *name);
     return Value(Verdict::Ordinary, *name);
+  }
+
+  // The names that lead from the top to member `name` of the object on
+  // top; a list adds none.
+  QStringList PathTo(const QString& name) const {
+    QStringList path;
+    for (std::size_t i = 1; i < mFrames.size(); ++i)
+      if (mFrames[i - 1].object) path << mFrames[i].name;
+    path << name;
+    return path;
   }
 
   // A "value" member: a credential's when the name beside it is one,
@@ -721,8 +736,10 @@ bool OpensJson(QStringView text) {
   return false;
 }
 
-std::optional<qsizetype> ProposeJson(const Reading& text, bool lenient, qsizetype stopAfter) {
+std::optional<qsizetype> ProposeJson(const Reading& text, bool lenient, qsizetype stopAfter,
+                                     JsonNeighbours::Request request) {
   Shared shared;
+  shared.neighbours = JsonNeighbours::Secrets(text.Text(), request);
   shared.context.awsKeyId = SecretFormats::HoldsAwsKeyId(text.Text());
   shared.containers = SecretContainers::JsonObjects(text.Text());
   return JsonCleaner(text, lenient, stopAfter, shared).Run();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/cleaner/JsonNeighbours.h"
 #include "tools/cleaner/Redactions.h"
 
 #include <QString>
@@ -40,7 +41,9 @@ bool OpensJson(QStringView text);
 // JSON proposed to the writer: strict, or as people write it by hand
 // when `lenient` (see below). Where reading stopped (-1: the whole; see
 // CredentialSyntax.h), or nothing when the text cannot be read so.
-std::optional<qsizetype> ProposeJson(const Reading& text, bool lenient, qsizetype stopAfter = -1);
+// `request` is the request the body is sent with (JsonNeighbours.h).
+std::optional<qsizetype> ProposeJson(const Reading& text, bool lenient, qsizetype stopAfter = -1,
+                                     JsonNeighbours::Request request = {});
 
 // Strict JSON (RFC 8259); nothing when the text is not.
 std::optional<QString> WithoutJsonCredentials(const QString& text, qsizetype stopAfter = -1);

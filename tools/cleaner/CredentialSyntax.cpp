@@ -201,8 +201,13 @@ void ProposeConnectionPairs(const Reading& reading, bool entities) {
       qsizetype from = open >= 0 ? open + 1 : valueStart;
       qsizetype to = open >= 0 ? close : end;
       while (to > from && IsBlank(text.at(to - 1))) --to;
-      const QStringView value = text.sliced(from, to - from);
-      if (!value.isEmpty() && WrittenValues::IsWritten(value, text.sliced(to, end - to))) TakeValue(reading, from, to);
+      // Code is judged by its first word and what follows it
+      // ("data['password']" reads a subscript).
+      qsizetype word = from;
+      while (open < 0 && word < to && !IsStop(text.at(word))) ++word;
+      if (open >= 0 || word == from) word = to;
+      if (to > from && WrittenValues::IsWritten(text.sliced(from, word - from), text.sliced(word, end - word)))
+        TakeValue(reading, from, to);
     }
     start = end + 1;
   }

@@ -110,7 +110,8 @@ struct BodyReading {
 // XML (or a multipart body) but cannot be read as such is not kept, as its
 // secrets could not be found, unless it is of the text kind: then it is
 // read as text. Reading may stop past `bounds.clean` units.
-BodyReading ReadBody(const QString& body, BodyKind kind, const QString& contentType, const BodyBounds& bounds) {
+BodyReading ReadBody(const QString& body, BodyKind kind, const QString& contentType, const BodyBounds& bounds,
+                     JsonNeighbours::Request request) {
   QStringView start = QStringView(body).trimmed();
   while (start.startsWith(QChar(0xFEFF))) start = start.mid(1).trimmed();
   using Reader = std::function<std::optional<qsizetype>(const Reading&, qsizetype)>;
@@ -120,7 +121,9 @@ BodyReading ReadBody(const QString& body, BodyKind kind, const QString& contentT
       return Credentials::ProposeMultipart(text, contentType, stop);
     };
   else if (Credentials::OpensJson(body))
-    read = [](const Reading& text, qsizetype stop) { return Credentials::ProposeJson(text, true, stop); };
+    read = [request](const Reading& text, qsizetype stop) {
+      return Credentials::ProposeJson(text, true, stop, request);
+    };
   else if (start.startsWith(QLatin1Char('<')))
     read = [](const Reading& text, qsizetype stop) { return Credentials::ProposeXml(text, stop); };
   else if (kind == BodyKind::Form ||
@@ -158,13 +161,13 @@ BodyReading ReadBody(const QString& body, BodyKind kind, const QString& contentT
 // again) is such a part already and is cleaned so again, which changes
 // nothing. Nothing when the body cannot be stored.
 std::optional<QString> StoredBody(const QString& body, BodyKind kind, const QString& contentType,
-                                  const BodyBounds& bounds) {
+                                  const BodyBounds& bounds, JsonNeighbours::Request request) {
   const QString& marker = bounds.marker;
   QString kept;
   if (body.endsWith(marker)) {
     kept = Credentials::WithoutCutTextCredentials(body.chopped(marker.size()));
   } else {
-    BodyReading read = ReadBody(body, kind, contentType, bounds);
+    BodyReading read = ReadBody(body, kind, contentType, bounds, request);
     if (!read.kept) return std::nullopt;
     QString& clean = *read.kept;
     // (A clean body that ends as a cut one would read as one when sent
@@ -240,7 +243,8 @@ QString CleanCutUrl(const QString& url, qsizetype limit, const QString& marker) 
 Cleaned Clean(const Request& request, const Bounds& bounds) {
   Cleaned clean;
   const BodyBounds body{bounds.bodyBytes, bounds.bodyMarker, bounds.bodyBytes + bounds.bodyMarker.size() + 1};
-  clean.body = StoredBody(request.body, request.bodyKind, request.contentType, body);
+  clean.body =
+      StoredBody(request.body, request.bodyKind, request.contentType, body, {request.url, request.headers});
   clean.headers =
       CleanCut(request.headers, bounds.headersMarker, bounds.headersBytes, true, Credentials::WithoutHeaderCredentials);
   clean.url = CleanCutUrl(request.url, bounds.urlBytes, bounds.urlMarker);
