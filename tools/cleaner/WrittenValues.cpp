@@ -160,7 +160,8 @@ bool IsSchemeWord(QStringView word) {
 }
 
 // True when `text`, written beside expansions, holds no part of a secret:
-// punctuation, blanks and an authorization's scheme only.
+// punctuation, blanks, an authorization's scheme and a URL's scheme
+// ("https://${HOST}") only.
 bool OnlyScaffolding(QStringView text) {
   for (qsizetype i = 0; i < text.size();) {
     if (!text.at(i).isLetterOrNumber()) {
@@ -168,8 +169,9 @@ bool OnlyScaffolding(QStringView text) {
       continue;
     }
     qsizetype end = i;
-    while (end < text.size() && text.at(end).isLetterOrNumber()) ++end;
-    if (!IsSchemeWord(text.sliced(i, end - i))) return false;
+    while (end < text.size() && (text.at(end).isLetterOrNumber() || text.at(end) == u'+')) ++end;
+    const bool urlScheme = text.at(i).isLetter() && text.sliced(end).startsWith(QLatin1StringView("://"));
+    if (!urlScheme && !IsSchemeWord(text.sliced(i, end - i))) return false;
     i = end;
   }
   return true;

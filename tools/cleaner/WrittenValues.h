@@ -39,11 +39,11 @@ bool IsWritten(QStringView value, QStringView after, Place place = {});
 //     "${{ secrets.X }}", "%[env(X)]", "$(cat f)", "%VAR%", "<%= x %>",
 //     "#{x}", "%(name)s", and "$VAR" or "$1" where the place expands them;
 //     with nothing written beside them but punctuation, blanks, other
-//     expansions and an authorization's scheme ("Bearer {{token}}",
-//     "${USER}:${PASS}"). A word written beside one ("Pw1${X}",
-//     "prefix-${X}") makes the whole a written value, as may a part of the
-//     secret. A crypt hash ("$6$salt$hash", "$argon2id$...") is no
-//     expansion;
+//     expansions, an authorization's scheme and a URL's ("Bearer {{token}}",
+//     "${USER}:${PASS}", "https://${HOST}"). A word or a number written
+//     beside one ("Pw1${X}", "prefix-${X}") makes the whole a written
+//     value, as it may be a part of the secret. A crypt hash
+//     ("$6$salt$hash", "$argon2id$...") is no expansion;
 //   - a template's function or tag: "!Ref X", "!Sub ...", "[parameters('x')]",
 //     "@parameters('x')", "{{resolve:...}}", "ENC(...)";
 //   - where a platform keeps its secrets, read by name: "process.env.X",
