@@ -278,8 +278,7 @@ bool IsWritten(QStringView value, QStringView after, Place place) {
   if (IsReference(word, place)) return false;
   // A reader may stop a word at a bracket that an expansion opened at its
   // end goes on with ("%" of "%[env(X)]"): the expansion decides.
-  if (!after.isEmpty() && QStringView(u"$%#@<{").contains(word.back()) &&
-      (value.isEmpty() || value.back() == word.back())) {
+  if (!after.isEmpty() && QStringView(u"$%#@<{").contains(word.back()) && value.back() == word.back()) {
     constexpr qsizetype kReach = 1024;
     const QString joined = word.toString().append(after.first(qMin(after.size(), kReach)));
     const qsizetype end = ExpansionEnd(joined, word.size() - 1, place);
