@@ -1,5 +1,9 @@
 #include "tools/cleaner/Credentials.h"
 
+#include "tools/cleaner/SecretFormats.h"
+#include "tools/cleaner/WebhookUrls.h"
+
+#include <QUrl>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -226,6 +230,19 @@ const QLatin1StringView kDataTokenKinds[] = {
     // WS-Security's UsernameToken is the element that holds a user's name
     // beside the password, which is judged by its own name.
     QLatin1StringView("username"),
+    // A tokenizer's special tokens: the text that marks a sequence's start
+    // or end, padding, an unknown word ("eos_token": "</s>").
+    QLatin1StringView("bos"),
+    QLatin1StringView("eos"),
+    QLatin1StringView("eot"),
+    QLatin1StringView("pad"),
+    QLatin1StringView("unk"),
+    QLatin1StringView("sep"),
+    QLatin1StringView("cls"),
+    QLatin1StringView("mask"),
+    QLatin1StringView("stop"),
+    QLatin1StringView("special"),
+    QLatin1StringView("added"),
 };
 const QLatin1StringView kDataKeyKinds[] = {
     QLatin1StringView("sort"),      QLatin1StringView("primary"),     QLatin1StringView("partition"),
@@ -405,6 +422,35 @@ const QLatin1StringView kOrdinaryHeads[] = {
     QLatin1StringView("complexity"),
     QLatin1StringView("requirements"),
     QLatin1StringView("flow"),
+    // A page or a place that a link leads to ("password_page"); a socket
+    // that an agent listens on.
+    QLatin1StringView("href"),
+    QLatin1StringView("page"),
+    QLatin1StringView("location"),
+    QLatin1StringView("site"),
+    QLatin1StringView("route"),
+    QLatin1StringView("sock"),
+    QLatin1StringView("socket"),
+    // A program that gives the credential, and where it comes from
+    // ("credential_helper", "password_command", "credential_process").
+    QLatin1StringView("helper"),
+    QLatin1StringView("helpers"),
+    QLatin1StringView("command"),
+    QLatin1StringView("cmd"),
+    QLatin1StringView("eval"),
+    QLatin1StringView("process"),
+    QLatin1StringView("program"),
+    QLatin1StringView("script"),
+    QLatin1StringView("source"),
+    // How a credential is protected or checked: an algorithm's or a
+    // mechanism's name ("password_encryption", "sasl_auth_mechanism").
+    QLatin1StringView("encryption"),
+    QLatin1StringView("hashing"),
+    QLatin1StringView("kdf"),
+    QLatin1StringView("mechanism"),
+    QLatin1StringView("mechanisms"),
+    // A rate limiter's bucket of tokens.
+    QLatin1StringView("bucket"),
 };
 
 // Words before a credential that make the name a form's action or a text
@@ -501,6 +547,35 @@ const QLatin1StringView kMeasureWords[] = {
     QLatin1StringView("capacity"),
     QLatin1StringView("window"),
     QLatin1StringView("delay"),
+    // Quantities of what a credential's word counts ("token_pack",
+    // "token_balance", "credits"): tokens as units bought, spent or held.
+    QLatin1StringView("pack"),
+    QLatin1StringView("packs"),
+    QLatin1StringView("bundle"),
+    QLatin1StringView("bundles"),
+    QLatin1StringView("balance"),
+    QLatin1StringView("amount"),
+    QLatin1StringView("quantity"),
+    QLatin1StringView("qty"),
+    QLatin1StringView("credit"),
+    QLatin1StringView("credits"),
+    QLatin1StringView("allowance"),
+    QLatin1StringView("allotment"),
+    QLatin1StringView("spent"),
+    QLatin1StringView("consumed"),
+    QLatin1StringView("purchased"),
+    QLatin1StringView("granted"),
+    QLatin1StringView("issued"),
+    QLatin1StringView("available"),
+    QLatin1StringView("remaining"),
+    QLatin1StringView("used"),
+    QLatin1StringView("left"),
+    QLatin1StringView("cap"),
+    QLatin1StringView("price"),
+    QLatin1StringView("cost"),
+    QLatin1StringView("fee"),
+    QLatin1StringView("supply"),
+    QLatin1StringView("per"),
 };
 
 // Words that, last in a name, make a text under it an algorithm, a type or
@@ -638,6 +713,54 @@ QList<QStringView> Segments(QStringView name) {
   return segments;
 }
 
+// Words before "pass" that make it pass requests on ("proxy_pass",
+// "fastcgi_pass", "by_pass"), a stage of work ("render_pass") or a ticket
+// ("boarding_pass"), and words after it that do the same ("pass_through",
+// "PassEnv", "pass_request_body").
+const QLatin1StringView kPassOnLeads[] = {
+    QLatin1StringView("proxy"),    QLatin1StringView("fastcgi"),  QLatin1StringView("uwsgi"),
+    QLatin1StringView("scgi"),     QLatin1StringView("grpc"),     QLatin1StringView("memcached"),
+    QLatin1StringView("upstream"), QLatin1StringView("by"),       QLatin1StringView("first"),
+    QLatin1StringView("second"),   QLatin1StringView("final"),    QLatin1StringView("multi"),
+    QLatin1StringView("single"),   QLatin1StringView("two"),      QLatin1StringView("render"),
+    QLatin1StringView("shadow"),   QLatin1StringView("boarding"), QLatin1StringView("season"),
+    QLatin1StringView("day"),      QLatin1StringView("guest"),    QLatin1StringView("visitor"),
+};
+const QLatin1StringView kPassOnHeads[] = {
+    QLatin1StringView("through"),  QLatin1StringView("thru"),    QLatin1StringView("env"),
+    QLatin1StringView("header"),   QLatin1StringView("headers"), QLatin1StringView("request"),
+    QLatin1StringView("requests"), QLatin1StringView("on"),      QLatin1StringView("along"),
+    QLatin1StringView("fail"),
+};
+// Words before "pin" that make it a certificate's pinned hash or a board's
+// connector ("cert_pin", "gpio_pin": 17).
+const QLatin1StringView kPinLeads[] = {
+    QLatin1StringView("cert"),    QLatin1StringView("certificate"), QLatin1StringView("ssl"),
+    QLatin1StringView("tls"),     QLatin1StringView("hpkp"),        QLatin1StringView("spki"),
+    QLatin1StringView("gpio"),    QLatin1StringView("led"),         QLatin1StringView("analog"),
+    QLatin1StringView("digital"), QLatin1StringView("sda"),         QLatin1StringView("scl"),
+    QLatin1StringView("relay"),   QLatin1StringView("servo"),       QLatin1StringView("sensor"),
+    QLatin1StringView("button"),  QLatin1StringView("map"),
+};
+// Words before "signature" that make it a text or a shape, not a proof
+// ("email_signature", "time_signature", "method_signature").
+const QLatin1StringView kSignatureLeads[] = {
+    QLatin1StringView("email"),  QLatin1StringView("mail"),     QLatin1StringView("time"), QLatin1StringView("key"),
+    QLatin1StringView("method"), QLatin1StringView("function"), QLatin1StringView("type"), QLatin1StringView("call"),
+};
+
+// True when the credential's word at `i` means something else beside the
+// words around it (see the tables above).
+bool MeansSomethingElse(const QStringList& words, qsizetype i) {
+  const QStringView word = Stem(words.at(i));
+  const QStringView before = i > 0 ? Stem(words.at(i - 1)) : QStringView();
+  const QStringView after = i + 1 < words.size() ? Stem(words.at(i + 1)) : QStringView();
+  if (word == QLatin1StringView("pass")) return OneOf(before, kPassOnLeads) || OneOf(after, kPassOnHeads);
+  if (word == QLatin1StringView("pin")) return OneOf(before, kPinLeads);
+  if (word == QLatin1StringView("signature") || word == QLatin1StringView("sig")) return OneOf(before, kSignatureLeads);
+  return false;
+}
+
 // One segment of a name, under the segment `above` (empty at the top); a
 // bare key counts only where `bareKey` says.
 Verdict JudgeSegment(QStringView above, QStringView segment, Place place, bool bareKey) {
@@ -663,8 +786,10 @@ Verdict JudgeSegment(QStringView above, QStringView segment, Place place, bool b
     qsizetype last = -1;
     qsizetype group = -1;
     for (qsizetype i = 0; i < words.size(); ++i) {
-      if (IsSecretWord(words.at(i), i > 0 ? QStringView(words.at(i - 1)) : QStringView())) last = i;
-      if (OneOf(Stem(words.at(i)), kGroupWords)) group = i;
+      if (IsSecretWord(words.at(i), i > 0 ? QStringView(words.at(i - 1)) : QStringView()) &&
+          !MeansSomethingElse(words, i))
+        last = i;
+      if (OneOf(Stem(words.at(i)), kGroupWords) && !MeansSomethingElse(words, i)) group = i;
       if (i == 0) continue;
       // Written apart: "pass_word", "api_key", "session_id".
       if (IsSecretPair(words.at(i - 1), words.at(i), place) || OneOf(Stem(words.at(i - 1) + words.at(i)), kSecretWords))
@@ -743,10 +868,24 @@ Verdict Judge(QStringView parent, QStringView name, Place place) {
   if (segments.size() > 1) {
     const QStringList last = NameParts(segments.last());
     static const QLatin1StringView kProperties[] = {
-        QLatin1StringView("prefix"),  QLatin1StringView("suffix"),  QLatin1StringView("length"),
-        QLatin1StringView("count"),   QLatin1StringView("created"), QLatin1StringView("updated"),
-        QLatin1StringView("expires"), QLatin1StringView("expiry"),  QLatin1StringView("ttl"),
-        QLatin1StringView("size"),    QLatin1StringView("last4"),   QLatin1StringView("fingerprint"),
+        QLatin1StringView("prefix"),
+        QLatin1StringView("suffix"),
+        QLatin1StringView("length"),
+        QLatin1StringView("count"),
+        QLatin1StringView("created"),
+        QLatin1StringView("updated"),
+        QLatin1StringView("expires"),
+        QLatin1StringView("expiry"),
+        QLatin1StringView("ttl"),
+        QLatin1StringView("size"),
+        QLatin1StringView("last4"),
+        QLatin1StringView("fingerprint"),
+        // A program that gives the credential ("credential.helper").
+        QLatin1StringView("helper"),
+        QLatin1StringView("helpers"),
+        QLatin1StringView("command"),
+        QLatin1StringView("cmd"),
+        QLatin1StringView("process"),
     };
     if (last.size() == 1 && OneOf(last.first(), kProperties)) return Verdict::Ordinary;
   }
@@ -821,8 +960,14 @@ bool DescribesCredential(QStringView name, Scalar kind) {
 }
 
 bool NamesThePair(QStringView field) {
-  return field.compare(QLatin1StringView("name"), Qt::CaseInsensitive) == 0 ||
-         field.compare(QLatin1StringView("key"), Qt::CaseInsensitive) == 0;
+  static const QLatin1StringView kNaming[] = {
+      QLatin1StringView("name"),      QLatin1StringView("key"),       QLatin1StringView("path"),
+      QLatin1StringView("field"),     QLatin1StringView("attribute"), QLatin1StringView("property"),
+      QLatin1StringView("parameter"), QLatin1StringView("param"),     QLatin1StringView("variable"),
+  };
+  for (QLatin1StringView naming : kNaming)
+    if (field.compare(naming, Qt::CaseInsensitive) == 0) return true;
+  return false;
 }
 
 bool HoldsThePairValue(QStringView field) {
@@ -831,17 +976,33 @@ bool HoldsThePairValue(QStringView field) {
          field.compare(QLatin1StringView("text"), Qt::CaseInsensitive) == 0;
 }
 
+namespace {
+
+// Plurals of credentials' words: a number under a name that holds one
+// counts them ("active_tokens": 1532, "api_keys": 3), where a list of them
+// would be secret.
+const QLatin1StringView kCountedPlurals[] = {
+    QLatin1StringView("tokens"),     QLatin1StringView("keys"),        QLatin1StringView("passwords"),
+    QLatin1StringView("secrets"),    QLatin1StringView("credentials"), QLatin1StringView("cookies"),
+    QLatin1StringView("sessions"),   QLatin1StringView("codes"),       QLatin1StringView("pins"),
+    QLatin1StringView("signatures"), QLatin1StringView("passcodes"),   QLatin1StringView("passphrases"),
+};
+
+}  // namespace
+
 bool DescribesCredentialOnce(QStringView name, Scalar kind) {
   // Most names hold none of these words: a quick look at the letters first.
   const Letters squeezed = Squeezed(name);
   const QStringView letters = View(squeezed);
   if (kind == Scalar::Number) {
-    if (std::none_of(std::begin(kMeasureWords), std::end(kMeasureWords),
-                     [&](QLatin1StringView word) { return letters.contains(word); }))
+    const auto holds = [&](QLatin1StringView word) { return letters.contains(word); };
+    if (std::none_of(std::begin(kMeasureWords), std::end(kMeasureWords), holds) &&
+        std::none_of(std::begin(kCountedPlurals), std::end(kCountedPlurals), holds))
       return false;
     const QStringList words = NameParts(name);
-    return std::any_of(words.begin(), words.end(),
-                       [](const QString& word) { return OneOf(Stem(word), kMeasureWords); });
+    return std::any_of(words.begin(), words.end(), [](const QString& word) {
+      return OneOf(Stem(word), kMeasureWords) || OneOf(Stem(word), kCountedPlurals);
+    });
   }
   if (std::none_of(std::begin(kDescriptionHeads), std::end(kDescriptionHeads),
                    [&](QLatin1StringView word) { return letters.contains(word); }) &&
@@ -860,6 +1021,211 @@ bool DescribesCredentialOnce(QStringView name, Scalar kind) {
   });
 }
 
+namespace {
+
+bool IsAsciiLower(QChar c) { return c >= u'a' && c <= u'z'; }
+bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// The name of an algorithm or a mechanism that protects or checks a
+// credential: a hash, a key derivation, a cipher, a signature's algorithm,
+// a SASL mechanism ("scram-sha-256", "md5", "bcrypt", "argon2id",
+// "pbkdf2_sha256", "aes-256-gcm", "HS256", "cram-md5"). A family's name
+// begins it; what follows is its size or variant, in short pieces.
+bool IsAlgorithmName(QStringView value) {
+  if (value.size() < 2 || value.size() > 32) return false;
+  const QString lower = value.toString().toLower();
+  if (!std::all_of(lower.begin(), lower.end(),
+                   [](QChar c) { return IsAsciiLower(c) || IsAsciiDigit(c) || c == u'-' || c == u'_'; }))
+    return false;
+  // Families whose name stands alone, and those named only with a size.
+  static const QLatin1StringView kFamilies[] = {
+      QLatin1StringView("scram"),    QLatin1StringView("sha"),       QLatin1StringView("hmac"),
+      QLatin1StringView("pbkdf"),    QLatin1StringView("bcrypt"),    QLatin1StringView("scrypt"),
+      QLatin1StringView("yescrypt"), QLatin1StringView("argon"),     QLatin1StringView("aes"),
+      QLatin1StringView("des"),      QLatin1StringView("tripledes"), QLatin1StringView("rsa"),
+      QLatin1StringView("ecdsa"),    QLatin1StringView("eddsa"),     QLatin1StringView("blake"),
+      QLatin1StringView("ntlm"),     QLatin1StringView("cram"),      QLatin1StringView("gssapi"),
+      QLatin1StringView("chacha"),   QLatin1StringView("xchacha"),   QLatin1StringView("camellia"),
+      QLatin1StringView("ripemd"),   QLatin1StringView("whirlpool"), QLatin1StringView("kerberos"),
+      QLatin1StringView("plain"),    QLatin1StringView("xoauth"),    QLatin1StringView("oauthbearer"),
+  };
+  static const QLatin1StringView kSizedFamilies[] = {
+      QLatin1StringView("md"), QLatin1StringView("hs"), QLatin1StringView("rs"), QLatin1StringView("es"),
+      QLatin1StringView("ps"), QLatin1StringView("ed"), QLatin1StringView("rc"), QLatin1StringView("sm"),
+  };
+  // Words a piece after the family may be without a digit: a cipher's
+  // mode, a padding, a hash's name.
+  static const QLatin1StringView kPieceWords[] = {
+      QLatin1StringView("sha"),  QLatin1StringView("md"),   QLatin1StringView("gcm"),  QLatin1StringView("cbc"),
+      QLatin1StringView("ctr"),  QLatin1StringView("ecb"),  QLatin1StringView("cfb"),  QLatin1StringView("ofb"),
+      QLatin1StringView("ccm"),  QLatin1StringView("siv"),  QLatin1StringView("oaep"), QLatin1StringView("pss"),
+      QLatin1StringView("plus"), QLatin1StringView("hmac"), QLatin1StringView("id"),   QLatin1StringView("i"),
+      QLatin1StringView("d"),
+  };
+  qsizetype end = 0;
+  while (end < lower.size() && IsAsciiLower(lower.at(end))) ++end;
+  const QStringView family = QStringView(lower).first(end);
+  qsizetype digits = end;
+  while (digits < lower.size() && IsAsciiDigit(lower.at(digits))) ++digits;
+  const bool sized = digits > end;
+  if (!(OneOf(family, kFamilies) || (sized && OneOf(family, kSizedFamilies)))) return false;
+  // A variant's letters follow a size only ("argon2id", "blake2b").
+  qsizetype variant = digits;
+  while (variant < lower.size() && IsAsciiLower(lower.at(variant))) ++variant;
+  if (variant > digits && (!sized || variant - digits > 2)) return false;
+  // Then short pieces, each a size or a variant: "-sha-256", "_sha256",
+  // "-256-gcm".
+  const QStringView rest = QStringView(lower).sliced(variant);
+  if (rest.isEmpty()) return true;
+  if (rest.front() != u'-' && rest.front() != u'_') return false;
+  for (QStringView piece : rest.sliced(1).tokenize(u'-')) {
+    for (QStringView part : piece.tokenize(u'_')) {
+      if (part.isEmpty() || part.size() > 8) return false;
+      if (!std::any_of(part.begin(), part.end(), IsAsciiDigit) && !OneOf(part, kPieceWords)) return false;
+    }
+  }
+  return true;
+}
+
+// Words that say how a credential is sent or asked for, not what it is:
+// fetch's credentials modes, a prompt for one, a rule that it be sent.
+bool IsModeValue(QStringView value) {
+  static const QLatin1StringView kModes[] = {
+      QLatin1StringView("include"), QLatin1StringView("omit"),      QLatin1StringView("same-origin"),
+      QLatin1StringView("inherit"), QLatin1StringView("prompt"),    QLatin1StringView("ask"),
+      QLatin1StringView("always"),  QLatin1StringView("never"),     QLatin1StringView("strict"),
+      QLatin1StringView("lax"),     QLatin1StringView("preferred"), QLatin1StringView("prefer"),
+      QLatin1StringView("require"), QLatin1StringView("allow"),     QLatin1StringView("deny"),
+      QLatin1StringView("auto"),    QLatin1StringView("manual"),
+  };
+  for (QLatin1StringView mode : kModes)
+    if (value.compare(mode, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+// True when the last word of a name is a credential's own ("password",
+// "db_pass", "api_key"), which a value under it would be; false where the
+// name goes on past its credential's word ("password_encryption",
+// "password_reset") or only groups ("auth").
+bool EndsWithCredential(const QStringList& words) {
+  if (words.isEmpty()) return false;
+  const qsizetype last = words.size() - 1;
+  const QStringView before = last > 0 ? QStringView(words.at(last - 1)) : QStringView();
+  if (IsSecretWord(words.at(last), before) || Stem(words.at(last)) == QLatin1StringView("pass")) return true;
+  return last > 0 && (IsSecretPair(before, words.at(last), Place::Body) ||
+                      OneOf(Stem(words.at(last - 1) + words.at(last)), kSecretWords));
+}
+
+// Words that make a name an action on a credential ("reset_password",
+// "password_recovery", "change_pin"): a URL under it is where the action
+// is done.
+const QLatin1StringView kActionWords[] = {
+    QLatin1StringView("reset"),      QLatin1StringView("forgot"),        QLatin1StringView("forgotten"),
+    QLatin1StringView("lost"),       QLatin1StringView("change"),        QLatin1StringView("update"),
+    QLatin1StringView("set"),        QLatin1StringView("setup"),         QLatin1StringView("create"),
+    QLatin1StringView("recover"),    QLatin1StringView("recovery"),      QLatin1StringView("renew"),
+    QLatin1StringView("renewal"),    QLatin1StringView("rotate"),        QLatin1StringView("revoke"),
+    QLatin1StringView("revocation"), QLatin1StringView("verify"),        QLatin1StringView("verification"),
+    QLatin1StringView("confirm"),    QLatin1StringView("confirmation"),  QLatin1StringView("request"),
+    QLatin1StringView("manage"),     QLatin1StringView("management"),    QLatin1StringView("issue"),
+    QLatin1StringView("introspect"), QLatin1StringView("introspection"), QLatin1StringView("exchange"),
+    QLatin1StringView("validate"),   QLatin1StringView("register"),      QLatin1StringView("registration"),
+    QLatin1StringView("enroll"),     QLatin1StringView("enrollment"),    QLatin1StringView("generate"),
+    QLatin1StringView("retrieve"),   QLatin1StringView("obtain"),
+};
+
+bool IsTokenChar(QChar c) {
+  return IsAsciiLower(c) || (c >= u'A' && c <= u'Z') || IsAsciiDigit(c) || c == u'-' || c == u'_' || c == u'.' ||
+         c == u'~' || c == u'+' || c == u'/' || c == u'=';
+}
+
+// A run shaped as a random token rather than a word or a name: long, and
+// letters and digits mixed throughout ("a1B2c3...", a hex digest), where a
+// name holds a digit or two at most in one place ("orders2024").
+bool LooksRandom(QStringView text) {
+  if (text.size() < 16 || !std::all_of(text.begin(), text.end(), IsTokenChar)) return false;
+  int switches = 0;
+  int digits = 0;
+  int upper = 0;
+  bool hex = true;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    digits += IsAsciiDigit(c);
+    upper += c >= u'A' && c <= u'Z';
+    hex = hex && (IsAsciiDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'));
+    if (i > 0 && IsAsciiDigit(c) != IsAsciiDigit(text.at(i - 1)) && text.at(i - 1).isLetterOrNumber() &&
+        c.isLetterOrNumber())
+      ++switches;
+  }
+  if (hex && text.size() >= 32) return true;
+  return digits >= 3 && switches >= 4 && (upper > 0 || text.size() >= 20);
+}
+
+// A URL that only says where something is: a scheme and an authority
+// without user info, no credential among its parameters, no token in its
+// path, and no webhook whose path is its key.
+bool IsPlainUrl(QStringView value) {
+  const qsizetype scheme = value.indexOf(QLatin1StringView("://"));
+  if (scheme <= 0 || value.size() > 2048 || !value.front().isLetter()) return false;
+  for (QChar c : value.first(scheme))
+    if (!(c.isLetterOrNumber() || c == u'+' || c == u'.' || c == u'-')) return false;
+  if (std::any_of(value.begin(), value.end(), [](QChar c) { return c.isSpace(); })) return false;
+  const QStringView rest = value.sliced(scheme + 3);
+  qsizetype authorityEnd = 0;
+  while (authorityEnd < rest.size() && !QStringView(u"/?#").contains(rest.at(authorityEnd))) ++authorityEnd;
+  if (rest.first(authorityEnd).contains(u'@') || authorityEnd == 0) return false;
+  // The path's segments, then the parameters' names and values.
+  qsizetype start = authorityEnd;
+  bool query = false;
+  for (qsizetype i = authorityEnd; i <= rest.size(); ++i) {
+    if (i < rest.size() && !QStringView(u"/?#&;").contains(rest.at(i))) continue;
+    const QStringView piece = rest.sliced(start, i - start);
+    const qsizetype equals = piece.indexOf(u'=');
+    if (query && equals > 0 && IsCredentialName(piece.first(equals), Place::Query)) return false;
+    if (LooksRandom(query && equals >= 0 ? piece.sliced(equals + 1) : piece)) return false;
+    if (i < rest.size() && (rest.at(i) == u'?' || rest.at(i) == u'#')) query = true;
+    start = i + 1;
+  }
+  const QString url = value.toString();
+  return WebhookUrls::Without(url) == url && SecretFormats::Without(url) == url;
+}
+
+// A Kubernetes object's name (lower-case letters, digits, "-" and ".",
+// beginning and ending with a letter or digit), as a chart's values give
+// the Secret it reads.
+bool IsObjectName(QStringView value) {
+  if (value.isEmpty() || value.size() > 253) return false;
+  if (!(IsAsciiLower(value.front()) || IsAsciiDigit(value.front()))) return false;
+  if (!(IsAsciiLower(value.back()) || IsAsciiDigit(value.back()))) return false;
+  return std::all_of(value.begin(), value.end(),
+                     [](QChar c) { return IsAsciiLower(c) || IsAsciiDigit(c) || c == u'-' || c == u'.'; });
+}
+
+// Words before "secret" that make it the Secret object a chart reads, by
+// name ("extraEnvVarsSecret", "tlsSecret", "envFromSecret",
+// "imagePullSecrets").
+const QLatin1StringView kSecretObjectLeads[] = {
+    QLatin1StringView("env"),    QLatin1StringView("envs"),        QLatin1StringView("vars"),
+    QLatin1StringView("var"),    QLatin1StringView("envvars"),     QLatin1StringView("extra"),
+    QLatin1StringView("tls"),    QLatin1StringView("ssl"),         QLatin1StringView("cert"),
+    QLatin1StringView("certs"),  QLatin1StringView("certificate"), QLatin1StringView("registry"),
+    QLatin1StringView("pull"),   QLatin1StringView("image"),       QLatin1StringView("docker"),
+    QLatin1StringView("volume"), QLatin1StringView("mount"),       QLatin1StringView("mounted"),
+    QLatin1StringView("config"), QLatin1StringView("from"),        QLatin1StringView("external"),
+    QLatin1StringView("sealed"), QLatin1StringView("kubernetes"),  QLatin1StringView("k8s"),
+};
+
+// True for a name that reads a Secret object by its name.
+bool NamesSecretObject(const QStringList& words) {
+  if (words.size() < 2) return false;
+  const QString& last = words.last();
+  if (last != QLatin1StringView("secret") && last != QLatin1StringView("secrets")) return false;
+  return std::any_of(words.begin(), words.end() - 1,
+                     [](const QString& word) { return OneOf(Stem(word), kSecretObjectLeads); });
+}
+
+}  // namespace
+
 bool IsModeWord(QStringView name, QStringView value) {
   QStringList words = NameParts(name);
   if (words.size() > 1 && words.first() == QLatin1StringView("x")) words.removeFirst();
@@ -871,7 +1237,9 @@ bool IsModeWord(QStringView name, QStringView value) {
         return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'-' || c == u'_';
       }))
     return true;
-  // A protocol's name in capitals with its version ("MSCHAPV2", "MD5").
+  // An algorithm's name ("scram-sha-256", "hmac-sha256"), and a protocol's
+  // name in capitals with its version ("MSCHAPV2", "MD5").
+  if (IsAlgorithmName(value)) return true;
   return value.front().isUpper() && std::all_of(value.begin(), value.end(), [](QChar c) {
            return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-';
          });
@@ -912,24 +1280,62 @@ bool KeptAsData(QStringView name, QStringView value) {
   bool number = !text.isEmpty();
   for (QChar c : text)
     number = number && (c.isDigit() || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E');
-  // A switch is never a secret.
+  // A switch is never a secret, nor a way of sending one.
   for (QLatin1StringView word :
        {QLatin1StringView("true"), QLatin1StringView("false"), QLatin1StringView("null"), QLatin1StringView("none"),
         QLatin1StringView("yes"), QLatin1StringView("no"), QLatin1StringView("on"), QLatin1StringView("off"),
         QLatin1StringView("enabled"), QLatin1StringView("disabled"), QLatin1StringView("required"),
         QLatin1StringView("optional")})
     if (text.compare(word, Qt::CaseInsensitive) == 0) return true;
+  const QStringList words = NameParts(name);
+  // A name whose credential's word means something else there
+  // ("proxy_pass", "gpio_pin"), whatever a reader took it for.
+  for (qsizetype i = 0; i < words.size(); ++i)
+    if (MeansSomethingElse(words, i)) return true;
   if (number) return DescribesCredential(name, Scalar::Number) || DescribesCredential(name, Scalar::Text);
   // A duration under a measure's name ("15m", "30d", "PT15M").
   if (IsDuration(text) && DescribesCredential(name, Scalar::Number)) return true;
+  if (DescribesCredential(name, Scalar::Text) || IsModeWord(name, text)) return true;
   // A header's name under a name that ends in "header" (API_KEY_HEADER:
   // X-Api-Key).
-  const QStringList words = NameParts(name);
   if (!words.isEmpty() &&
       (words.last() == QLatin1StringView("header") || words.last() == QLatin1StringView("headers")) &&
       IsHeaderName(text))
     return true;
-  return DescribesCredential(name, Scalar::Text) || IsModeWord(name, text);
+  // The rest reads the value by the credential's word its own name holds;
+  // under any other name (a member of a Secret's data) it stays a secret.
+  if (!IsCredentialName(name)) return false;
+  // How the credential is sent or asked for ("credentials": "include").
+  if (IsModeValue(text)) return true;
+  // An algorithm's name where the name goes on past its credential
+  // ("token_signing": "RS256"); under the credential's own word
+  // ("password": "md5") it is the value.
+  if (IsAlgorithmName(text) && !EndsWithCredential(words)) return true;
+  // A link: a plain URL under a name that is an action on a credential
+  // ("reset_password", "password_recovery") or goes on past it. A URL
+  // where the credential itself stands ("password": "https://...") stays
+  // a secret, as does one with user info, a credential parameter or a
+  // webhook's key.
+  if (text.contains(QLatin1StringView("://")) && IsPlainUrl(text) &&
+      (!EndsWithCredential(words) ||
+       std::any_of(words.begin(), words.end(), [](const QString& word) { return OneOf(word, kActionWords); })))
+    return true;
+  // The name of the Secret object a chart reads ("extraEnvVarsSecret":
+  // "orders-db-extra").
+  if (NamesSecretObject(words) && IsObjectName(text)) return true;
+  return false;
+}
+
+bool UserNameIsSecret(QStringView userInfo) {
+  const qsizetype colon = userInfo.indexOf(u':');
+  // A password, even a short one; an empty one is none.
+  if (colon >= 0 && colon + 1 < userInfo.size()) return true;
+  const QStringView user = colon >= 0 ? userInfo.first(colon) : userInfo;
+  if (user.isEmpty()) return false;
+  const QString decoded = user.contains(u'%') ? QUrl::fromPercentEncoding(user.toUtf8()) : user.toString();
+  // A token of a known format, or one shaped as random.
+  if (SecretFormats::Without(decoded) != decoded) return true;
+  return LooksRandom(decoded);
 }
 
 bool IsCredentialMember(QStringView parent, QStringView name) {

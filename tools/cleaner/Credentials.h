@@ -33,10 +33,17 @@
 //   - a name standard protocols give a credential (OAuth's assertion,
 //     client_assertion, code_verifier, device_code; SAMLResponse; DPoP);
 // unless the token or key is named for ordinary data ("pageToken",
-// "StartingToken", "sort_key"), tokens are counted ("max_new_tokens",
-// "tokens"), or a word after it is the head of the name and ordinary
-// ("token_type", "token_id", "password_policy", "auth_user", "sig_figs",
-// "pin_lat", "cookie_consent"). An environment variable's name ending in
+// "StartingToken", "sort_key", a tokenizer's "eos_token"), tokens are
+// counted ("max_new_tokens", "tokens"), a word after it is the head of the
+// name and ordinary ("token_type", "token_id", "password_policy",
+// "auth_user", "sig_figs", "pin_lat", "cookie_consent", a link's
+// "password_page", a program's "credential_helper", "password_command",
+// an algorithm's "password_encryption"), or the credential's word means
+// something else beside the word before or after it: "pass" that passes
+// requests on or is a stage or a ticket ("proxy_pass", "fastcgi_pass",
+// "pass_through", "PassEnv", "render_pass", "boarding_pass"), a
+// certificate's or a board's "pin" ("cert_pin", "gpio_pin"), a signature
+// that is a text or a shape ("email_signature", "time_signature"). An environment variable's name ending in
 // "_KEY" is a key's ("STRIPE_KEY"), and Vault's "secret_id" a credential.
 // In a header name or a URL parameter every
 // key is a credential but one named for ordinary data
@@ -96,10 +103,12 @@ bool IsCredentialName(QStringView name, Place place = Place::Body);
 // goes by `parent` (see Judge).
 bool IsCredentialMember(QStringView parent, QStringView name);
 
-// A name/value pair written as two fields: a member or field named "name"
-// or "key" (any letter case) says what the "value" beside it holds
-// ({"name": "DB_PASSWORD", "value": "..."}, "key=API_TOKEN&value=..."),
-// which is a credential when that name is one.
+// A name/value pair written as two fields: a member or field named "name",
+// "key", "path", "field", "attribute", "property", "parameter", "param" or
+// "variable" (any letter case) says what the "value" beside it holds
+// ({"name": "DB_PASSWORD", "value": "..."}, "key=API_TOKEN&value=...", a
+// SCIM or JSON Patch operation {"op": "replace", "path": "password",
+// "value": "..."}), which is a credential when that name is one.
 // The value may also be spelt "values" or "text"
 // ({"name": "API_TOKEN", "text": "..."}).
 bool NamesThePair(QStringView field);
@@ -110,24 +119,49 @@ enum class Scalar { Text, Number };
 
 // True for a name that describes a credential rather than holds one, so
 // that the scalar under it is data under any parent, a credential's
-// included: a number or Boolean named for a measure or a switch
-// ("minLength", "maxAgeDays", "historyCount", "PasswordReusePrevention",
-// "enabled"), and a text named for an algorithm, a type or a reference
+// included: a number or Boolean named for a measure, a quantity or a
+// switch ("minLength", "maxAgeDays", "historyCount",
+// "PasswordReusePrevention", "enabled", "token_pack", "token_balance"), or
+// by the plural of a credential's word, which counts them ("active_tokens",
+// "api_keys"; a number under "pin", "otp", "cvv" or "password" is the
+// credential); and a text named for an algorithm, a type or a reference
 // ("type", "signatureAlgorithm", "secretArn", "valueFrom", "displayName",
 // "audience").
 bool DescribesCredential(QStringView name, Scalar kind);
 
 // True for a word that names how something is authenticated, not a
 // credential, under a name that is only "auth" or "oauth"
-// (auth="Container", "auth": "basic"): letters, "-" and "_" alone, and
-// short.
+// (auth="Container", "auth": "basic", "auth": "hmac-sha256"): letters,
+// "-" and "_" alone, and short, or an algorithm's name.
 bool IsModeWord(QStringView name, QStringView value);
 
 // For a value written as text (a form field, an XML attribute or
 // element): true when its name keeps it as data whatever stands above it,
 // as DescribesCredential and IsModeWord say (a value that reads as a
-// number or Boolean is judged as one).
+// number or Boolean is judged as one), or as its name says by a
+// credential's word used in another sense ("proxy_pass"). Under a name
+// that itself holds a credential's word, also:
+//   - a mode of sending or asking for one ("credentials": "include",
+//     "prompt", "always");
+//   - an algorithm's or a mechanism's name where the name goes on past its
+//     credential's word ("token_signing": "RS256"), not under the word
+//     itself ("password": "md5");
+//   - a link: a plain URL (no user info, no credential parameter, no token
+//     in its path, no webhook) under a name that is an action on a
+//     credential ("reset_password", "password_recovery") or goes on past
+//     its word, never where the credential itself stands ("password");
+//   - the name of the Secret object a chart reads ("extraEnvVarsSecret":
+//     "orders-db-extra", "tlsSecret": "web-tls").
 bool KeptAsData(QStringView name, QStringView value);
+
+// For the user info of a URL (what stands before its host's "@", as
+// written, percent-encoded or not: "user" or "user:password"): true when
+// it must go, as it holds a password ("user:pw"; an empty one is none), or
+// its user name is itself a credential: a token of a known format
+// ("ghp_...", "sk_live_..." with an empty password) or a long run shaped
+// as random. A user name alone is no secret ("orders" in
+// "postgresql://orders@db/orders", "git" in "git@github.com").
+bool UserNameIsSecret(QStringView userInfo);
 
 // True for a header a request must send to no one but the origin it was
 // written for, and the history stores only as a comment. The redirects of a

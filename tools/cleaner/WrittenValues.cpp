@@ -55,43 +55,199 @@ bool IsPlaceholder(QStringView word) {
 
 }  // namespace
 
-bool IsReference(QStringView value) {
-  value = value.trimmed();
-  if (value.isEmpty()) return false;
-  // A shell's or a template's variable ("$DB_PASSWORD", "${X}", "$(cat f)",
-  // "$1"), not a crypt hash that begins with "$" ("$6$salt$hash").
-  // (A "$" alone begins an expansion its word stops short of: "${X}".)
-  if (value == u"$") return true;
-  if (value.front() == u'$' && value.size() >= 2) {
-    const QChar next = value.at(1);
-    if (next.isLetter() || next == u'_' || next == u'{' || next == u'(') return true;
-    if (next.isDigit() && value.size() == 2) return true;
+namespace {
+
+bool IsLineBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool IsVariableStart(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'; }
+bool IsVariableChar(QChar c) { return IsVariableStart(c) || (c >= u'0' && c <= u'9'); }
+
+// The value without the quotes around it, when it is quoted whole.
+QStringView Unquoted(QStringView value) {
+  if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+    return value.sliced(1, value.size() - 2);
+  return value;
+}
+
+// The end of what `close` closes, `open` and `close` nesting, from `from`
+// (inside the first one); the text's end when it does not close.
+qsizetype Closing(QStringView text, qsizetype from, QChar open, QChar close) {
+  int depth = 1;
+  for (qsizetype i = from; i < text.size(); ++i) {
+    if (text.at(i) == open) {
+      ++depth;
+    } else if (text.at(i) == close && --depth == 0) {
+      return i + 1;
+    }
   }
-  // Template expansions, format placeholders.
-  if (StartsWithAny(value, {u"{{",
-                            u"{%",
-                            u"%(",
-                            u"<%",
-                            u"#{",
-                            u"@{",
-                            u"%{",
-                            u"${{",
-                            u"!Ref",
-                            u"!GetAtt",
-                            u"!Sub",
-                            u"!ImportValue",
-                            u"!FindInMap",
-                            u"!vault",
-                            u"!secret",
-                            u"!env",
-                            u"@Microsoft.KeyVault",
-                            u"%env(",
-                            u"ENC(",
-                            u"{{resolve:"}))
+  return text.size();
+}
+
+// The end of `close` from `from`; the text's end when it does not close.
+qsizetype ClosingText(QStringView text, qsizetype from, QStringView close) {
+  const qsizetype at = text.indexOf(close, from);
+  return at < 0 ? text.size() : at + close.size();
+}
+
+// The end of the expansion that opens at `at`, or -1 when none opens there.
+// One that does not close runs to the text's end: a reader may have cut the
+// value at a blank inside it ("{{" of "{{ .Values.x }}").
+qsizetype ExpansionEnd(QStringView text, qsizetype at, WrittenValues::Place place) {
+  const QChar c = text.at(at);
+  const QChar next = at + 1 < text.size() ? text.at(at + 1) : QChar();
+  switch (c.unicode()) {
+    case u'$':
+      if (next == u'{') {
+        if (at + 2 < text.size() && text.at(at + 2) == u'{') return ClosingText(text, at + 3, u"}}");
+        return Closing(text, at + 2, u'{', u'}');
+      }
+      if (next == u'(') return Closing(text, at + 2, u'(', u')');
+      if (!place.expandsVariables) return -1;
+      // "$" alone begins an expansion its word stops short of.
+      if (next.isNull()) return at + 1;
+      if (next >= u'0' && next <= u'9') return at + 2;
+      if (!IsVariableStart(next)) return -1;
+      {
+        qsizetype end = at + 2;
+        while (end < text.size() && IsVariableChar(text.at(end))) ++end;
+        return end;
+      }
+    case u'{':
+      if (next == u'{') return ClosingText(text, at + 2, u"}}");
+      if (next == u'%') return ClosingText(text, at + 2, u"%}");
+      return -1;
+    case u'<':
+      return next == u'%' ? ClosingText(text, at + 2, u"%>") : -1;
+    case u'#':
+    case u'@':
+      return next == u'{' ? Closing(text, at + 2, u'{', u'}') : -1;
+    case u'%': {
+      if (next == u'{') return Closing(text, at + 2, u'{', u'}');
+      if (next == u'[') return Closing(text, at + 2, u'[', u']');
+      if (next == u'(') {
+        // A format's named placeholder: "%(password)s".
+        qsizetype end = at + 2;
+        while (end < text.size() && (IsVariableChar(text.at(end)) || text.at(end) == u'.' || text.at(end) == u'-'))
+          ++end;
+        if (end == text.size()) return end;
+        if (text.at(end) != u')' || end == at + 2) return -1;
+        ++end;
+        return end < text.size() && text.at(end).isLetter() ? end + 1 : end;
+      }
+      // A Windows variable: "%APPDATA%", "%ProgramFiles(x86)%".
+      if (next.isNull() || !IsVariableStart(next)) return -1;
+      qsizetype end = at + 2;
+      while (end < text.size() && (IsVariableChar(text.at(end)) || QStringView(u"().-").contains(text.at(end)))) ++end;
+      return end < text.size() && text.at(end) == u'%' ? end + 1 : -1;
+    }
+    default:
+      return -1;
+  }
+}
+
+// An authorization's scheme, which may stand before a reference to its
+// credentials ("Bearer {{token}}").
+bool IsSchemeWord(QStringView word) {
+  static const QLatin1StringView kSchemes[] = {
+      QLatin1StringView("bearer"), QLatin1StringView("basic"), QLatin1StringView("token"),
+      QLatin1StringView("digest"), QLatin1StringView("bot"),   QLatin1StringView("apikey"),
+      QLatin1StringView("api"),    QLatin1StringView("key"),   QLatin1StringView("negotiate"),
+      QLatin1StringView("ntlm"),   QLatin1StringView("oauth"), QLatin1StringView("jwt"),
+      QLatin1StringView("hmac"),   QLatin1StringView("dpop"),  QLatin1StringView("ssws"),
+  };
+  for (QLatin1StringView scheme : kSchemes)
+    if (word.compare(scheme, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+// True when `text`, written beside expansions, holds no part of a secret:
+// punctuation, blanks, an authorization's scheme and a URL's scheme
+// ("https://${HOST}") only.
+bool OnlyScaffolding(QStringView text) {
+  for (qsizetype i = 0; i < text.size();) {
+    if (!text.at(i).isLetterOrNumber()) {
+      ++i;
+      continue;
+    }
+    qsizetype end = i;
+    while (end < text.size() && (text.at(end).isLetterOrNumber() || text.at(end) == u'+')) ++end;
+    const bool urlScheme = text.at(i).isLetter() && text.sliced(end).startsWith(QLatin1StringView("://"));
+    if (!urlScheme && !IsSchemeWord(text.sliced(i, end - i))) return false;
+    i = end;
+  }
+  return true;
+}
+
+// A hash in the modular crypt format ("$6$salt$hash", "$2b$10$...",
+// "$argon2id$v=19$..."): its "$" begins no variable.
+bool IsCryptHash(QStringView text) {
+  if (text.size() < 4 || text.front() != u'$') return false;
+  qsizetype end = 1;
+  while (end < text.size() && end <= 24 &&
+         ((text.at(end) >= u'a' && text.at(end) <= u'z') || (text.at(end) >= u'0' && text.at(end) <= u'9') ||
+          text.at(end) == u'-'))
+    ++end;
+  return end > 1 && end + 1 < text.size() && text.at(end) == u'$' &&
+         std::none_of(text.begin(), text.end(), IsLineBlank);
+}
+
+// True when the value is made of expansions, with nothing written beside
+// them but what OnlyScaffolding allows.
+bool IsExpansion(QStringView text, WrittenValues::Place place) {
+  if (IsCryptHash(text)) return false;
+  bool expansion = false;
+  qsizetype literal = 0;
+  for (qsizetype i = 0; i < text.size();) {
+    const qsizetype end = QStringView(u"${<#@%").contains(text.at(i)) ? ExpansionEnd(text, i, place) : -1;
+    if (end < 0) {
+      ++i;
+      continue;
+    }
+    if (!OnlyScaffolding(text.sliced(literal, i - literal))) return false;
+    expansion = true;
+    i = literal = end;
+  }
+  return expansion && OnlyScaffolding(text.sliced(literal));
+}
+
+// A template's function written as the whole value: ARM's
+// "[parameters('x')]", a Logic App's "@parameters('x')".
+bool IsTemplateCall(QStringView text) {
+  qsizetype at;
+  if (text.startsWith(u'[') && text.endsWith(QLatin1StringView(")]")))
+    at = 1;
+  else if (text.startsWith(u'@') && text.endsWith(u')'))
+    at = 1;
+  else
+    return false;
+  const qsizetype start = at;
+  while (at < text.size() && text.at(at).isLetter()) ++at;
+  return at > start && at < text.size() && text.at(at) == u'(';
+}
+
+// A name and the path of the file that holds its secret
+// ("db-password:/etc/credentials/db-password"), or a Windows path.
+bool IsNamedPath(QStringView text) {
+  if (text.size() >= 3 && text.at(0).isLetter() && text.at(1) == u':' && text.at(2) == u'\\') return true;
+  const qsizetype colon = text.indexOf(u':');
+  if (colon <= 0 || std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); })) return false;
+  for (QChar c : text.first(colon))
+    if (!(c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'.')) return false;
+  const QStringView path = text.sliced(colon + 1);
+  return (path.startsWith(u'/') && !path.startsWith(QLatin1StringView("//"))) ||
+         path.startsWith(QLatin1StringView("~/")) || path.startsWith(QLatin1StringView("./")) ||
+         path.startsWith(QLatin1StringView("../"));
+}
+
+}  // namespace
+
+bool IsReference(QStringView value, Place place) {
+  value = Unquoted(value.trimmed()).trimmed();
+  if (value.isEmpty()) return false;
+  // A template's tags and functions, where a secret comes from.
+  if (StartsWithAny(value, {u"!Ref", u"!GetAtt", u"!Sub", u"!ImportValue", u"!FindInMap", u"!vault", u"!secret",
+                            u"!env", u"@Microsoft.KeyVault", u"%env(", u"ENC(", u"{{resolve:"}))
     return true;
-  if (value.contains(u'{') && (value.contains(QLatin1StringView("${")) || value.contains(QLatin1StringView("{{"))))
-    return true;
-  if (value.size() >= 2 && value.front() == u'%' && value.back() == u'%') return true;
+  if (IsTemplateCall(value)) return true;
   // Where a platform keeps its secrets, read by name.
   if (StartsWithAny(value, {u"process.env.", u"os.environ", u"os.getenv", u"env.",           u"secrets.",
                             u"vars.",        u"var.",       u"local.",    u"data.",          u"module.",
@@ -106,9 +262,10 @@ bool IsReference(QStringView value) {
         return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'/' || c == u'-' || c == u'_' || c == u'.';
       }))
     return true;
-  // A path: an absolute one, or one from here or home.
+  // A path: an absolute one, or one from here or home; a name and a path.
   if (StartsWithAny(value, {u"/", u"./", u"../", u"~/"}) && !value.startsWith(QLatin1StringView("//"))) return true;
-  return false;
+  if (IsNamedPath(value)) return true;
+  return IsExpansion(value, place);
 }
 
 bool IsWritten(QStringView value, QStringView after, Place place) {
@@ -118,7 +275,15 @@ bool IsWritten(QStringView value, QStringView after, Place place) {
   const QChar first = word.front();
   // Structure, or the rest of an operator ("==", ":=", "=>").
   if (QStringView(u"[{(<=>!").contains(first)) return false;
-  if (IsReference(word)) return false;
+  if (IsReference(word, place)) return false;
+  // A reader may stop a word at a bracket that an expansion opened at its
+  // end goes on with ("%" of "%[env(X)]"): the expansion decides.
+  if (!after.isEmpty() && QStringView(u"$%#@<{").contains(word.back()) && value.back() == word.back()) {
+    constexpr qsizetype kReach = 1024;
+    const QString joined = word.toString().append(after.first(qMin(after.size(), kReach)));
+    const qsizetype end = ExpansionEnd(joined, word.size() - 1, place);
+    if (end > word.size() && IsExpansion(QStringView(joined).first(end), place)) return false;
+  }
   // A type where a declaration names one, or a word of code's own.
   static const QStringView kCodeWords[] = {
       u"string", u"String",    u"String!",   u"str",          u"int",          u"integer", u"Integer",  u"number",

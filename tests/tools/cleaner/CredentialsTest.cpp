@@ -1071,3 +1071,223 @@ TEST(CredentialsTest, WhereASecretIsKeptIsData) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scalar under a credential's word that only counts, switches or names
+// how it is protected or sent is data; its near neighbour, the credential
+// itself, goes.
+TEST(CredentialsTest, CountsSwitchesModesAndAlgorithmsUnderACredentialsWord) {
+  // A number under a quantity or under the plural of a credential's word
+  // counts; under the word itself (a PIN, a one-time code) it is the
+  // credential.
+  for (const char* name : {"active_tokens", "refresh_tokens", "api_keys", "passwords", "token_pack", "pin_pack",
+                           "token_balance", "tokens_used", "token_credits", "token_quantity", "secret_shares"})
+    EXPECT_TRUE(Credentials::DescribesCredential(QString::fromUtf8(name), Credentials::Scalar::Number)) << name;
+  for (const char* name : {"pin", "otp", "cvv", "password", "passcode", "token", "api_key", "pin_code", "card_pin"})
+    EXPECT_FALSE(Credentials::DescribesCredential(QString::fromUtf8(name), Credentials::Scalar::Number)) << name;
+
+  const std::tuple<const char*, const char*, bool> cases[] = {
+      // name, value, kept
+      {"token_pack", "500", true},
+      {"pin", "1234", false},
+      {"otp", "123456", false},
+      {"token_preview", "false", true},
+      {"password_reset", "enabled", true},
+      {"password_reset", "Pw1", false},
+      // How a credential is sent or asked for.
+      {"credentials", "include", true},
+      {"credentials", "same-origin", true},
+      {"password", "prompt", true},
+      {"credentials", "Pw2", false},
+      // An algorithm's name where the name goes on past its credential's
+      // word; under the word itself it is the value.
+      {"token_signing", "RS256", true},
+      {"password_storage", "argon2id", true},
+      {"password_storage", "pbkdf2_sha256", true},
+      {"secret_wrapping", "aes-256-gcm", true},
+      {"auth", "hmac-sha256", true},
+      {"password", "md5", false},
+      {"db_password", "scram-sha-256", false},
+      {"password_storage", "rsa-secret-2024", false},
+      {"password_storage", "shared", false},
+      {"token_signing", "Pw3", false},
+  };
+  for (const auto& [name, value, kept] : cases)
+    EXPECT_EQ(Credentials::KeptAsData(QString::fromUtf8(name), QString::fromUtf8(value)), kept) << name << " " << value;
+  // A setting named for the algorithm is no credential's at all.
+  EXPECT_FALSE(Credentials::IsCredentialName(u"password_encryption"));
+  EXPECT_FALSE(Credentials::IsCredentialName(u"sasl_auth_mechanism"));
+}
+
+// A plain URL under a name that is an action on a credential, or that goes
+// on past its word, is a link; where the credential itself stands, or with
+// user info, a credential parameter, a token in its path or a webhook's
+// key, it is a secret.
+TEST(CredentialsTest, PlainLinksStayWhereACredentialsActionIsNamed) {
+  const std::tuple<const char*, const char*, bool> cases[] = {
+      // name, value, kept
+      {"reset_password", "https://h.test/account/reset", true},
+      {"change_password", "https://h.test/settings/password?lang=en", true},
+      {"password_recovery", "https://h.test/recover", true},
+      {"verify_token", "https://h.test/verify", true},
+      {"auth", "https://auth.h.test/", true},
+      {"reset_password", "Pw1", false},
+      {"password", "https://h.test/x", false},
+      {"new_password", "https://h.test/x", false},
+      {"api_token", "https://h.test/x", false},
+      {"reset_password", "https://h.test/reset/123e4567-e89b-12d3-a456-426614174000", false},
+      {"reset_password", "https://h.test/r/p7x2k9m4n6q8r1t3v5w7", false},
+      {"reset_password", "https://h.test/reset?token=abc", false},
+      {"reset_password", "https://ann:Pw2@h.test/reset", false},
+      {"change_password", "https://hooks.slack.com/services/T00000000/B00000000/XXXXXXXXXXXXXXXXXXXXXXXX", false},
+      {"reset_password", "see https://h.test/reset", false},
+  };
+  for (const auto& [name, value, kept] : cases)
+    EXPECT_EQ(Credentials::KeptAsData(QString::fromUtf8(name), QString::fromUtf8(value)), kept) << name << " " << value;
+  // Named for the place itself, the value is a link whatever it holds.
+  for (const char* name : {"password_url", "token_endpoint", "forgot_password_link", "password_page", "reset_href"})
+    EXPECT_FALSE(Credentials::IsCredentialName(QString::fromUtf8(name))) << name;
+}
+
+// What says where a secret is kept or what gives it is data: a program
+// that gives it, a file, the Secret object a chart reads. The secret
+// beside each goes.
+TEST(CredentialsTest, HelpersFilesAndSecretObjectsAreData) {
+  for (const char* name :
+       {"credential.helper", "credential_helper", "credHelpers", "credential_process", "password_command", "PassCmd",
+        "token_helper", "passwordFile", "tokenPath", "DB_PASSWORD_FILE", "SSH_AUTH_SOCK", "auth_source"})
+    EXPECT_FALSE(Credentials::IsCredentialName(QString::fromUtf8(name))) << name;
+  for (const char* name : {"credential", "credentials.password", "LoadCredential", "helper_password", "command_token"})
+    EXPECT_TRUE(Credentials::IsCredentialName(QString::fromUtf8(name))) << name;
+  const std::tuple<const char*, const char*, bool> cases[] = {
+      // name, value, kept
+      {"extraEnvVarsSecret", "orders-db-extra", true}, {"tlsSecret", "web-tls", true},
+      {"imagePullSecrets", "regcred", true},           {"envFromSecret", "orders.env", true},
+      {"extraEnvVarsSecret", "Xk9$mQ2!", false},       {"tlsSecret", "-----BEGIN", false},
+      {"client_secret", "orders-db-extra", false},     {"secret", "orders-db-extra", false},
+  };
+  for (const auto& [name, value, kept] : cases)
+    EXPECT_EQ(Credentials::KeptAsData(QString::fromUtf8(name), QString::fromUtf8(value)), kept) << name << " " << value;
+}
+
+// A credential's word that means something else beside the words around
+// it makes no credential's name; the same word alone, or beside others,
+// still does.
+TEST(CredentialsTest, CredentialWordsInAnotherSense) {
+  for (const char* name :
+       {// A proxy's directives pass requests on; passing through, a stage, a ticket.
+        "proxy_pass", "fastcgi_pass", "uwsgi_pass", "scgi_pass", "grpc_pass", "memcached_pass", "proxy_pass_header",
+        "proxy_pass_request_body", "PassEnv", "pass_through", "passthrough", "bypass", "render_pass", "boarding_pass",
+        // A certificate's or a board's pin; a text's signature.
+        "cert_pin", "certificatePins", "gpio_pin", "led_pin", "email_signature", "time_signature",
+        // A tokenizer's tokens, a rate limiter's bucket.
+        "eos_token", "pad_token", "bos_token", "token_bucket"})
+    EXPECT_FALSE(Credentials::IsCredentialName(QString::fromUtf8(name))) << name;
+  for (const char* name : {"pass", "db_pass", "user_pass", "auth_pass", "smtp_pass", "pin", "pin_code", "card_pin",
+                           "signature", "webhook_signature", "access_token", "bot_token", "passthrough_token"})
+    EXPECT_TRUE(Credentials::IsCredentialName(QString::fromUtf8(name))) << name;
+  // A reader that takes a directive by its last word alone still keeps it.
+  EXPECT_TRUE(Credentials::KeptAsData(u"proxy_pass", u"http://orders:8080;"));
+  EXPECT_TRUE(Credentials::KeptAsData(u"gpio_pin", u"17"));
+  EXPECT_FALSE(Credentials::KeptAsData(u"auth_pass", u"Pw1"));
+}
+
+// A URL's user info goes when it holds a password or its user name is
+// itself a token; a user name alone stays.
+TEST(CredentialsTest, UserNamesAloneAreNoSecret) {
+  for (const char* userInfo : {"orders", "git", "orders:", "deploy-bot", "firstname.lastname2024", "x-access-token",
+                               "ann%40h.test", "svc_orders_production_readonly", "AKIAIOSFODNN7EXAMPLE", ""})
+    EXPECT_FALSE(Credentials::UserNameIsSecret(QString::fromUtf8(userInfo))) << userInfo;
+  for (const char* userInfo :
+       {"orders:Pw1", ":Pw2", "x-access-token:ghs_abc", "ghp_aB3dE5gH7jK9mN1pQ3sT5vX7zA9cE1gI3kM5",
+        "sk_live_abcdefghijklmnopqrstuvwx:", "glpat-abcdefghijklmnopqrst", "3f9a0b7c2d4e6f8a1b3c5d7e9f0a2b4c6d8e0f1a",
+        "ujw3ct5ojbyf3wbvpnvlxsirkkxbafvnw4fa6dlwjnq5bnuplvdq", "eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxIn0.c2ln"})
+    EXPECT_TRUE(Credentials::UserNameIsSecret(QString::fromUtf8(userInfo))) << userInfo;
+}
+
+// A pair's naming member may be its path, field, attribute or property as
+// well as its name or key; what names how a credential is sent, or an
+// ordinary path, names no credential.
+TEST(CredentialsTest, PairsNamedByPathFieldOrAttribute) {
+  for (const char* field : {"name", "Key", "path", "field", "attribute", "property", "parameter", "param", "variable"})
+    EXPECT_TRUE(Credentials::NamesThePair(QString::fromUtf8(field))) << field;
+  for (const char* field : {"value", "op", "paths", "fieldName", "id"})
+    EXPECT_FALSE(Credentials::NamesThePair(QString::fromUtf8(field))) << field;
+  for (const auto& [body, clean] : Cases{
+           // SCIM and JSON Patch operations.
+           {R"({"Operations":[{"op":"replace","path":"password","value":"Pw1"},)"
+            R"({"op":"replace","path":"displayName","value":"Ann"}]})",
+            R"({"Operations":[{"op":"replace","path":"password","value":""},)"
+            R"({"op":"replace","path":"displayName","value":"Ann"}]})"},
+           {R"([{"op":"add","path":"/data/password","value":"Pw2"},{"op":"add","path":"/v1/users","value":"u"}])",
+            R"([{"op":"add","path":"/data/password","value":""},{"op":"add","path":"/v1/users","value":"u"}])"},
+           // A form's rejected field, an LDAP attribute.
+           {R"({"errors":[{"field":"password","value":"Pw3","message":"too short"},{"field":"email","value":"a"}]})",
+            R"({"errors":[{"field":"password","value":"","message":"too short"},{"field":"email","value":"a"}]})"},
+           {R"({"attribute":"userPassword","value":"Pw4"})", R"({"attribute":"userPassword","value":""})"},
+           // How a credential is sent, beneath one.
+           {R"({"token":{"key":"in","value":"header"}})", R"({"token":{"key":"in","value":"header"}})"},
+       }) {
+    EXPECT_EQ(Credentials::WithoutJsonCredentials(QString::fromUtf8(body)), QString::fromUtf8(clean)) << body;
+    EXPECT_EQ(Credentials::WithoutJsonCredentials(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << body;
+  }
+  EXPECT_EQ(Credentials::WithoutXmlCredentials(R"(<mod><set attribute="userPassword" value="Pw5"/></mod>)"),
+            R"(<mod><set attribute="userPassword" value=""/></mod>)");
+}
+
+// The judgements hold where the readers already ask them: a JSON body, a
+// form, and text in the shapes that carry each kind (a SQL setting, a
+// unit file, git's settings, a chart's values, a proxy's configuration).
+TEST(CredentialsTest, JudgementsHoldThroughTheReaders) {
+  for (const auto& [body, clean] : Cases{
+           {R"({"active_tokens":1532,"token_pack":500,"token_preview":"false","password_reset":"enabled",)"
+            R"("pin":1234,"otp":123456,"password":1234})",
+            R"({"active_tokens":1532,"token_pack":500,"token_preview":"false","password_reset":"enabled",)"
+            R"("pin":0,"otp":0,"password":0})"},
+           {R"({"credentials":"include","token_signing":"RS256","auth":"hmac-sha256","password":"md5"})",
+            R"({"credentials":"include","token_signing":"RS256","auth":"hmac-sha256","password":""})"},
+           {R"({"reset_password":"https://h.test/account/reset","password":"https://h.test/Pw1",)"
+            R"("new_password":"https://h.test/reset/123e4567-e89b-12d3-a456-426614174000"})",
+            R"({"reset_password":"https://h.test/account/reset","password":"","new_password":""})"},
+           {R"({"extraEnvVarsSecret":"orders-db-extra","client_secret":"orders-db-extra"})",
+            R"({"extraEnvVarsSecret":"orders-db-extra","client_secret":""})"},
+           {R"({"password":"{{ .Values.auth.password | b64enc | quote }}","token":"Bearer {{token}}",)"
+            R"("secret":"Pw2${X}","api_key":"prefix-${X}"})",
+            R"({"password":"{{ .Values.auth.password | b64enc | quote }}","token":"Bearer {{token}}",)"
+            R"("secret":"","api_key":""})"},
+           {R"({"proxy_pass":"http://orders:8080","gpio_pin":17,"eos_token":{"content":"</s>"},"db_pass":"Pw3"})",
+            R"({"proxy_pass":"http://orders:8080","gpio_pin":17,"eos_token":{"content":"</s>"},"db_pass":""})"},
+       }) {
+    EXPECT_EQ(Credentials::WithoutJsonCredentials(QString::fromUtf8(body)), QString::fromUtf8(clean)) << body;
+    EXPECT_EQ(Credentials::WithoutJsonCredentials(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << body;
+  }
+  EXPECT_EQ(Credentials::WithoutFormCredentials("metadata[token_pack]=500&pin=1234"), "metadata[token_pack]=500&pin=");
+
+  // Text: what stays is kept as written, the secret beside it goes.
+  const std::tuple<const char*, const char*, const char*> texts[] = {
+      // text, a line that stays, the secret
+      {"SET password_encryption = 'scram-sha-256';\nSET password = 'Pw4';\n",
+       "SET password_encryption = 'scram-sha-256';", "Pw4"},
+      {"[Service]\nLoadCredential=db-password:/etc/orders/credentials/db-password\nEnvironment=DB_PASSWORD=Pw5\n",
+       "LoadCredential=db-password:/etc/orders/credentials/db-password", "Pw5"},
+      {"git config credential.helper 'store --file ~/.git-credentials'\nexport GIT_PASSWORD=Pw6\n",
+       "git config credential.helper 'store --file ~/.git-credentials'", "Pw6"},
+      {"auth:\n  extraEnvVarsSecret: orders-db-extra\n  password: Pw7\n", "extraEnvVarsSecret: orders-db-extra", "Pw7"},
+      {"auth:\n  token: %[env(UPSTREAM_TOKEN)]\n  password: Pw8\n", "token: %[env(UPSTREAM_TOKEN)]", "Pw8"},
+      {"auth:\n  apiToken: {{ .Values.auth.apiToken | quote }}\n  password: Pw9\n",
+       "apiToken: {{ .Values.auth.apiToken | quote }}", "Pw9"},
+      {"location / {\n  proxy_pass http://orders:8080;\n}\nvrrp_instance x {\n  auth_pass Pw10\n}\n",
+       "proxy_pass http://orders:8080;", "Pw10"},
+      {"reset_password: https://h.test/account/reset\npassword: https://h.test/Pw11\n",
+       "reset_password: https://h.test/account/reset", "Pw11"},
+      {"credentials = include\ncredentials = Pw12\n", "credentials = include", "Pw12"},
+  };
+  for (const auto& [text, kept, secret] : texts) {
+    const QString clean = Credentials::WithoutTextCredentials(QString::fromUtf8(text));
+    EXPECT_TRUE(clean.contains(QString::fromUtf8(kept))) << text << " gives " << clean.toStdString();
+    EXPECT_FALSE(clean.contains(QString::fromUtf8(secret))) << text << " gives " << clean.toStdString();
+  }
+}
+
+}  // namespace
