@@ -134,7 +134,8 @@ inline bool PartContent(QStringView text, qsizetype from, qsizetype to) {
   if (!(before.endsWith(QLatin1StringView("\n\n")) || before.endsWith(QLatin1StringView("\n\r\n")))) return false;
   if (text.sliced(from, to - from).contains(QLatin1StringView("\n--"))) return false;
   const QStringView after = text.sliced(to);
-  return after.isEmpty() || after.startsWith(QLatin1StringView("\n--")) || after.startsWith(QLatin1StringView("\r\n--"));
+  return after.isEmpty() || after.startsWith(QLatin1StringView("\n--")) ||
+         after.startsWith(QLatin1StringView("\r\n--"));
 }
 
 inline bool KeyLines(QStringView text, qsizetype from, qsizetype to) {
@@ -146,7 +147,8 @@ inline bool KeyLines(QStringView text, qsizetype from, qsizetype to) {
   if (!begin.startsWith(QLatin1StringView("-----BEGIN ")) || !begin.endsWith(QLatin1StringView("-----"))) return false;
   const QStringView lines = text.sliced(from, to - from);
   if (lines.contains(QLatin1StringView("-----BEGIN")) || lines.contains(QLatin1StringView("-----END"))) return false;
-  return to == text.size() || (EndsLine(text[to - 1]) && text.sliced(to).trimmed().startsWith(QLatin1StringView("-----END ")));
+  return to == text.size() ||
+         (EndsLine(text[to - 1]) && text.sliced(to).trimmed().startsWith(QLatin1StringView("-----END ")));
 }
 
 inline bool OpenToLineEnd(QStringView text, qsizetype from, qsizetype to) {
@@ -192,12 +194,28 @@ inline Decoding DecodeJsonString(QStringView s, qsizetype from, qsizetype to) {
     }
     const QChar e = s[i + 1];
     switch (e.unicode()) {
-      case u'n': d.text += u'\n'; i += 2; continue;
-      case u'r': d.text += u'\r'; i += 2; continue;
-      case u't': d.text += u'\t'; i += 2; continue;
-      case u'b': d.text += u'\b'; i += 2; continue;
-      case u'f': d.text += u'\f'; i += 2; continue;
-      default: break;
+      case u'n':
+        d.text += u'\n';
+        i += 2;
+        continue;
+      case u'r':
+        d.text += u'\r';
+        i += 2;
+        continue;
+      case u't':
+        d.text += u'\t';
+        i += 2;
+        continue;
+      case u'b':
+        d.text += u'\b';
+        i += 2;
+        continue;
+      case u'f':
+        d.text += u'\f';
+        i += 2;
+        continue;
+      default:
+        break;
     }
     const int u = e == u'u' ? HexRun(s, i + 2, to, 4) : e == u'x' ? HexRun(s, i + 2, to, 2) : -1;
     if (u >= 0) {
@@ -222,7 +240,11 @@ inline Decoding DecodePercentText(QStringView s, qsizetype from, qsizetype to, b
     std::size_t k = 0;
     while (k < std::size_t(bytes.size())) {
       const unsigned char b = static_cast<unsigned char>(bytes[k]);
-      int n = b < 0x80 ? 1 : (b >= 0xC2 && b < 0xE0) ? 2 : (b >= 0xE0 && b < 0xF0) ? 3 : (b >= 0xF0 && b < 0xF5) ? 4 : 0;
+      int n = b < 0x80                  ? 1
+              : (b >= 0xC2 && b < 0xE0) ? 2
+              : (b >= 0xE0 && b < 0xF0) ? 3
+              : (b >= 0xF0 && b < 0xF5) ? 4
+                                        : 0;
       if (n > 1 && k + n <= std::size_t(bytes.size())) {
         const QString one = QString::fromUtf8(bytes.mid(k, n));
         if (one.size() >= 1 && !one.contains(QChar(0xFFFD))) {
@@ -261,7 +283,8 @@ inline Decoding DecodePercentText(QStringView s, qsizetype from, qsizetype to, b
 
 inline QString Show(QStringView text) {
   QString shown;
-  for (QChar c : text) shown += c.unicode() < 0x20 ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0')) : QString(c);
+  for (QChar c : text)
+    shown += c.unicode() < 0x20 ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0')) : QString(c);
   return shown;
 }
 
@@ -288,8 +311,9 @@ inline QString CheckPass(const Redactions::Pass& pass) {
     bool json = false;
     for (const Redactions::Step& step : change.through) {
       if (step.from < 0 || step.to > text.size() || step.from > step.to) return QStringLiteral("a bad step") + where;
-      const Decoding d = step.escapes == Escapes::Json ? DecodeJsonString(text, step.from, step.to)
-                                                       : DecodePercentText(text, step.from, step.to, step.escapes == Escapes::Form);
+      const Decoding d = step.escapes == Escapes::Json
+                             ? DecodeJsonString(text, step.from, step.to)
+                             : DecodePercentText(text, step.from, step.to, step.escapes == Escapes::Form);
       std::vector<qsizetype> next(d.at.size());
       for (std::size_t k = 0; k < d.at.size(); ++k) next[k] = toSent[d.at[k]];
       text = d.text;

@@ -511,7 +511,7 @@ class JsonCleaner {
     if (c == u'"' || (mLenient && c == u'\'')) {
       // A reference to where the secret is kept, or a placeholder, is no
       // secret ("{{accessToken}}", "${DB_PASSWORD}").
-      if (blank && !WrittenValues::IsWritten(Peek(), {})) blank = false;
+      if (blank && !WrittenValues::IsWritten(Peek(), {}, {.expandsVariables = false})) blank = false;
       return String(blank, false, !blank).has_value();
     }
     for (QLatin1StringView word : {QLatin1StringView("true"), QLatin1StringView("false"), QLatin1StringView("null")}) {

@@ -65,14 +65,6 @@ bool IsScheme(QStringView name) {
   return true;
 }
 
-// True when the user info of a URL must go: it holds a password (even an
-// empty one after a token, "sk_live_...:"), or the user name is itself a
-// token. A user name alone ("postgresql://orders@db/", "git@host") stays.
-bool UserInfoIsSecret(QStringView info) {
-  if (info.contains(QLatin1Char(':'))) return true;
-  return UserNameIsSecret(info);
-}
-
 // Where the authority of a URL written in free text ends: a URL's own
 // delimiters, white space, what commonly closes a quoted or bracketed
 // address, and what ends a pair's value in text ("&", ";", ",").
@@ -102,7 +94,8 @@ qsizetype EmbeddedUserInfoEnd(QStringView text, qsizetype mark) {
 // secret's; as one word with its URL, so one that holds what ends a word
 // in text (a ")" or a ";" left unencoded) is not taken.
 void TakeUserInfo(const Reading& url, qsizetype from, qsizetype to) {
-  if (to - 1 <= from || !UserInfoIsSecret(url.Text().sliced(from, to - 1 - from))) return;
+  // (A user name alone, "postgresql://orders@db/", stays.)
+  if (to - 1 <= from || !UserNameIsSecret(url.Text().sliced(from, to - 1 - from))) return;
   url.Take(from, to, ValueKind::Word, Mark::Empty);
 }
 
@@ -348,7 +341,8 @@ std::vector<qsizetype> BesideValues(QStringView text, QStringView separators) {
     const auto mayPair = [&pair, equals] {
       QStringView raw = pair.first(equals).trimmed();
       while (raw.endsWith(u']') || raw.endsWith(u'.')) raw.chop(1);
-      for (const char* field : {"value", "name", "key", "path", "field", "attribute"})
+      for (const char* field :
+           {"value", "text", "name", "key", "path", "field", "attribute", "property", "param", "parameter", "variable"})
         if (raw.endsWith(QLatin1StringView(field), Qt::CaseInsensitive)) return true;
       return raw.contains(QLatin1Char('%')) || raw.contains(QLatin1Char('+'));
     };
@@ -426,7 +420,8 @@ qsizetype ProposePairs(const Reading& reading, QStringView separators, Place pla
       while (valueEnd > valueStart && IsBlank(text.at(valueEnd - 1))) --valueEnd;
       qsizetype from = valueStart;
       while (from < valueEnd && IsBlank(text.at(from))) ++from;
-      if (from < valueEnd && !WrittenValues::IsReference(FormDecoded(text.sliced(from, valueEnd - from))))
+      if (from < valueEnd &&
+          !WrittenValues::IsReference(FormDecoded(text.sliced(from, valueEnd - from)), {.expandsVariables = false}))
         TakeValue(reading, from, valueEnd);
     } else if (url != nullptr) {
       if (!url->formatsRead && equals > 0)

@@ -12,10 +12,10 @@ namespace {
 // A secret store's write API: the request it is sent as, and the members
 // of its body that carry the secret.
 struct StoreWrite {
-  const char* host;    // a host ending (empty: any host)
-  const char* path;    // a pattern the URL's path must match
-  const char* target;  // an X-Amz-Target value the headers must name (empty: none)
-  const char* body;    // text the body must hold (empty: none)
+  const char* host;     // a host ending (empty: any host)
+  const char* path;     // a pattern the URL's path must match
+  const char* target;   // an X-Amz-Target value the headers must name (empty: none)
+  const char* body;     // text the body must hold (empty: none)
   const char* payload;  // the payload's paths, "|" between them
   // A Vault server: its token header, its port or its name says so.
   bool vault = false;
@@ -58,7 +58,8 @@ QString HeaderValue(QStringView headers, QLatin1StringView name) {
 Secrets::Secrets(QStringView json, Request request) {
   // GraphQL: "argument: $variable", where the argument names a credential.
   if (json.contains(QLatin1StringView("variables")) && json.contains(u'$')) {
-    static const QRegularExpression binding(QStringLiteral(R"(([A-Za-z_][A-Za-z0-9_]*)\s*:\s*\$([A-Za-z_][A-Za-z0-9_]*))"));
+    static const QRegularExpression binding(
+        QStringLiteral(R"(([A-Za-z_][A-Za-z0-9_]*)\s*:\s*\$([A-Za-z_][A-Za-z0-9_]*))"));
     for (auto it = binding.globalMatch(json); it.hasNext();) {
       const QRegularExpressionMatch m = it.next();
       if (Credentials::IsCredentialName(m.capturedView(1))) mVariables.insert(m.captured(2));
@@ -87,7 +88,8 @@ Secrets::Secrets(QStringView json, Request request) {
 
 bool Secrets::Holds(const QStringList& path) const {
   if (path.isEmpty()) return false;
-  if (path.size() >= 2 && path.at(path.size() - 2) == QLatin1StringView("variables") && mVariables.contains(path.last()))
+  if (path.size() >= 2 && path.at(path.size() - 2) == QLatin1StringView("variables") &&
+      mVariables.contains(path.last()))
     return true;
   for (const QStringList& payload : mPayload) {
     if (payload.size() != path.size()) continue;

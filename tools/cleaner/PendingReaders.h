@@ -17,6 +17,3 @@ void ProposeWebSocketTokens(const Reading& value);
 namespace SentenceCredentials {
 void Propose(const Reading& text);
 }
-namespace Credentials {
-bool UserNameIsSecret(QStringView user);
-}

@@ -243,8 +243,7 @@ QString CleanCutUrl(const QString& url, qsizetype limit, const QString& marker) 
 Cleaned Clean(const Request& request, const Bounds& bounds) {
   Cleaned clean;
   const BodyBounds body{bounds.bodyBytes, bounds.bodyMarker, bounds.bodyBytes + bounds.bodyMarker.size() + 1};
-  clean.body =
-      StoredBody(request.body, request.bodyKind, request.contentType, body, {request.url, request.headers});
+  clean.body = StoredBody(request.body, request.bodyKind, request.contentType, body, {request.url, request.headers});
   clean.headers =
       CleanCut(request.headers, bounds.headersMarker, bounds.headersBytes, true, Credentials::WithoutHeaderCredentials);
   clean.url = CleanCutUrl(request.url, bounds.urlBytes, bounds.urlMarker);

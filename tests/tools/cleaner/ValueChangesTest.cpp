@@ -23,13 +23,13 @@ TEST(ValueChangesTest, TheCheckBitesOnChangesWiderThanAValue) {
     Redactions::Change change;
   };
   const Bad bad[] = {
-      {"-p pw -h db", Change(3, 8, "", ValueKind::Word)},                   // "pw -h"
-      {"a=\"x\" y", Change(3, 7, "", ValueKind::Quoted)},                   // past the close
-      {"password = a b # c", Change(11, 12, "", ValueKind::Setting)},       // not the rest
+      {"-p pw -h db", Change(3, 8, "", ValueKind::Word)},                  // "pw -h"
+      {"a=\"x\" y", Change(3, 7, "", ValueKind::Quoted)},                  // past the close
+      {"password = a b # c", Change(11, 12, "", ValueKind::Setting)},      // not the rest
       {"password = a\nport = 1", Change(11, 21, "", ValueKind::Setting)},  // two lines
-      {"<p>Hi</p><p>pw</p>", Change(3, 14, "", ValueKind::ElementText)},    // across tags
-      {"x = 'open\ny", Change(5, 11, "", ValueKind::OpenQuote)},            // past the line
-      {"token=abc", Change(6, 9, "xyz", ValueKind::Word)},                  // no mark
+      {"<p>Hi</p><p>pw</p>", Change(3, 14, "", ValueKind::ElementText)},   // across tags
+      {"x = 'open\ny", Change(5, 11, "", ValueKind::OpenQuote)},           // past the line
+      {"token=abc", Change(6, 9, "xyz", ValueKind::Word)},                 // no mark
       {"X-Key: k\nAccept: a", Change(0, 19, "# X-Key: (not saved)", ValueKind::CredentialHeader)},
   };
   for (const Bad& b : bad) {
