@@ -92,7 +92,7 @@ TEST(RestHistoryTest, FormBodiesLoseTheirSecretFields) {
        "a=1&token="},
       {RestSpec::BodyText, "", "client_secret=cs1", "client_secret="},
       {RestSpec::BodyJson, "", "user=u&password=pw1", "user=u&password="},
-      {RestSpec::BodyText, "", "user=u\npassword=pw 1\n", "user=u\npassword=... \n"},
+      {RestSpec::BodyText, "", "user=u\npassword=pw 1\n", "user=u\npassword=\n"},
       {RestSpec::BodyJson, "", "{\"password\":\"pw\"}", "{\"password\":\"\"}"},
       {RestSpec::BodyForm, "", "{\"password\":\"pw\"}", "{\"password\":\"\"}"},
   };
