@@ -35,9 +35,9 @@ bool IsStop(QChar c) { return c.isSpace() || IsLineEnd(c) || QStringView(u"\"'`(
 
 // The value [from, to) of `text` is proposed as the kind it is written as:
 // one word, a part of a quoted string, the rest of a setting's line, or a
-// part of an element's text (a pair in XML text, "&amp;" and all).
-// One that is none of these is proposed as a word, which the writer
-// refuses (and counts), so no reader takes a range of several values.
+// part of an element's text (a pair in XML text, "&amp;" and all). One
+// that is none of these (a value of several words between separators, in
+// no quotes) is no one value the writer may take, and stays.
 void TakeValue(const Reading& text, qsizetype from, qsizetype to, Mark mark = Mark::Auto) {
   if (to <= from) return;
   for (ValueKind kind : {ValueKind::Word, ValueKind::Quoted, ValueKind::Setting, ValueKind::ElementText}) {
@@ -46,7 +46,6 @@ void TakeValue(const Reading& text, qsizetype from, qsizetype to, Mark mark = Ma
       return;
     }
   }
-  text.Take(from, to, ValueKind::Word, mark);
 }
 
 bool IsSchemeLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }

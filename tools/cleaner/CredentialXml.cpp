@@ -280,8 +280,12 @@ class XmlCleaner {
                            !KeptAsData(attribute.name, value));
       if (!secret)
         ProposeValue(mReading.Mid(attribute.quote + 1, attribute.close), mContext);
-      else if (!value.isEmpty() && WrittenValues::IsWritten(value, {}))
-        mReading.Take(attribute.quote + 1, attribute.close, ValueKind::Quoted);
+      else if (!value.isEmpty() && WrittenValues::IsWritten(value, {})) {
+        // (Read through its references, the value is one quoted string's
+        // whatever quotes the text before it left open.)
+        const Reading decoded = mReading.Decoded(attribute.quote + 1, attribute.close, Escapes::Xml);
+        decoded.Take(0, decoded.Size(), ValueKind::Quoted);
+      }
     }
     mAt = end;
     if (empty) return true;

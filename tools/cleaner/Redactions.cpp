@@ -255,6 +255,47 @@ void DecodePercent(QStringView text, qsizetype from, qsizetype to, bool plus, QS
   starts.push_back(to);
 }
 
+// An XML attribute's value [from, to) of `text`, its references decoded
+// (one that does not read as one stands for itself), and where each unit of
+// it begins.
+void DecodeXml(QStringView text, qsizetype from, qsizetype to, QString& out, std::vector<qsizetype>& starts) {
+  for (qsizetype i = from; i < to;) {
+    starts.push_back(i);
+    const qsizetype semicolon = text.at(i) == u'&' ? text.sliced(i, qMin<qsizetype>(to - i, 12)).indexOf(u';') : -1;
+    if (semicolon > 1) {
+      const QStringView name = text.sliced(i + 1, semicolon - 1);
+      char32_t code = 0;
+      if (name == u"lt")
+        code = u'<';
+      else if (name == u"gt")
+        code = u'>';
+      else if (name == u"amp")
+        code = u'&';
+      else if (name == u"quot")
+        code = u'"';
+      else if (name == u"apos")
+        code = u'\'';
+      else if (name.startsWith(u'#')) {
+        bool ok = false;
+        const uint value = name.startsWith(u"#x") ? name.sliced(2).toUInt(&ok, 16) : name.sliced(1).toUInt(&ok, 10);
+        if (ok && value > 0 && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF)) code = value;
+      }
+      if (code != 0) {
+        const QString decoded = QString::fromUcs4(&code, 1);
+        for (qsizetype k = 0; k < decoded.size(); ++k) {
+          if (k > 0) starts.push_back(i);
+          out += decoded.at(k);
+        }
+        i += semicolon + 1;
+        continue;
+      }
+    }
+    out += text.at(i);
+    ++i;
+  }
+  starts.push_back(to);
+}
+
 }  // namespace
 
 Reading Reading::Mid(qsizetype from, qsizetype to) const {
@@ -285,6 +326,8 @@ int Redactions::AddFrame(int parent, qsizetype from, qsizetype to, Escapes escap
   local.reserve(to - from + 1);
   if (escapes == Escapes::Json)
     DecodeJson(text, from, to, frame.text, local);
+  else if (escapes == Escapes::Xml)
+    DecodeXml(text, from, to, frame.text, local);
   else
     DecodePercent(text, from, to, escapes == Escapes::Form, frame.text, local);
   if (parent == 0) {
@@ -337,7 +380,9 @@ bool Redactions::Fits(int frame, qsizetype from, qsizetype to, ValueKind kind, Q
     }
     return q.open;
   };
-  const bool json = frame > 0 && mFrames[frame - 1].escapes == Escapes::Json;
+  // A JSON string's or an XML attribute's text is one quoted string's.
+  const bool json =
+      frame > 0 && (mFrames[frame - 1].escapes == Escapes::Json || mFrames[frame - 1].escapes == Escapes::Xml);
   switch (kind) {
     case ValueKind::Word:
       return IsWord(text, from, to);

@@ -17,8 +17,8 @@
 //   Quoted       the content of one quoted string, or a part of it that
 //                stays on its line, which quotes open read from the line's
 //                start (an apostrophe between two letters opens nothing);
-//                in the decoded text of a JSON string, the whole text or a
-//                part of one of its lines;
+//                in the decoded text of a JSON string or an XML attribute,
+//                the whole text or a part of one of its lines;
 //   Setting      the rest of a setting's line after its "=" or ":" (and the
 //                blanks after them), up to a comment ("#", ";" or "//"
 //                after a blank) or the line's end;
@@ -77,6 +77,9 @@ enum class Escapes : std::uint8_t {
   Percent,
   // Percent-encoded UTF-8 where "+" is a blank, as forms write it.
   Form,
+  // An XML attribute's value between its quotes: "&amp;", "&#39;" and the
+  // other references.
+  Xml,
 };
 
 class Redactions;
