@@ -138,9 +138,11 @@ void RestExchange::Send(const QUrl& url, const QByteArray& method, const QByteAr
 
 void RestExchange::ReadBody() {
   // Read as it arrives, so that Qt's buffer stays small, and never more
-  // than one byte past the limit: an endless body stops here.
-  const qint64 room = kBodyLimit + 1 - mBody.size();
-  if (room > 0 && mReply->isOpen()) mBody += mReply->read(room);
+  // than one byte past the limit: an endless body stops here. Only what has
+  // arrived is asked for: read() first sets aside as many bytes as it is
+  // asked for, and the whole room left would be megabytes on every call.
+  const qint64 wanted = std::min(kBodyLimit + 1 - mBody.size(), mReply->bytesAvailable());
+  if (wanted > 0 && mReply->isOpen()) mBody += mReply->read(wanted);
   if (mBody.size() > kBodyLimit) ReplyFinished(true);
 }
 
