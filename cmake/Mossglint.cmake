@@ -114,6 +114,9 @@ set(MOSSGLINT_PROCESS_TESTS
   # The first look at the media devices in a fresh home starts GStreamer's
   # plugin scanner.
   encoding_ui_tests "QRCodeUITest.NoCameraTakesTheFailurePath"
+  # These run the real curl on a copied command.
+  rest_tests "CurlAgreementTest.RealCurlSendsTheDerivedRequest"
+  rest_ui_tests "RestClientUITest.TheRequestSentAndTheCopiedCommandCarryTheSameHeaders"
   # Every test there starts the real application.
   app_start_tests "*")
 if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=thread")

@@ -78,6 +78,8 @@ void RestExchange::Start(const RestSpec& spec) {
     return;
   }
   mFirstUrl = url;
+  // It takes the application's proxy settings, as every manager does.
+  mManager = new QNetworkAccessManager(this);
   const QString body = spec.EffectiveBody();
   mTimeout.start(static_cast<int>(std::clamp<qint64>(spec.TimeoutSeconds, 1, 3600) * 1000));
   Send(url, spec.Method.toUtf8(), spec.SendsBody() ? body.toUtf8() : QByteArray(), true);
@@ -87,6 +89,10 @@ void RestExchange::Send(const QUrl& url, const QByteArray& method, const QByteAr
   QNetworkRequest request(url);
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
   request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+  // The manager's jar would replace a written Cookie line with what an
+  // earlier hop set, which the copied command would not send.
+  request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+  request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
   for (const QString& line : mSpec.EffectiveHeaders(false)) {
     const qsizetype colon = line.indexOf(QLatin1Char(':'));
     if (colon < 1) continue;
@@ -105,9 +111,9 @@ void RestExchange::Send(const QUrl& url, const QByteArray& method, const QByteAr
   if (IsHead(method))
     // Sent as a custom verb, HEAD would make Qt wait for the body its
     // Content-Length announces, which never comes.
-    reply = mManager.head(request);
+    reply = mManager->head(request);
   else
-    reply = hasBody ? mManager.sendCustomRequest(request, method, body) : mManager.sendCustomRequest(request, method);
+    reply = hasBody ? mManager->sendCustomRequest(request, method, body) : mManager->sendCustomRequest(request, method);
   // Qt's HTTP thread otherwise reads as fast as the server sends, whether
   // or not this side keeps up (and a chunked body reaches this side only
   // when the socket runs dry): with a bounded buffer it waits for reading.
@@ -132,9 +138,11 @@ void RestExchange::Send(const QUrl& url, const QByteArray& method, const QByteAr
 
 void RestExchange::ReadBody() {
   // Read as it arrives, so that Qt's buffer stays small, and never more
-  // than one byte past the limit: an endless body stops here.
-  const qint64 room = kBodyLimit + 1 - mBody.size();
-  if (room > 0 && mReply->isOpen()) mBody += mReply->read(room);
+  // than one byte past the limit: an endless body stops here. Only what has
+  // arrived is asked for: read() first sets aside as many bytes as it is
+  // asked for, and the whole room left would be megabytes on every call.
+  const qint64 wanted = std::min(kBodyLimit + 1 - mBody.size(), mReply->bytesAvailable());
+  if (wanted > 0 && mReply->isOpen()) mBody += mReply->read(wanted);
   if (mBody.size() > kBodyLimit) ReplyFinished(true);
 }
 
@@ -197,7 +205,7 @@ void RestExchange::ReplyFinished(bool cut) {
   mBody.clear();
   response.cut = cut;
   if (cut) response.body.truncate(kBodyLimit);
-  mTimeout.stop();
+  Stop();
   emit Finished(response);
 }
 
@@ -216,5 +224,10 @@ void RestExchange::Stop() {
     reply->disconnect(this);
     reply->abort();
     reply->deleteLater();
+  }
+  // Its replies go with it; nothing it learnt is used again.
+  if (QNetworkAccessManager* manager = mManager) {
+    mManager = nullptr;
+    manager->deleteLater();
   }
 }

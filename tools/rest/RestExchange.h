@@ -24,6 +24,14 @@
 // body are kept, counted as they arrive: reading stops there, whatever the
 // framing and pace, and the response says it was cut. The time-out is the
 // whole exchange's, not the longest silence.
+//
+// Each Start has a network manager of its own, shared only by its redirect
+// hops and released when the exchange ends: a credential that answered a
+// challenge, an open connection (whose channel would add that credential to
+// a later request) or a cookie the server set never reaches another Start,
+// so a request carries only what its form and its copied cURL command say.
+// No cookie jar takes part even within one Start: a Cookie header goes out
+// as written, on every hop.
 class RestExchange : public QObject {
   Q_OBJECT
 
@@ -62,7 +70,8 @@ class RestExchange : public QObject {
   void Fail(const QString& message);
   void Stop();
 
-  QNetworkAccessManager mManager;
+  // The current exchange's manager, a child of this object; none when idle.
+  QPointer<QNetworkAccessManager> mManager;
   QPointer<QNetworkReply> mReply;
   QTimer mTimeout;
   RestSpec mSpec;

@@ -631,19 +631,35 @@ TEST_F(RestClientUITest, TheRequestSentAndTheCopiedCommandCarryTheSameHeaders) {
       {"X-A :b", true, "application/json"},
   };
   mView->ReceiveText("{\"k\": 1}");  // a JSON body, sent with a POST and not with a GET
+  // Every Send starts its network manager's thread, and under
+  // ThreadSanitizer no thread may start once a process has: all the
+  // requests go out first, then curl runs each copied command.
+  struct Sent {
+    QString command;
+    LocalHttpServer::Request request;
+  };
+  QList<Sent> sent;
   int n = 0;
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.headers) + (c.body ? ", with a body" : ""));
     mUI->MethodMenu()->setCurrentIndex(c.body ? 1 : 0);
     mUI->HeadersArea()->SetText(QString::fromLatin1(c.headers));
-    const QString path = "/h" + QString::number(++n);
     mUI->UrlField()->clear();
-    Send(server.Url(path));
+    Send(server.Url("/h" + QString::number(++n)));
     WaitDone();
     Click(mUI->CopyCurlButton());
-    ASSERT_TRUE(RunCurl(QApplication::clipboard()->text())) << QApplication::clipboard()->text().toStdString();
     const QList<LocalHttpServer::Request> got = server.TakeRequests();
-    ASSERT_EQ(got.size(), 2);
+    ASSERT_EQ(got.size(), 1) << c.headers;
+    sent.append({QApplication::clipboard()->text(), got.first()});
+  }
+  for (qsizetype i = 0; i < sent.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(std::string(c.headers) + (c.body ? ", with a body" : ""));
+    ASSERT_TRUE(RunCurl(sent[i].command)) << sent[i].command.toStdString();
+    const QList<LocalHttpServer::Request> got = server.TakeRequests();
+    ASSERT_EQ(got.size(), 1);
+    const LocalHttpServer::Request& fromView = sent[i].request;
+    const LocalHttpServer::Request& fromCurl = got.first();
+    EXPECT_EQ(fromView.target, fromCurl.target);
     for (const QByteArray& name : names) {
       // Names compare in any letter case, but as sent: "X-A " is not "X-A".
       const auto carried = [&](const LocalHttpServer::Request& r) {
@@ -652,10 +668,10 @@ TEST_F(RestClientUITest, TheRequestSentAndTheCopiedCommandCarryTheSameHeaders) {
           if (n.trimmed().compare(name, Qt::CaseInsensitive) == 0) values << n.toLower() + ": " + v;
         return values;
       };
-      EXPECT_EQ(carried(got[0]), carried(got[1])) << name.toStdString();
+      EXPECT_EQ(carried(fromView), carried(fromCurl)) << name.toStdString();
     }
-    EXPECT_EQ(got[0].Header("Content-Type"), QByteArray(c.contentType));
-    EXPECT_EQ(got[1].Header("Content-Type"), QByteArray(c.contentType));
+    EXPECT_EQ(fromView.Header("Content-Type"), QByteArray(c.contentType));
+    EXPECT_EQ(fromCurl.Header("Content-Type"), QByteArray(c.contentType));
   }
 }
 
