@@ -3,6 +3,7 @@
 #include "app/widgets/PanelColors.h"
 #include "app/widgets/ColorPair.h"
 #include "app/widgets/RoundedCard.h"
+#include "platform/FocusKeys.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -41,21 +42,37 @@ QLineEdit* Field(const QString& name, const QString& text, QWidget* parent) {
 
 namespace {
 
-// Qt's read-only text areas pass Tab on to the next control whatever
-// tabChangesFocus says, since they type nothing; this keeps it in the area.
+// The Tab keys as every text area of the app has them, the editor control's
+// too: Shift+Tab never types, Ctrl+Tab and Ctrl+Shift+Tab always leave, and
+// a read-only area lets Tab out unless it keeps Tab. Qt alone would leave a
+// read-only area on Tab whatever tabChangesFocus says, type Shift+Tab into an
+// editable one and move on no Ctrl+Tab at all; so the filter decides, and
+// moves the focus itself.
 class TabKeeper : public QObject {
  public:
-  using QObject::QObject;
+  TabKeeper(QPlainTextEdit* area, bool readOnlyKeepsTab) : QObject(area), mReadOnlyKeepsTab(readOnlyKeepsTab) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress) return false;
-    const auto* area = static_cast<QPlainTextEdit*>(watched);
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+    auto* area = static_cast<QPlainTextEdit*>(watched);
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (!area->isReadOnly()) return false;
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-    return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    const std::optional<bool> forward = FocusKeys::MoveFor(*key, {.readOnly = area->isReadOnly(),
+                                                                  .tabMovesFocus = area->tabChangesFocus(),
+                                                                  .readOnlyKeepsTab = mReadOnlyKeepsTab});
+    if (forward) {
+      // Ahead of any window shortcut on the same keys.
+      if (event->type() == QEvent::KeyPress) FocusKeys::Move(area, *forward);
+      event->accept();
+      return true;
+    }
+    // Tab kept in a read-only area, which has nothing to type.
+    return event->type() == QEvent::KeyPress && area->isReadOnly() && key->key() == Qt::Key_Tab &&
+           !(key->modifiers() & Qt::AltModifier);
   }
+
+ private:
+  bool mReadOnlyKeepsTab;
 };
 
 // Qt's read-only text areas take selecting with the pointer only: the caret
@@ -141,7 +158,7 @@ QPlainTextEdit* TextArea(const QString& name, bool readOnly, const AreaOptions& 
   area->setVerticalScrollBarPolicy(options.vertical);
   area->setTabChangesFocus(options.tabChangesFocus);
   new ReaderKeys(area);
-  if (options.readOnlyKeepsTab) area->installEventFilter(new TabKeeper(area));
+  area->installEventFilter(new TabKeeper(area, options.readOnlyKeepsTab));
   if (options.hideSelectionWithoutFocus) area->installEventFilter(new SelectionHider(area));
   return area;
 }

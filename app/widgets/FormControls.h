@@ -34,10 +34,13 @@ struct AreaOptions {
   QPlainTextEdit::LineWrapMode wrap = QPlainTextEdit::WidgetWidth;
   Qt::ScrollBarPolicy horizontal = Qt::ScrollBarAsNeeded;
   Qt::ScrollBarPolicy vertical = Qt::ScrollBarAsNeeded;
-  // True: Tab moves the focus on instead of typing a tab.
+  // True: Tab moves the focus on instead of typing a tab. Either way
+  // Shift+Tab never types (it moves the focus back), and Ctrl+Tab and
+  // Ctrl+Shift+Tab move it on and back, so that no area keeps the keyboard
+  // in (the editor control's rule, platform/FocusKeys.h).
   bool tabChangesFocus = false;
   // A read-only area passes Tab on whatever tabChangesFocus says, since it
-  // types nothing; true keeps Tab (and Shift+Tab) in it.
+  // types nothing; true keeps Tab in it (Shift+Tab and Ctrl+Tab still leave).
   bool readOnlyKeepsTab = false;
   // True: the selection does not show while the area has no focus; it is
   // back when the focus returns (unless the text or the caret changed).

@@ -2,6 +2,7 @@
 // the editor from the keyboard.
 #include "editor/control/Editor.h"
 
+#include "platform/FocusKeys.h"
 #include "platform/Guarded.h"
 #include "platform/KeyCommands.h"
 #include "editor/control/AutocompletePopup.h"
@@ -59,15 +60,10 @@ bool Editor::event(QEvent* e) {
 }
 
 std::optional<bool> Editor::FocusMoveForKey(const QKeyEvent& e) const {
-  const Qt::KeyboardModifiers mods = e.modifiers();
-  const bool backtab = e.key() == Qt::Key_Backtab || (e.key() == Qt::Key_Tab && (mods & Qt::ShiftModifier));
-  if ((e.key() != Qt::Key_Tab && !backtab) || (mods & Qt::AltModifier)) return std::nullopt;
-  const bool forward = !backtab;
-  if (mods & (Qt::ControlModifier | Qt::MetaModifier)) return forward;
-  if (TabMovesFocus || (mReadOnly && !ReadOnlyKeepsTab)) return forward;
-  // A text area that types tabs still lets Shift+Tab out.
-  if (backtab && ActsAsTextArea) return false;
-  return std::nullopt;
+  return FocusKeys::MoveFor(e, {.readOnly = mReadOnly,
+                                .tabMovesFocus = TabMovesFocus,
+                                .readOnlyKeepsTab = ReadOnlyKeepsTab,
+                                .shiftTabLeaves = ActsAsTextArea});
 }
 
 void Editor::keyPressEvent(QKeyEvent* e) {

@@ -20,12 +20,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QtTest/QTest>
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -225,6 +227,88 @@ TEST_F(FormControlsTest, ReadOnlyAreasAnswerTheCaretKeys) {
     QTest::keyClicks(area, "!");
     EXPECT_EQ(area->toPlainText(), text + "!");
   }
+}
+
+// No area keeps the keyboard in, whatever it does with Tab: Shift+Tab and
+// Ctrl+Shift+Tab go back and Ctrl+Tab on, and only Tab where the area types
+// tabs types one. The same table holds for the editor control.
+TEST_F(FormControlsTest, EveryAreaLetsTheKeyboardOut) {
+  enum Where { Stays, Before, After };
+  struct Setup {
+    const char* what;
+    bool readOnly;
+    AreaOptions options;
+    Where tab, shiftTab, ctrlTab, ctrlShiftTab;
+  };
+  const Setup cases[] = {
+      {"editable, typing tabs", false, {}, Stays, Before, After, Before},
+      {"editable, Tab moves on", false, {.tabChangesFocus = true}, After, Before, After, Before},
+      {"read-only", true, {}, After, Before, After, Before},
+      {"read-only, keeping Tab", true, {.readOnlyKeepsTab = true}, Stays, Before, After, Before},
+  };
+  struct Press {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    Where Setup::*expected;
+  };
+  // X11 reports Shift+Tab as Backtab with Shift; another platform as Tab
+  // with Shift.
+  const Press presses[] = {
+      {"Tab", Qt::Key_Tab, Qt::NoModifier, &Setup::tab},
+      {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, &Setup::shiftTab},
+      {"Shift+Tab as Tab", Qt::Key_Tab, Qt::ShiftModifier, &Setup::shiftTab},
+      {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, &Setup::ctrlTab},
+      {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, &Setup::ctrlShiftTab},
+  };
+  for (const Setup& c : cases) {
+    QWidget form;
+    QLineEdit* before = Field("BeforeField", QString(), &form);
+    QPlainTextEdit* area = TextArea("Area", c.readOnly, c.options, &form);
+    QPushButton* after = Button("AfterButton", "Go", &form);
+    // A control Tab passes over: the focus lands on the next one that takes it.
+    QLineEdit* hidden = Field("HiddenField", QString(), &form);
+    TabOrder({before, area, hidden, after});
+    hidden->hide();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    for (const Press& p : presses) {
+      SCOPED_TRACE(std::string(c.what) + ", " + p.what);
+      area->setPlainText("ab");
+      area->setFocus(Qt::OtherFocusReason);
+      ASSERT_EQ(QApplication::focusWidget(), area);
+      QTest::sendKeyEvent(QTest::Click, area, p.key, QStringLiteral("\t"), p.mods);
+      const Where expected = c.*(p.expected);
+      QWidget* wanted = expected == Before  ? static_cast<QWidget*>(before)
+                        : expected == After ? static_cast<QWidget*>(after)
+                                            : static_cast<QWidget*>(area);
+      EXPECT_EQ(QApplication::focusWidget(), wanted);
+      EXPECT_EQ(area->toPlainText(), expected == Stays && !c.readOnly ? "\tab" : "ab");
+    }
+  }
+}
+
+// Keys that leave an area win over a window's shortcut on the same keys;
+// Tab kept in an area leaves the shortcut alone.
+TEST_F(FormControlsTest, KeysThatLeaveAnAreaComeBeforeShortcuts) {
+  QWidget form;
+  QPlainTextEdit* area = TextArea("Area", true, {.readOnlyKeepsTab = true}, &form);
+  QPushButton* next = Button("NextButton", "Go", &form);
+  int fired = 0;
+  auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), &form);
+  QObject::connect(shortcut, &QShortcut::activated, [&fired] { ++fired; });
+  auto* alt = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Tab), &form);
+  QObject::connect(alt, &QShortcut::activated, [&fired] { fired += 10; });
+  form.show();
+  QApplication::setActiveWindow(&form);
+  area->setFocus();
+  QTest::keyClick(area, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(fired, 0);
+  EXPECT_EQ(QApplication::focusWidget(), next);
+  area->setFocus();
+  QTest::keyClick(area, Qt::Key_Tab, Qt::AltModifier);
+  EXPECT_EQ(fired, 10);
+  EXPECT_EQ(QApplication::focusWidget(), area);
 }
 
 TEST_F(FormControlsTest, TabFollowsTheGivenOrderNotTheOrderOfConstruction) {

@@ -162,17 +162,32 @@ TEST_F(PaletteGeneratorUITest, CancelInTheColourPanelPutsBackTheBaseColour) {
   EXPECT_EQ(mUI->BaseField()->text(), "#FF0000");
 }
 
-// The CSS area is read-only, yet Tab and Shift+Tab stay in it.
-TEST_F(PaletteGeneratorUITest, TabStaysInTheCssArea) {
-  const QString css = mUI->CssArea()->toPlainText();
+// The CSS area is read-only, yet Tab stays in it; Shift+Tab takes the focus
+// back to the scheme menu (past the canvas, which takes none) and Ctrl+Tab on
+// to Copy, and no key types.
+TEST_F(PaletteGeneratorUITest, TabStaysInTheCssAreaAndTheOtherTabKeysLeaveIt) {
   ViewTesting::Show(*mUI);
-  mUI->CssArea()->setFocus();
-  ASSERT_EQ(QApplication::focusWidget(), mUI->CssArea());
-  QTest::keyClick(mUI->CssArea(), Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), mUI->CssArea());
-  QTest::keyClick(mUI->CssArea(), Qt::Key_Backtab, Qt::ShiftModifier);
-  EXPECT_EQ(QApplication::focusWidget(), mUI->CssArea());
-  EXPECT_EQ(mUI->CssArea()->toPlainText(), css);
+  QPlainTextEdit* area = mUI->CssArea();
+  const QString css = area->toPlainText();
+  const struct {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    QWidget* to;
+  } cases[] = {
+      {"Tab", Qt::Key_Tab, Qt::NoModifier, area},
+      {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, mUI->SchemeMenu()},
+      {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, mUI->CopyButton()},
+      {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, mUI->SchemeMenu()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    area->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), area);
+    QTest::keyClick(area, c.key, c.mods);
+    EXPECT_EQ(QApplication::focusWidget(), c.to);
+    EXPECT_EQ(area->toPlainText(), css);
+  }
 }
 
 TEST_F(PaletteGeneratorUITest, GrowingTheViewStretchesTheCssAreaAndMovesTheBottomRow) {

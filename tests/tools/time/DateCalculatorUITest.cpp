@@ -184,17 +184,32 @@ TEST_F(DateCalculatorUITest, TodayButtonsReceivedTextAndCopy) {
   EXPECT_FALSE(ShowsError(view.StatusLabel()));
 }
 
-// The result area is read-only, yet Tab and Shift+Tab stay in it.
-TEST_F(DateCalculatorUITest, TabStaysInTheResultArea) {
+// The result area is read-only, yet Tab stays in it; Shift+Tab takes the
+// focus back to the last control of the card (the end date's group, which
+// the view opens with) and Ctrl+Tab on to Copy, and no key types.
+TEST_F(DateCalculatorUITest, TabStaysInTheResultAreaAndTheOtherTabKeysLeaveIt) {
   auto& view = Open();
-  const QString result = view.ResultArea()->toPlainText();
-  view.ResultArea()->setFocus();
-  ASSERT_EQ(QApplication::focusWidget(), view.ResultArea());
-  QTest::keyClick(view.ResultArea(), Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), view.ResultArea());
-  QTest::keyClick(view.ResultArea(), Qt::Key_Backtab, Qt::ShiftModifier);
-  EXPECT_EQ(QApplication::focusWidget(), view.ResultArea());
-  EXPECT_EQ(view.ResultArea()->toPlainText(), result);
+  QPlainTextEdit* area = view.ResultArea();
+  const QString result = area->toPlainText();
+  const struct {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    QWidget* to;
+  } cases[] = {
+      {"Tab", Qt::Key_Tab, Qt::NoModifier, area},
+      {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, view.IncludeCheck()},
+      {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, view.CopyButton()},
+      {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, view.IncludeCheck()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    area->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), area);
+    QTest::keyClick(area, c.key, c.mods);
+    EXPECT_EQ(QApplication::focusWidget(), c.to);
+    EXPECT_EQ(area->toPlainText(), result);
+  }
 }
 
 TEST_F(DateCalculatorUITest, ResultAreaGrowsWithTheView) {
