@@ -6,6 +6,7 @@
 #include <QChar>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 namespace DerizeVizo::BidiPieces {
@@ -71,7 +72,14 @@ bool LamAlef(char32_t a, char32_t b) {
   return lam && alef;
 }
 
+// The length rows are cut at where a caller gives none.
+std::atomic<qint64> gLength{kPiece};
+
 }  // namespace
+
+qint64 Length() { return gLength.load(std::memory_order_relaxed); }
+
+void SetLengthForTesting(qint64 most) { gLength.store(most > 0 ? most : kPiece, std::memory_order_relaxed); }
 
 bool Needed(const TextSpans& text) {
   if (text.narrow && !text.mixed) return false;
@@ -292,11 +300,13 @@ std::vector<BidiPiece> RowPiecesFrom(const TextSpans& line, const std::vector<qu
 
 std::vector<BidiPiece> OfRow(const TextSpans& line, const std::vector<quint8>& levels, qint64 from, qint64 to,
                              qint64 most) {
+  if (most <= 0) most = Length();
   return RowPiecesFrom(line, levels, from, to, 0, nullptr, most);
 }
 
 std::vector<BidiPiece> OfRowAfter(const TextSpans& line, const std::vector<quint8>& levels,
                                   const std::vector<BidiPiece>& before, qint64 unchanged, qint64 most) {
+  if (most <= 0) most = Length();
   unchanged = std::min(unchanged, line.size());
   // Blanks just before the first change may show at another level now.
   while (unchanged > 0) {
