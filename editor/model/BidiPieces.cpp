@@ -6,6 +6,7 @@
 #include <QChar>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 namespace DerizeVizo::BidiPieces {
@@ -43,7 +44,42 @@ bool RightToLeft(char32_t c) {
 // A mark of direction, a joiner: what takes no room.
 bool Invisible(char32_t c) { return QChar::category(c) == QChar::Other_Format || QChar::direction(c) == QChar::DirBN; }
 
+// How many marks and format characters a letter's neighbour is looked for
+// past (letters join and form ligatures across them).
+constexpr qint64 kShapingReach = 8;
+
+// Whether a font may draw two letters that stand side by side (but for
+// marks and format characters between them) as one glyph, a ligature: in
+// a script whose letters join (Arabic, Syriac, N'Ko), only joined letters
+// do (a lam and the alef after it always); elsewhere, any two letters of
+// one script may (an "fi").
+bool MayShareAGlyph(char32_t a, char32_t b) {
+  const QChar::JoiningType ja = QChar::joiningType(a), jb = QChar::joiningType(b);
+  if (ja != QChar::Joining_None || jb != QChar::Joining_None) {
+    const bool on = ja == QChar::Joining_Dual || ja == QChar::Joining_Left || ja == QChar::Joining_Causing;
+    const bool back = jb == QChar::Joining_Dual || jb == QChar::Joining_Right || jb == QChar::Joining_Causing;
+    return on && back;
+  }
+  return QChar::isLetter(a) && QChar::isLetter(b) && QChar::script(a) == QChar::script(b) &&
+         QChar::script(a) > QChar::Script_Common;
+}
+
+// A lam and an alef after it: every Arabic font draws them as one glyph.
+bool LamAlef(char32_t a, char32_t b) {
+  const bool lam = a == 0x0644 || (a >= 0x06B5 && a <= 0x06B8) || a == 0x076A || a == 0x08A6;
+  const bool alef = b == 0x0622 || b == 0x0623 || b == 0x0625 || b == 0x0627 || (b >= 0x0671 && b <= 0x0673) ||
+                    b == 0x0675 || b == 0x0773 || b == 0x0774;
+  return lam && alef;
+}
+
+// The length rows are cut at where a caller gives none.
+std::atomic<qint64> gLength{kPiece};
+
 }  // namespace
+
+qint64 Length() { return gLength.load(std::memory_order_relaxed); }
+
+void SetLengthForTesting(qint64 most) { gLength.store(most > 0 ? most : kPiece, std::memory_order_relaxed); }
 
 bool Needed(const TextSpans& text) {
   if (text.narrow && !text.mixed) return false;
@@ -144,6 +180,28 @@ std::vector<BidiPiece> PiecesFrom(const TextSpans& row, qint64 base, const std::
   const auto c = [&](qint64 i) { return chars[static_cast<size_t>(i - base)]; };
   const auto level = [&](qint64 i) { return shown[static_cast<size_t>(i - base)]; };
   ClusterStarts starts(row, base, chars);
+  // The letters either side of place i that shape together, past marks
+  // and format characters (0 where none is that near).
+  const auto around = [&](qint64 i) {
+    std::pair<char32_t, char32_t> letters{0, 0};
+    for (qint64 k = i - 1; k >= std::max(base, i - kShapingReach) && !letters.first; --k)
+      if (QChar::joiningType(c(k)) != QChar::Joining_Transparent) letters.first = c(k);
+    for (qint64 k = i; k < std::min(n, i + kShapingReach) && !letters.second; ++k)
+      if (QChar::joiningType(c(k)) != QChar::Joining_Transparent) letters.second = c(k);
+    return letters;
+  };
+  // A piece's layout shapes the letter across a cut as its context, but a
+  // glyph drawn for letters either side would be drawn by both pieces and
+  // put the carets of the second a letter's share off: a cut stands where
+  // no glyph may be shared.
+  const auto apart = [&](qint64 i) {
+    const auto [a, b] = around(i);
+    return !MayShareAGlyph(a, b);
+  };
+  const auto lamAlef = [&](qint64 i) {
+    const auto [a, b] = around(i);
+    return LamAlef(a, b);
+  };
   std::vector<BidiPiece> pieces;
   if (previous) pieces.push_back(*previous);
   for (qint64 s = from; s < n;) {
@@ -159,14 +217,20 @@ std::vector<BidiPiece> PiecesFrom(const TextSpans& row, qint64 base, const std::
     // that stands at the row's level, as the toolkit puts it.)
     while (e < n && c(e) != U'\t' && (level(e) == own || (!starts[e] && !Invisible(c(e))))) ++e;
     // A long run of one level: after a blank in its last quarter where one
-    // is, else where a cluster begins.
+    // is, else where a cluster begins and no glyph may be shared in its
+    // last half; else (a word of joined letters longer than that) where a
+    // cluster begins after its length, but never inside a lam-alef. (Each
+    // piece at least half as long as most, so the search costs as much as
+    // the piece.)
     while (e - s > most) {
       qint64 cut = -1;
       for (qint64 i = s + most; i > s + 3 * most / 4 && cut < 0; --i)
         if (QChar::direction(c(i - 1)) == QChar::DirWS && starts[i]) cut = i;
+      for (qint64 i = s + most; i > s + most / 2 && cut < 0; --i)
+        if (apart(i) && starts[i]) cut = i;
       if (cut < 0) {
         cut = s + most;
-        while (cut < e && !starts[cut]) ++cut;
+        while (cut < e && (!starts[cut] || lamAlef(cut))) ++cut;
         if (cut >= e) break;
       }
       pieces.push_back({s, cut, own, false});
@@ -236,11 +300,13 @@ std::vector<BidiPiece> RowPiecesFrom(const TextSpans& line, const std::vector<qu
 
 std::vector<BidiPiece> OfRow(const TextSpans& line, const std::vector<quint8>& levels, qint64 from, qint64 to,
                              qint64 most) {
+  if (most <= 0) most = Length();
   return RowPiecesFrom(line, levels, from, to, 0, nullptr, most);
 }
 
 std::vector<BidiPiece> OfRowAfter(const TextSpans& line, const std::vector<quint8>& levels,
                                   const std::vector<BidiPiece>& before, qint64 unchanged, qint64 most) {
+  if (most <= 0) most = Length();
   unchanged = std::min(unchanged, line.size());
   // Blanks just before the first change may show at another level now.
   while (unchanged > 0) {
@@ -264,9 +330,10 @@ std::vector<BidiPiece> OfRowAfter(const TextSpans& line, const std::vector<quint
   }
   // The last piece such that every piece before it was cut where the row
   // as it is now cuts it too: each cut is found within `most` characters
-  // of its piece's start and a cluster after, and its layout reaches a
-  // context's length past its end.
-  const qint64 margin = std::max<qint64>(most, 8) + 2 * kContext;
+  // of its piece's start and two clusters after (past a lam-alef), looking
+  // a few characters further for the letters either side, and its layout
+  // reaches a context's length past its end.
+  const qint64 margin = std::max<qint64>(most, 8) + 3 * kContext + kShapingReach;
   size_t kept = 0;
   while (kept + 1 < before.size() && before[kept].from + margin <= unchanged) ++kept;
   if (kept == 0) return OfRow(line, levels, 0, line.size(), most);

@@ -21,8 +21,12 @@
 //   follows the run: a piece's layout never ends its run so.) A tab is a
 //   piece of its own, as wide as the tab text. A run of one level longer
 //   than `most` is cut where a cluster begins, after a blank where one is
-//   in its last quarter; each side of such a cut is laid out with the
-//   cluster across it, so nothing shapes otherwise than in the whole row.
+//   in its last quarter, else where no font may draw the letters either
+//   side as one glyph (a ligature: joined Arabic letters, two Latin ones)
+//   where that is in its last half, else past `most` but never inside a
+//   lam-alef, which every font draws as one glyph; each side of such a cut
+//   is laid out with the cluster across it, so nothing shapes otherwise
+//   than in the whole row.
 // - Where a piece stands follows from the levels alone (BidiRow).
 // - Work and memory are linear in the row's length.
 
@@ -55,6 +59,11 @@ namespace BidiPieces {
 
 // (A row that long is laid out in a few milliseconds.)
 constexpr qint64 kPiece = 2048;
+// The length rows are cut at where a caller gives none (`most` 0): kPiece,
+// or the one a test sets to cut short rows as long ones are cut (0 sets
+// kPiece again).
+qint64 Length();
+void SetLengthForTesting(qint64 most);
 
 bool Needed(const TextSpans& text);
 // The `count` characters of text from `from` on, as code points.
@@ -64,16 +73,16 @@ std::vector<quint8> LevelsOf(const TextSpans& line);
 // The pieces of characters [from, to) of a line (whose `levels` these
 // are), shown as one row; offsets from the row's start.
 std::vector<BidiPiece> OfRow(const TextSpans& line, const std::vector<quint8>& levels, qint64 from, qint64 to,
-                             qint64 most = kPiece);
+                             qint64 most = 0);
 // The pieces of a row that is a whole line (OfRow from 0 to its end), after
 // an edit: `before` are its pieces for a text that agreed with this one, its
 // characters and their levels, in its first `unchanged` characters. The
 // pieces cut before the first change, as far as cutting there reads, are
 // taken over.
 std::vector<BidiPiece> OfRowAfter(const TextSpans& line, const std::vector<quint8>& levels,
-                                  const std::vector<BidiPiece>& before, qint64 unchanged, qint64 most = kPiece);
+                                  const std::vector<BidiPiece>& before, qint64 unchanged, qint64 most = 0);
 // The pieces of a row that is a whole line.
-std::vector<BidiPiece> Of(const TextSpans& text, qint64 most = kPiece);
+std::vector<BidiPiece> Of(const TextSpans& text, qint64 most = 0);
 
 }  // namespace BidiPieces
 

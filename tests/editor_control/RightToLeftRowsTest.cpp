@@ -1,4 +1,6 @@
 #include "editor/control/CodeEditors.h"
+#include "editor/model/BidiLevels.h"
+#include "editor/model/BidiPieces.h"
 #include "tests/editor_control/EditorHarness.h"
 #include "tests/support/ToolkitRow.h"
 
@@ -51,6 +53,14 @@ QString MarkdownParagraph(int length) {
         u"%1](https://example.com/page/%1) \u05D5\u05E2\u05D5\u05D3 \u05DE\u05D9\u05DC\u05D9\u05DD. "_qs.arg(i);
   return text;
 }
+
+// Rows are cut into pieces of this length while it lives (short ones too).
+struct PieceLength {
+  explicit PieceLength(qint64 most) { DerizeVizo::BidiPieces::SetLengthForTesting(most); }
+  ~PieceLength() { DerizeVizo::BidiPieces::SetLengthForTesting(0); }
+  PieceLength(const PieceLength&) = delete;
+  PieceLength& operator=(const PieceLength&) = delete;
+};
 
 class RightToLeftRows : public EditorHarness {
  protected:
@@ -115,12 +125,19 @@ class RightToLeftRows : public EditorHarness {
     cut.layout = std::make_unique<QTextLayout>(text, Font());
     QTextOption option;
     option.setTextDirection(Qt::LeftToRight);
+    // (Anywhere: the editor ends a row inside a word longer than a row.)
+    option.setWrapMode(QTextOption::WrapAnywhere);
     cut.layout->setTextOption(option);
     cut.layout->setCacheEnabled(true);
     cut.layout->beginLayout();
     for (size_t r = 0; r + 1 < cut.starts.size(); ++r) {
-      cut.lines.push_back(cut.layout->createLine());
-      cut.lines.back().setNumColumns(static_cast<int>(cut.starts[r + 1] - cut.starts[r]));
+      QTextLine line = cut.layout->createLine();
+      if (!line.isValid()) {
+        ADD_FAILURE() << "the toolkit's rows end before row " << r;
+        break;
+      }
+      line.setNumColumns(static_cast<int>(cut.starts[r + 1] - cut.starts[r]));
+      cut.lines.push_back(line);
     }
     cut.layout->endLayout();
     return cut;
@@ -535,5 +552,74 @@ TEST_F(RightToLeftRows, AClickLandsOnTheNearerSideOfItsCharacter) {
       return p % 7 == 0 || c.text[p].isPunct() || c.text[p] == u'%' || c.text.mid(p + 1, 1) == u" "_qs;
     };
     EXPECT_EQ(ClickQuarters(c.text, clicked), 0);
+  }
+}
+
+// A row is never cut into pieces between letters the font draws as one
+// glyph (a lam and the alef after it): the carets after the pair stand
+// where the toolkit's layout of the line (cut into the editor's rows)
+// puts them, in every kind of editor, at the short piece lengths that cut
+// there and at the usual one. (In a right-to-left run that holds the pair,
+// and beside marks of direction, the toolkit's own carets stand apart from
+// what it draws: there each caret stands inside its row. The code editors
+// are those that only colour these rows: Markdown would set the text
+// between the asterisks in italics.)
+TEST_F(RightToLeftRows, NoPieceIsCutInsideALigature) {
+  struct Case {
+    const char* name;
+    std::u32string chars;
+    const char* font;
+    qint64 most;
+  };
+  const Case cases[] = {
+      {"a lam-alef after an arabic letter mark",
+       U"\u200F\u061C\u200F\u0627\u0644\u0627*\"\u061C\u0644\u0623*\u2069$\u061Co\u200Fbo\u0662/", "System", 10},
+      {"a lam-alef among brackets", U"\u061C\u200F\u0627\u0644\u0627(\"\u061C\u0644\u0623(*$\u061C.n\"o/", "Menlo", 9},
+      {"a lam-alef after a piece's length of joined letters", std::u32string(2047, U'\u0628') + U"\u0644\u0627*\u061C",
+       "Menlo", DerizeVizo::BidiPieces::kPiece},
+  };
+  for (const Case& c : cases) {
+    const QString text = QString::fromStdU32String(c.chars);
+    // Whether each character is in a right-to-left run that holds an alef.
+    std::vector<quint8> levels = DerizeVizo::BidiLevels::Of(c.chars);
+    DerizeVizo::BidiLevels::ToLine(c.chars, levels);
+    std::vector<bool> inLigatureRun(c.chars.size() + 1, false);
+    for (size_t from = 0, to = 0; from < c.chars.size(); from = to) {
+      bool alef = false;
+      for (to = from; to < c.chars.size() && levels[to] == levels[from]; ++to)
+        alef = alef || c.chars[to] == U'\u0627' || c.chars[to] == U'\u0623';
+      if (levels[from] % 2 && alef) std::fill(inLigatureRun.begin() + from, inLigatureRun.begin() + to, true);
+    }
+    const auto format = [&](qint64 p) {
+      return p >= 0 && p < text.size() && QChar::category(c.chars[static_cast<size_t>(p)]) == QChar::Other_Format;
+    };
+    std::vector<qint64> lengths{c.most};
+    if (c.most != DerizeVizo::BidiPieces::kPiece) lengths.push_back(DerizeVizo::BidiPieces::kPiece);
+    for (const qint64 most : lengths) {
+      const PieceLength length(most);
+      for (const char* kind : {"plain", "wrapping", "json", "sql"}) {
+        SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(most) + ", " + kind);
+        ShowAs(kind, text, QString::fromLatin1(c.font));
+        const CutLine cut = CutAsTheEditor(text);
+        ASSERT_EQ(cut.lines.size() + 1, cut.starts.size());
+        int wrong = 0;
+        for (size_t r = 0; r < cut.lines.size(); ++r) {
+          const QTextLine& line = cut.lines[r];
+          const qint64 end = r + 2 == cut.starts.size() ? cut.starts[r + 1] : cut.starts[r + 1] - 1;
+          for (qint64 p = cut.starts[r]; p <= end; ++p) {
+            if (!cut.layout->isValidCursorPosition(static_cast<int>(p))) continue;
+            const double caret = CaretAt(p).first;
+            const double left = Origin() + line.x(),
+                         expected = std::trunc(Origin() + line.cursorToX(static_cast<int>(p)));
+            const bool apart = inLigatureRun[static_cast<size_t>(p)] || format(p - 1) || format(p);
+            if (apart ? caret < left - 1.5 || caret > left + line.horizontalAdvance() + 1.5
+                      : std::abs(caret - expected) > 1.5)
+              if (++wrong <= 3)
+                ADD_FAILURE() << "row " << r << ", caret before " << p << " at " << caret << ", not " << expected;
+          }
+        }
+        EXPECT_EQ(wrong, 0);
+      }
+    }
   }
 }

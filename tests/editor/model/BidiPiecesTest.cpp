@@ -21,7 +21,7 @@ namespace {
 // Pieces of text that cut into pieces otherwise: both directions, numbers,
 // blanks and tabs, clusters of many characters (marks, joined emoji,
 // flags, jamo, a prefixed sign), invisible joiners and marks of direction,
-// an override.
+// an override, lam-alefs (one glyph in any font).
 const QString kPieces[] = {
     u"\u05E9\u05DC\u05D5\u05DD"_qs,
     u"\u0645\u0631\u062D\u0628\u0627"_qs,
@@ -39,6 +39,8 @@ const QString kPieces[] = {
     u"\u200F"_qs,
     u"\u202Eab\u202C"_qs,
     u"(\u05D0)"_qs,
+    u"\u0628\u0644\u0627"_qs,
+    u"\u0644\u064E\u0623"_qs,
 };
 
 QString RandomText(std::mt19937& random, int length) {
@@ -58,10 +60,21 @@ std::vector<bool> ClusterStartsOf(const std::u32string& chars) {
   return starts;
 }
 
+// Whether place i of the characters stands between a lam (and its marks)
+// and an alef.
+bool InsideALamAlef(const std::u32string& chars, qint64 i) {
+  if (i <= 0 || i >= static_cast<qint64>(chars.size())) return false;
+  const char32_t alef = chars[static_cast<size_t>(i)];
+  if (alef != U'\u0627' && alef != U'\u0623') return false;
+  while (i > 0 && QChar::isMark(chars[static_cast<size_t>(i - 1)])) --i;
+  return i > 0 && chars[static_cast<size_t>(i - 1)] == U'\u0644';
+}
+
 }  // namespace
 
 // However a row is cut, its pieces cover it one after the other, and every
-// cut, and every edge of a piece's layout, stands where a cluster starts.
+// cut, and every edge of a piece's layout, stands where a cluster starts;
+// no cut stands between a lam and its alef.
 TEST(BidiPieces, EveryCutStandsWhereAClusterStarts) {
   std::mt19937 random(3);
   for (int round = 0; round < 200; ++round) {
@@ -83,6 +96,7 @@ TEST(BidiPieces, EveryCutStandsWhereAClusterStarts) {
       ASSERT_EQ(piece.from, at) << round;
       ASSERT_LT(piece.from, piece.to) << round;
       EXPECT_TRUE(cut(piece.from)) << round << ", a piece from " << piece.from;
+      EXPECT_FALSE(InsideALamAlef(chars, piece.from)) << round << ", a piece from " << piece.from;
       EXPECT_TRUE(cut(piece.LayoutFrom())) << round << ", laid out from " << piece.LayoutFrom();
       EXPECT_TRUE(cut(piece.LayoutTo())) << round << ", laid out to " << piece.LayoutTo();
       at = piece.to;
@@ -128,5 +142,39 @@ TEST(BidiPieces, PiecesCutAgainAfterAnEditAreThoseOfTheRowAsItIs) {
             << ") level " << b.level << " laid out [" << b.LayoutFrom() << ", " << b.LayoutTo() << ")";
       }
     }
+  }
+}
+
+// A run longer than a piece is cut where no glyph may stand for letters on
+// both sides of the cut: between Arabic letters that do not join, or after
+// a sign rather than between two Latin letters, in the last half of a
+// piece; a word of joined letters longer than that is cut after a piece's
+// length, past a lam-alef that stands there.
+TEST(BidiPieces, ACutFallsWhereNoGlyphIsShared) {
+  struct Case {
+    const char* name;
+    QString text;
+    std::vector<qint64> starts;  // where each piece starts
+  };
+  const QString beh = u"\u0628"_qs, lamAlef = u"\u0644\u0627"_qs;
+  const Case cases[] = {
+      {"before a letter after a dal",
+       beh.repeated(6) + u"\u062F"_qs + beh.repeated(2) + lamAlef + beh.repeated(3),
+       {0, 7}},
+      {"after a lam-alef in a joined word", beh.repeated(9) + lamAlef + beh.repeated(5), {0, 11}},
+      {"after a lam-alef with a vowel sign", beh.repeated(8) + u"\u0644\u064E\u0627"_qs + beh.repeated(5), {0, 11}},
+      {"after a lam-alef after a mark of direction",
+       beh.repeated(7) + u"\u200F"_qs + u"\u0644\u200F\u0627"_qs + beh.repeated(5),
+       {0, 11}},
+      {"a joined word cut after a piece's length", beh.repeated(25), {0, 10, 20}},
+      {"after a sign in latin", u"\u05D0 abcd,efghijklmnop"_qs, {0, 1, 7, 17}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GapBuffer buffer;
+    buffer.SetText(c.text);
+    std::vector<qint64> starts;
+    for (const BidiPiece& piece : BidiPieces::Of(buffer.GetSpans(0, buffer.Length()), 10)) starts.push_back(piece.from);
+    EXPECT_EQ(starts, c.starts);
   }
 }

@@ -1,3 +1,4 @@
+#include "editor/model/BidiLevels.h"
 #include "editor/model/BidiPieces.h"
 #include "editor/model/BidiRow.h"
 #include "editor/model/GapBuffer.h"
@@ -479,5 +480,67 @@ TEST(BidiRows, WhichRowsReadInAnotherOrder) {
     const std::u32string chars = c.text.toStdU32String();
     const TextSpans spans = SpansOf(chars);
     EXPECT_EQ(BidiPieces::Needed(spans), c.needed);
+  }
+}
+
+// A row cut into pieces is never cut between letters the font draws as one
+// glyph (a lam and the alef after it): the carets after such a pair stand
+// where the toolkit's layout of the whole row puts them, at the short piece
+// lengths that cut there and at the usual one. (In a right-to-left run that
+// holds the pair, and beside marks of direction, the toolkit's own carets
+// stand apart from what it draws: there each caret stands inside the row.)
+TEST(BidiRows, NoPieceIsCutInsideALigature) {
+  struct Case {
+    const char* name;
+    std::u32string chars;
+    qint64 most;
+  };
+  const std::u32string beh(2047, U'\u0628');
+  const Case cases[] = {
+      {"a lam-alef after an arabic letter mark",
+       U"\u200F\u061C\u200F\u0627\u0644\u0627*\"\u061C\u0644\u0623*\u2069$\u061Co\u200Fbo\u0662/", 10},
+      {"a lam-alef among brackets", U"\u061C\u200F\u0627\u0644\u0627(\"\u061C\u0644\u0623(*$\u061C.n\"o/", 9},
+      {"a lam-alef after a piece's length of joined letters", beh + U"\u0644\u0627*\u061C", BidiPieces::kPiece},
+  };
+  for (const char* name : kFonts) {
+    for (const Case& c : cases) {
+      // Whether each character is in a right-to-left run that holds an alef.
+      std::vector<quint8> levels = BidiLevels::Of(c.chars);
+      BidiLevels::ToLine(c.chars, levels);
+      std::vector<bool> inLigatureRun(c.chars.size() + 1, false);
+      for (size_t from = 0, to = 0; from < c.chars.size(); from = to) {
+        bool alef = false;
+        for (to = from; to < c.chars.size() && levels[to] == levels[from]; ++to)
+          alef = alef || c.chars[to] == U'\u0627' || c.chars[to] == U'\u0623';
+        if (levels[from] % 2 && alef) std::fill(inLigatureRun.begin() + from, inLigatureRun.begin() + to, true);
+      }
+      for (const qint64 most : {c.most, c.most + 1, BidiPieces::kPiece}) {
+        SCOPED_TRACE(std::string(name) + ", " + c.name + ", pieces of " + std::to_string(most));
+        const QString text = QString::fromStdU32String(c.chars);
+        PaintSurface s(8 * static_cast<int>(text.size()) + 40, 30);
+        s.g->SetFont(QString::fromLatin1(name), 12, false, false, false);
+        OneLine l(text);
+        const TextSpans spans = l.buffer.GetSpans(0, l.buffer.Length());
+        BidiRow row(
+            *s.g, {spans, std::make_shared<const std::vector<BidiPiece>>(BidiPieces::Of(spans, most)),
+                   [](qint64 from, qint64 to) {
+                     return std::vector<BidiRow::Style>{{from, to}};
+                   },
+                   [&](qint64 count) { return static_cast<double>(l.line->TextWidth(l.buffer, *s.g, false, count)); }});
+        ToolkitRow whole(text, FontOn(QString::fromLatin1(name), &s.image));
+        const double width = whole.line.horizontalAdvance();
+        const auto format = [&](int p) {
+          return p >= 0 && p < text.size() && QChar::category(c.chars[p]) == QChar::Other_Format;
+        };
+        int wrong = 0;
+        EachPlace(whole, text.size(), [&](int p) {
+          const double caret = row.CaretX(p), expected = whole.line.cursorToX(p);
+          const bool apart = inLigatureRun[static_cast<size_t>(p)] || format(p - 1) || format(p);
+          if (apart ? caret < -1.5 || caret > width + 1.5 : std::abs(caret - expected) > 1.5)
+            if (++wrong <= 3) ADD_FAILURE() << "caret before " << p << " at " << caret << ", not " << expected;
+        });
+        EXPECT_EQ(wrong, 0);
+      }
+    }
   }
 }
