@@ -48,6 +48,13 @@ void TakeValue(const Reading& text, qsizetype from, qsizetype to, Mark mark = Ma
   }
 }
 
+// The value [from, to) of `text`, which the reader found to be of kind
+// `kind`, when the writer reads it so too (which quotes are open, which
+// lines end, are read alike); else it stays.
+void TakeIfOne(const Reading& text, qsizetype from, qsizetype to, ValueKind kind) {
+  if (to > from && text.Fits(from, to, kind)) text.Take(from, to, kind);
+}
+
 bool IsSchemeLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 bool IsSchemeChar(QChar c) {
   return IsSchemeLetter(c) || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
@@ -90,12 +97,12 @@ qsizetype EmbeddedUserInfoEnd(QStringView text, qsizetype mark) {
 }
 
 // User info [from, to) of `url` (its "@" included) goes when it is a
-// secret's; as one word with its URL, so one that holds what ends a word
-// in text (a ")" or a ";" left unencoded) is not taken.
+// secret's, as one word with its URL; one that holds what ends a word in
+// text (a ")" or a ";" left unencoded) is no one value, and stays.
 void TakeUserInfo(const Reading& url, qsizetype from, qsizetype to) {
   // (A user name alone, "postgresql://orders@db/", stays.)
   if (to - 1 <= from || !UserNameIsSecret(url.Text().sliced(from, to - 1 - from))) return;
-  url.Take(from, to, ValueKind::Word, Mark::Empty);
+  if (url.Fits(from, to, ValueKind::Word)) url.Take(from, to, ValueKind::Word, Mark::Empty);
 }
 
 bool IsUrlMark(QStringView text, qsizetype at) { return text.sliced(at).startsWith(QLatin1StringView("://")); }
@@ -532,9 +539,9 @@ void ProposeNetrcPasswords(const Reading& reading) {
       // after its keyword, quoted or not.
       const auto [from, to] = words[i + 1];
       if (to - from >= 2 && text.at(from) == u'"' && text.at(to - 1) == u'"')
-        reading.Take(from + 1, to - 1, ValueKind::Quoted);
+        TakeValue(reading, from + 1, to - 1);
       else
-        reading.Take(from, to, ValueKind::Word);
+        TakeValue(reading, from, to);
       ++i;
     }
     start = end;
@@ -581,7 +588,7 @@ void ProposePgpassPasswords(const Reading& reading) {
       while (last > 0 && IsBlank(password.at(last - 1))) --last;
       if (hostShaped && portShaped && named && last > 0 && !IsBlank(password.front()) &&
           std::none_of(beforePair.begin(), beforePair.end(), [](QChar c) { return c.isSpace(); }))
-        reading.Take(start + colons[3] + 1, start + colons[3] + 1 + last, ValueKind::Setting);
+        TakeIfOne(reading, start + colons[3] + 1, start + colons[3] + 1 + last, ValueKind::Setting);
     }
     start = end;
     while (start < text.size() && IsLineEnd(text.at(start))) ++start;
@@ -721,7 +728,7 @@ void ProposeInlineElements(const Reading& reading) {
     while (to > from && text.at(to - 1).isSpace()) --to;
     const QStringView value = text.sliced(from, to - from);
     if (from < to && WrittenValues::IsWritten(value, {}) && !KeptAsData(name, value))
-      reading.Take(from, to, ValueKind::ElementText);
+      TakeIfOne(reading, from, to, ValueKind::ElementText);
   }
 }
 
@@ -804,7 +811,7 @@ void ProposeTextPairs(const Reading& reading, const PairSyntax& syntax) {
       if (close >= text.size() || text.at(close) != quote) {
         // A quote that does not close on its line: what follows it, to the
         // line's end, is the value.
-        if (close > valueStart + 1) reading.Take(valueStart + 1, close, ValueKind::OpenQuote);
+        if (close > valueStart + 1) TakeIfOne(reading, valueStart + 1, close, ValueKind::OpenQuote);
         floor = close;
         mark = close - 1;
         continue;
@@ -815,7 +822,7 @@ void ProposeTextPairs(const Reading& reading, const PairSyntax& syntax) {
         mark = close;
         continue;
       }
-      if (!value.isEmpty()) reading.Take(valueStart + 1, close, ValueKind::Quoted);
+      if (!value.isEmpty()) TakeValue(reading, valueStart + 1, close);
       floor = close;
       mark = close;
       continue;
@@ -1126,7 +1133,7 @@ std::optional<qsizetype> ProposeMultipart(const Reading& reading, QStringView co
         qsizetype from = header.start + colon + 1;
         const qsizetype to = header.start + header.text.size();
         while (from < to && IsBlank(body.at(from))) ++from;
-        if (from < to) reading.Take(from, to, ValueKind::Setting);
+        if (from < to) TakeIfOne(reading, from, to, ValueKind::Setting);
       }
       at = header.end;
       header = LineAt(body, at);
@@ -1150,7 +1157,7 @@ std::optional<qsizetype> ProposeMultipart(const Reading& reading, QStringView co
     if (content) {
       const qsizetype contentEnd = next < body.size() ? last.start + last.text.size() : next;
       if (secret && contentEnd > at)
-        reading.Take(at, contentEnd, ValueKind::PartContent);
+        TakeIfOne(reading, at, contentEnd, ValueKind::PartContent);
       else if (contentEnd > at)
         ProposeText(reading.Mid(at, contentEnd));
     }

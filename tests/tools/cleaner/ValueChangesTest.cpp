@@ -1,4 +1,7 @@
 #include "tests/support/ValueChanges.h"
+#include "tools/cleaner/CredentialJson.h"
+#include "tools/cleaner/CredentialSyntax.h"
+#include "tools/cleaner/CredentialXml.h"
 #include "tools/cleaner/RequestCleaner.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <functional>
 
 namespace {
 
@@ -52,6 +57,42 @@ TEST(ValueChangesTest, TheCheckBitesOnChangesWiderThanAValue) {
   QString wide = json;
   wide.replace(6, 17, QString());
   EXPECT_FALSE(ValueChanges::CheckPass({json, wide, {across}}).isEmpty());
+}
+
+// Texts the fuzz targets found, read by every reader: each change is one
+// value of its kind, and cleaning again changes nothing.
+TEST(ValueChangesTest, EveryReaderChangesOnlyValuesOfOddTexts) {
+  const QString texts[] = {
+      // A URL's user info among NULs, then a pair whose value is U+FFFDs.
+      QStringLiteral("DATABASE_URL=postgres://admik") + QString(67, QChar(0)) + u')' + QString(5, QChar(0)) +
+          QStringLiteral("eys_n:pw@db/app\nsmtpPass=") + QString(26, QChar(0xFFFD)) + QStringLiteral("r=c"),
+      QStringLiteral("code=\u2028\\\"[&a"),
+      QStringLiteral("?\u0000\u00006s`5\u0000pi%5Fke\u0000y=k#id_toke@h/?"),
+      QStringLiteral("{\"a\":\"x\u2028password = y z\",\ufeff\"b\":\"\x7f\"}"),
+  };
+  using Reader = std::function<std::optional<QString>(const QString&)>;
+  const std::pair<const char*, Reader> readers[] = {
+      {"value", [](const QString& t) { return Credentials::WithoutValueCredentials(t); }},
+      {"text", [](const QString& t) { return Credentials::WithoutTextCredentials(t); }},
+      {"cut text", [](const QString& t) { return Credentials::WithoutCutTextCredentials(t); }},
+      {"url", [](const QString& t) { return Credentials::WithoutUrlCredentials(t); }},
+      {"headers", [](const QString& t) { return Credentials::WithoutHeaderCredentials(t); }},
+      {"form", [](const QString& t) { return Credentials::WithoutFormCredentials(t); }},
+      {"json", [](const QString& t) { return Credentials::WithoutNearJsonCredentials(t); }},
+      {"xml", [](const QString& t) { return Credentials::WithoutXmlCredentials(t); }},
+  };
+  for (const QString& text : texts) {
+    for (const auto& [name, read] : readers) {
+      Redactions::Trace trace;
+      const qsizetype refused = Redactions::Refused();
+      const std::optional<QString> once = read(text);
+      EXPECT_EQ(ValueChanges::CheckPasses(trace.Passes()), QString()) << name;
+      EXPECT_EQ(Redactions::Refused(), refused) << name;
+      if (once) {
+        EXPECT_EQ(read(*once), once) << name;
+      }
+    }
+  }
 }
 
 // A request of the corpus: a file written as an HTTP message (request
