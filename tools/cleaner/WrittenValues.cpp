@@ -87,7 +87,8 @@ bool IsReference(QStringView value) {
                             u"@Microsoft.KeyVault",
                             u"%env(",
                             u"ENC(",
-                            u"{{resolve:"}))
+                            u"{{resolve:",
+                            u"[parameters("}))
     return true;
   if (value.contains(u'{') && (value.contains(QLatin1StringView("${")) || value.contains(QLatin1StringView("{{"))))
     return true;
