@@ -462,7 +462,7 @@ TEST(CredentialsTest, JsonValuesBesideTheirNamesAndInTheirText) {
            {R"({"connectionString":"Server=db;User Id=app;Password=PW;Database=x"})",
             R"({"connectionString":"Server=db;User Id=app;Password=;Database=x"})"},
            {R"({"c":"AccountName=a;AccountKey=K1==;EndpointSuffix=x","d":"Pwd='a;b';X=1"})",
-            R"({"c":"AccountName=a;AccountKey=;EndpointSuffix=x","d":"Pwd=';';X=1"})"},
+            R"({"c":"AccountName=a;AccountKey=;EndpointSuffix=x","d":"Pwd='';X=1"})"},
            {R"({"cb":"https://h.test/cb?access_token=t1&x=1","u":"https:\/\/u:p@h.test\/"})",
             R"({"cb":"https://h.test/cb?access_token=&x=1","u":"https:\/\/h.test\/"})"},
            {R"({"note":"see https://u:p@h.test/x \"now\""})", R"({"note":"see https://h.test/x \"now\""})"},
