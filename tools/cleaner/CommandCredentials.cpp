@@ -3,9 +3,10 @@
 #include "tools/cleaner/ConfigCredentials.h"
 #include "tools/cleaner/ConnectionCredentials.h"
 #include "tools/cleaner/Credentials.h"
+#include "tools/cleaner/PlacedValues.h"
 #include "tools/cleaner/ProtocolCredentials.h"
+#include "tools/cleaner/Redactions.h"
 #include "tools/cleaner/SecretContainers.h"
-#include "tools/cleaner/LegacyEdits.h"
 #include "tools/cleaner/WrittenValues.h"
 
 #include <QHash>
@@ -61,13 +62,14 @@ class Words {
   const std::vector<Line>& lines() const { return mLines; }
   QStringView Raw(std::size_t i) const { return mText.sliced(mWords[i].start, mWords[i].end - mWords[i].start); }
 
-  // Which quotes are open at the end of word `i`, counted from the start
-  // of its line (bit 0 single, bit 1 double; an escaped quote counts not).
+  // Which quote is open at the end of word `i`, read from the start of its
+  // line (1 single, 2 double, 0 none; an escaped quote counts not, and one
+  // quote inside the other's string is a character of it).
   unsigned ParityAfter(std::size_t i) const { return mParity[i]; }
   unsigned ParityBefore(std::size_t i) const {
     return i == 0 || mWords[i - 1].line != mWords[i].line ? 0 : mParity[i - 1];
   }
-  // The first word from `i` on its line after which the open quotes are
+  // The first word from `i` on its line after which the open quote is
   // `parity`, or -1.
   std::ptrdiff_t NextWithParity(std::size_t i, unsigned parity) const { return mNext[i][parity]; }
 
@@ -78,18 +80,21 @@ class Words {
     return std::size_t(found - mWords.begin()) - 1;
   }
 
-  static unsigned QuotesIn(QStringView text) {
-    unsigned parity = 0;
+  // The quote open after `text`, when `open` was open before it. (Taking a
+  // string's content out then changes no quote open after it: "it's" in
+  // double quotes leaves none.)
+  static unsigned Advance(unsigned open, QStringView text) {
     for (qsizetype k = 0; k < text.size(); ++k) {
-      if (text.at(k) == u'\\') {
+      const QChar c = text.at(k);
+      if (c == u'\\') {
         ++k;
-      } else if (text.at(k) == u'\'') {
-        parity ^= 1;
-      } else if (text.at(k) == u'"') {
-        parity ^= 2;
+      } else if (c == u'\'' && open != 2) {
+        open ^= 1;
+      } else if (c == u'"' && open != 1) {
+        open ^= 2;
       }
     }
-    return parity;
+    return open;
   }
 
  private:
@@ -136,7 +141,7 @@ class Words {
     mNext.resize(mWords.size());
     for (const Line& line : mLines) {
       unsigned parity = 0;
-      for (std::size_t i = line.first; i < line.last; ++i) mParity[i] = parity ^= QuotesIn(Raw(i));
+      for (std::size_t i = line.first; i < line.last; ++i) mParity[i] = parity = Advance(parity, Raw(i));
       for (std::size_t i = line.last; i-- > line.first;) {
         for (unsigned p = 0; p < 4; ++p)
           mNext[i][p] = mParity[i] == p ? std::ptrdiff_t(i) : i + 1 < line.last ? mNext[i + 1][p] : -1;
@@ -151,12 +156,6 @@ class Words {
   std::vector<std::array<std::ptrdiff_t, 4>> mNext;
 };
 
-// A value taken out of its word: its quotes and the blanks between them
-// stay ('' or ' ' then stand for it), and a value written without any
-// becomes "...", so that the words after it keep their places (a mark of
-// characters a pair's name may hold, so no pair reads otherwise).
-constexpr QStringView kRemoved = u"...";
-
 // True when [from, to) holds a value written there, not code or a
 // reference to where one is kept (WrittenValues.h).
 bool HoldsWrittenValue(QStringView text, qsizetype from, qsizetype to) {
@@ -165,18 +164,20 @@ bool HoldsWrittenValue(QStringView text, qsizetype from, qsizetype to) {
     ++start;
     --end;
   }
-  qsizetype lineEnd = to;
-  while (lineEnd < text.size() && text.at(lineEnd) != u'\n' && text.at(lineEnd) != u'\r') ++lineEnd;
-  return WrittenValues::IsWritten(text.sliced(start, end - start), text.sliced(to, lineEnd - to));
+  // (What follows tells a call or a subscript by its first character: the
+  // rest of a long line is not read for each value on it.)
+  qsizetype next = to;
+  while (next < text.size() && IsBlank(text.at(next))) ++next;
+  if (next < text.size() && !IsLineEnd(text.at(next))) ++next;
+  return WrittenValues::IsWritten(text.sliced(start, end - start), text.sliced(to, next - to));
 }
 
-void BlankValue(QStringView text, qsizetype from, qsizetype to, LegacyEdits& edits) {
-  if (HoldsWrittenValue(text, from, to)) edits.Blank(text, from, to, kRemoved);
-}
-
-// What [from, to) holds goes, but for its quotes.
-void DropValue(QStringView text, qsizetype from, qsizetype to, LegacyEdits& edits) {
-  if (HoldsWrittenValue(text, from, to)) edits.Blank(text, from, to);
+// True for an apostrophe that stands between two letters or digits, which
+// opens no string as the kept text is read ("don't"): what it quotes is
+// read as a part of the word around it.
+bool IsGluedApostrophe(QStringView text, qsizetype at) {
+  return at > 0 && at + 1 < text.size() && text.at(at) == u'\'' && text.at(at - 1).isLetterOrNumber() &&
+         text.at(at + 1).isLetterOrNumber();
 }
 
 // A span without the quotes around it, when it is quoted whole.
@@ -254,6 +255,13 @@ bool IsPrompt(QStringView raw) {
   if (raw.back() == u'$' || raw.back() == u'#')
     return (body.contains(u'@') || body.contains(u':')) &&
            std::none_of(body.begin(), body.end(), [](QChar c) { return IsQuote(c) || c == u'='; });
+  return false;
+}
+
+// True when `raw` holds a quoted name closed by `quote` and a colon.
+bool ClosesName(QStringView raw, QChar quote) {
+  for (qsizetype at = raw.indexOf(quote); at >= 0; at = raw.indexOf(quote, at + 1))
+    if (at > 0 && at + 1 < raw.size() && raw.at(at + 1) == u':') return true;
   return false;
 }
 
@@ -660,9 +668,32 @@ bool IsSeparator(QStringView raw) {
          raw == QLatin1StringView(";") || raw == QLatin1StringView("&") || raw == QLatin1StringView("--");
 }
 
+// Proposes the content [from, to) of the string whose quotes stand at
+// `from - 1` and `to`. An apostrophe glued to letters on both sides opens or
+// closes no string as the kept text is read, and emptying the string must
+// not change which quotes the rest of its line pairs: glued to the option
+// before it ("-p'pw'"), the content is read as the part of a word it is,
+// when it holds no blank and the closing quote is glued too, or no quote
+// follows on the line; glued only to the word after it ("'pw'x"), the
+// string reads as running on past it, and it stays.
+void ProposeQuoted(const Reading& reading, qsizetype from, qsizetype to) {
+  const QStringView text = reading.Text();
+  if (to <= from) return;
+  const bool gluedClose = to < text.size() && IsGluedApostrophe(text, to);
+  if (!IsGluedApostrophe(text, from - 1)) {
+    if (!gluedClose) reading.Take(from, to, ValueKind::Quoted);
+    return;
+  }
+  if (!gluedClose) {
+    for (qsizetype k = to + 1; k < text.size() && !IsLineEnd(text.at(k)); ++k)
+      if (IsQuote(text.at(k)) || text.at(k) == u'`') return;
+  }
+  if (PlacedValues::IsWordText(text.sliced(from, to - from))) reading.Take(from, to, ValueKind::Word, Mark::Empty);
+}
+
 class Cleaner {
  public:
-  Cleaner(QStringView text, LegacyEdits& edits) : mWords(text), mText(text), mEdits(edits) {}
+  explicit Cleaner(const Reading& text) : mWords(text.Text()), mText(text.Text()), mReading(text) {}
 
   void Run() {
     const std::vector<Line>& lines = mWords.lines();
@@ -709,7 +740,7 @@ class Cleaner {
   qsizetype Extend(qsizetype from, qsizetype end) {
     const std::size_t word = mWords.WordAt(from);
     const unsigned open =
-        mWords.ParityBefore(word) ^ Words::QuotesIn(mText.sliced(At(word).start, from - At(word).start));
+        Words::Advance(mWords.ParityBefore(word), mText.sliced(At(word).start, from - At(word).start));
     if (mWords.ParityAfter(word) == open) return end;
     const std::ptrdiff_t closing = mWords.NextWithParity(word, open);
     return closing < 0 ? end : At(std::size_t(closing)).end;
@@ -719,24 +750,66 @@ class Cleaner {
   // line: no option, program or keyword.
   bool Quoted(std::size_t i) const { return mWords.ParityBefore(i) != 0; }
 
-  void BlankWord(std::size_t i) { BlankValue(mText, At(i).start, Extend(At(i).start, At(i).end), mEdits); }
+  // Proposes the value [from, to), an argument whole or what follows an
+  // option glued to it, when it is a written value: the content of its
+  // quotes when it is quoted whole, otherwise one word. (An argument of
+  // several words in no quotes of its own is no value of a kind, and
+  // stays.) A word taken becomes `mark`: the rules read a line by its words
+  // (how many, which is last, whether one stands alone), so a whole word
+  // taken leaves "..." and the line keeps its words; what follows an option
+  // in its word leaves the option, and "..." only before a blank or a
+  // quote.
+  void Offer(qsizetype from, qsizetype to, Mark mark = Mark::Removed) {
+    if (to <= from || !HoldsWrittenValue(mText, from, to)) return;
+    if (to - from >= 2 && IsQuote(mText.at(from)) && mText.at(to - 1) == mText.at(from)) {
+      OfferQuoted(from + 1, to - 1);
+      return;
+    }
+    if (PlacedValues::IsWord(mText, from, to)) mReading.Take(from, to, ValueKind::Word, mark);
+  }
 
-  // Drops what follows the first `mark` in the value, the value's quotes
+  void OfferQuoted(qsizetype from, qsizetype to) { ProposeQuoted(mReading, from, to); }
+
+  // Proposes the value [from, to) that a part of a word holds (after a
+  // user's ":", a pair's "="), when it is a written value: within the
+  // quotes open at `from` (up to where they close) or in none. (A word
+  // part before a blank or a quote leaves "...": "ann: 'x'" would read
+  // as a name and its literal.)
+  void OfferPart(qsizetype from, qsizetype to) {
+    if (to <= from) return;
+    const Word& word = At(mWords.WordAt(from));
+    const unsigned open =
+        Words::Advance(mWords.ParityBefore(mWords.WordAt(from)), mText.sliced(word.start, from - word.start));
+    if (open == 1 || open == 2) {
+      const qsizetype close = Search(open == 1 ? u'\'' : u'"', from);
+      if (close >= 0 && close < to) to = close;
+      if (to > from && HoldsWrittenValue(mText, from, to)) OfferQuoted(from, to);
+      return;
+    }
+    if (open == 0 && HoldsWrittenValue(mText, from, to) && PlacedValues::IsWord(mText, from, to))
+      mReading.Take(from, to, ValueKind::Word);
+  }
+
+  void BlankWord(std::size_t i) { Offer(At(i).start, Extend(At(i).start, At(i).end)); }
+
+  // What follows the first `mark` in the value goes, the value's quotes
   // kept.
   void DropAfter(Span value, QChar mark) {
     const qsizetype at = mText.sliced(value.start, value.end - value.start).indexOf(mark);
-    if (at >= 0) DropValue(mText, value.start + at + 1, value.end, mEdits);
+    if (at >= 0) OfferPart(value.start + at + 1, value.end);
   }
 
   // -------------------------------------------------------------------------
   // Key files whose lines hold a private key.
 
-  // The lines after `l` that hold a key, at most `most` of them, go whole.
-  // A line whose first word ends in a colon (a header, "Private-MAC:") is
-  // no key's: it ends them, or with `block` stays in the block; a line of
-  // dashes (a block's END, a PEM block) or the mark of a cut body ends them.
-  // (What decides is a line's first word, which no cleaning changes, so
-  // cleaning the text again reads the same lines.)
+  // The lines after `l` that hold a key, at most `most` of them, go, each
+  // one word of base64. A line whose first word is a name and a colon (a
+  // header, "Private-MAC:") is no key's: it ends them, or with `block`
+  // stays in the block; a line of dashes (a block's END, a PEM block), the
+  // mark of a cut body or a line of several words ends them.
+  // (What decides is a line's first word and how many it holds, which no
+  // cleaning changes, as a word taken leaves "...": cleaning the text again
+  // reads the same lines.)
   void KeyLines(std::size_t l, std::size_t most, bool block) {
     const std::vector<Line>& lines = mWords.lines();
     for (std::size_t next = l + 1, read = 0; next < lines.size() && read < most; ++next, ++read) {
@@ -744,11 +817,14 @@ class Cleaner {
       if (line.first == line.last) continue;
       const QStringView first = Raw(line.first);
       if (first.startsWith(QLatin1StringView("----")) || first.startsWith(QLatin1StringView("[cut:"))) return;
-      if (first.endsWith(u':')) {
+      if (first.size() > 1 && first.endsWith(u':') && std::all_of(first.begin(), first.end() - 1, IsNameChar)) {
         if (block) continue;
         return;
       }
-      mEdits.Blank(mText, At(line.first).start, At(line.last - 1).end, kRemoved);
+      // (A key's line is one word of base64: a line of words is none, and
+      // ends them.)
+      if (line.last - line.first != 1) return;
+      Offer(At(line.first).start, At(line.first).end);
     }
   }
 
@@ -764,7 +840,7 @@ class Cleaner {
       if (ok && lines > 0) KeyLines(l, std::size_t(lines), false);
     } else if ((first == QLatin1StringView("Private-MAC:") || first == QLatin1StringView("Private-Hash:")) &&
                count == 2) {
-      mEdits.Blank(mText, At(line.first + 1).start, At(line.first + 1).end, kRemoved);
+      Offer(At(line.first + 1).start, At(line.first + 1).end);
     } else if (first == QLatin1StringView("----") && count >= 4 && Raw(line.first + 1) == QLatin1StringView("BEGIN") &&
                Raw(line.last - 1) == QLatin1StringView("----") && Raw(line.last - 2) == QLatin1StringView("KEY") &&
                Raw(line.last - 3) == QLatin1StringView("PRIVATE")) {
@@ -798,23 +874,26 @@ class Cleaner {
     // The arguments, a quoted one with its blanks ("Pw 5") as one.
     const std::vector<Span> arguments = Arguments(args, line.last);
     const std::size_t count = arguments.size();
-    const auto blankLast = [&] { BlankValue(mText, arguments.back().start, arguments.back().end, mEdits); };
+    const auto blankLast = [&] { Offer(arguments.back().start, arguments.back().end); };
     // "AUTH = ..." assigns, as what a pair's cleaning leaves does: no command.
     if (count >= 1 && Raw(args).startsWith(u'=')) return;
     const bool plainly = IsUpperWord(command) || prompted || tagged;
     if ((Is(command, "AUTH") || Is(command, "AUTHENTICATE")) && count >= 1 && IsSaslMechanism(Raw(args))) {
-      // SMTP, IMAP, POP3 and the rest: the initial response, then the
-      // client's base64 lines of the exchange.
-      if (count >= 2) mEdits.Blank(mText, arguments[1].start, arguments.back().end, kRemoved);
+      // SMTP, IMAP, POP3 and the rest: the initial response (one argument),
+      // then the client's base64 lines of the exchange.
+      if (count >= 2) Offer(arguments[1].start, arguments[1].end);
       Exchange(l);
       return;
     }
     // Arguments holding a pair ("a=b", "x": y) are no command's: a pair's
     // cleaning may take the rest of the line, and with it the count of
     // arguments the commands below are told by.
+    // (A pair's name ends in a quote and a colon, "x": or 'x':; a quoted
+    // value that begins with a colon, ":", is no name, nor is what is left
+    // of it once its content is taken.)
     for (std::size_t i = args; i < line.last; ++i) {
       const QStringView raw = Raw(i);
-      if (raw.contains(u'=') || raw.contains(QLatin1StringView("\":")) || raw.contains(QLatin1StringView("':"))) return;
+      if (raw.contains(u'=') || ClosesName(raw, u'"') || ClosesName(raw, u'\'')) return;
     }
     // Redis and the stores that speak its protocol: AUTH [user] password.
     if (Is(command, "AUTH") && !tagged && (IsUpperWord(command) || prompted) && (count == 1 || count == 2)) {
@@ -826,9 +905,10 @@ class Cleaner {
       blankLast();
       return;
     }
-    // POP3 and FTP: PASS password (the rest of the line).
+    // POP3 and FTP: PASS password, the rest of the line: taken when it is
+    // one argument (a password of several words is no value of a kind).
     if (Is(command, "PASS") && plainly && count >= 1) {
-      mEdits.Blank(mText, arguments.front().start, arguments.back().end, kRemoved);
+      if (count == 1) blankLast();
       return;
     }
     // POP3: APOP user digest.
@@ -881,17 +961,20 @@ class Cleaner {
       const QStringView raw = Raw(i);
       // >password adds one, <password removes one; #hash and !hash the same
       // by its SHA-256.
-      if (raw.size() > 1 && (raw.front() == u'>' || raw.front() == u'<' || raw.front() == u'#' || raw.front() == u'!'))
-        mEdits.Blank(mText, At(i).start + 1, At(i).end);
+      if (raw.size() > 1 &&
+          (raw.front() == u'>' || raw.front() == u'<' || raw.front() == u'#' || raw.front() == u'!') &&
+          raw.sliced(1) != QLatin1StringView("...") && PlacedValues::IsWord(mText, At(i).start + 1, At(i).end))
+        mReading.Take(At(i).start + 1, At(i).end, ValueKind::Word);
     }
     return true;
   }
 
   // The lines after an AUTH or AUTHENTICATE command: each request of the
   // server for more (SMTP's 334, IMAP's and POP3's "+") is answered by the
-  // client's next line, which goes whole, whatever it holds; any other line
-  // ends the exchange. (What decides is the server's line, which no
-  // cleaning changes, so cleaning the text again reads the same exchange.)
+  // client's next line, which goes when it is one word (base64, or a quoted
+  // string); any other line ends the exchange. (What decides is the
+  // server's line, which no cleaning changes, so cleaning the text again
+  // reads the same exchange.)
   void Exchange(std::size_t l) {
     const std::vector<Line>& lines = mWords.lines();
     for (std::size_t next = l + 1, rounds = 0; next + 1 < lines.size() && rounds < 4; next += 2, ++rounds) {
@@ -902,7 +985,10 @@ class Cleaner {
       const Line& answer = lines[next + 1];
       k = answer.first;
       if (k < answer.last && (Raw(k) == QLatin1StringView("C:") || Raw(k) == QLatin1StringView("c:"))) ++k;
-      if (k < answer.last) mEdits.Blank(mText, At(k).start, At(answer.last - 1).end, kRemoved);
+      if (k < answer.last) {
+        const std::vector<Span> words = Arguments(k, answer.last);
+        if (words.size() == 1) Offer(words[0].start, words[0].end);
+      }
     }
   }
 
@@ -922,7 +1008,7 @@ class Cleaner {
     const QStringView user = text.first(slash);
     if (!std::all_of(user.begin(), user.end(), [](QChar c) { return IsNameChar(c) || c == u'$' || c == u'#'; })) return;
     const qsizetype at = text.indexOf(u'@', slash + 1);
-    DropValue(mText, value.start + offset + slash + 1, value.start + offset + (at < 0 ? text.size() : at), mEdits);
+    OfferPart(value.start + offset + slash + 1, value.start + offset + (at < 0 ? text.size() : at));
   }
 
   // -------------------------------------------------------------------------
@@ -1035,7 +1121,7 @@ class Cleaner {
           if (reads == Reads::UserColonPassword)
             DropAfter(Inner(mText, from, to), u':');
           else
-            BlankValue(mText, from, to, mEdits);
+            Offer(from, to);
         }
       }
       start = end + 1;
@@ -1053,12 +1139,12 @@ class Cleaner {
   }
 
   // The value of `part` at [from, to).
-  void Value(Part part, qsizetype from, qsizetype to) {
+  void Value(Part part, qsizetype from, qsizetype to, Mark mark = Mark::Auto) {
     to = Extend(from, to);
     const Span inner = Inner(mText, from, to);
     switch (part) {
       case Part::Whole:
-        BlankValue(mText, from, to, mEdits);
+        Offer(from, to, mark);
         break;
       case Part::AfterColon:
         DropAfter(inner, u':');
@@ -1074,13 +1160,15 @@ class Cleaner {
         break;
       case Part::PassPrefix:
         if (mText.sliced(inner.start, inner.end - inner.start).startsWith(QLatin1StringView("pass:")))
-          DropValue(mText, inner.start + 5, inner.end, mEdits);
+          OfferPart(inner.start + 5, inner.end);
         break;
       case Part::Header: {
         const QStringView header = mText.sliced(inner.start, inner.end - inner.start);
         const qsizetype colon = header.indexOf(u':');
-        if (colon > 0 && Credentials::IsCredentialHeader(header.first(colon).trimmed()))
-          DropValue(mText, inner.start + colon + 1, inner.end, mEdits);
+        // (The header's value, after the blanks that follow its colon.)
+        qsizetype value = inner.start + colon + 1;
+        while (value < inner.end && IsBlank(mText.at(value))) ++value;
+        if (colon > 0 && Credentials::IsCredentialHeader(header.first(colon).trimmed())) OfferPart(value, inner.end);
         break;
       }
       case Part::Pairs:
@@ -1088,7 +1176,7 @@ class Cleaner {
         break;
       case Part::AfterLastColon: {
         const qsizetype colon = mText.sliced(inner.start, inner.end - inner.start).lastIndexOf(u':');
-        if (colon >= 0) DropValue(mText, inner.start + colon + 1, inner.end, mEdits);
+        if (colon >= 0) OfferPart(inner.start + colon + 1, inner.end);
         break;
       }
       default:
@@ -1106,7 +1194,7 @@ class Cleaner {
       const qsizetype equals = pair.indexOf(u'=');
       if (equals > 0 && Credentials::IsCredentialName(pair.first(equals).trimmed()) &&
           !Credentials::KeptAsData(pair.first(equals).trimmed(), pair.sliced(equals + 1)))
-        DropValue(mText, start + equals + 1, end, mEdits);
+        OfferPart(start + equals + 1, end);
       start = end + 1;
     }
   }
@@ -1153,7 +1241,7 @@ class Cleaner {
     const qsizetype start = At(i).start;
     qsizetype end = Extend(start, At(i).end);
     while (end > start && QStringView(u");,").contains(mText.at(end - 1))) --end;
-    BlankValue(mText, start, end, mEdits);
+    Offer(start, end);
   }
 
   // The words [from, to) after a row's program and subcommand.
@@ -1172,7 +1260,7 @@ class Cleaner {
           const QStringView raw = Raw(i);
           const qsizetype equals = raw.indexOf(u'=');
           if (!IsOption(raw) && equals > 0 && IsNameChar(raw.front()))
-            BlankValue(mText, At(i).start + equals + 1, Extend(At(i).start + equals + 1, At(i).end), mEdits);
+            Offer(At(i).start + equals + 1, Extend(At(i).start + equals + 1, At(i).end), Mark::Auto);
         }
         return;
       case Part::UserSlash:
@@ -1195,7 +1283,7 @@ class Cleaner {
           else if (!raw.startsWith(QLatin1StringView("--")) && raw.contains(u'b'))
             batch = true;
         }
-        if (batch && last) BlankValue(mText, last->start, last->end, mEdits);
+        if (batch && last) Offer(last->start, last->end);
         return;
       }
       case Part::NthPositional: {
@@ -1224,7 +1312,7 @@ class Cleaner {
           const qsizetype colon = word.indexOf(u':');
           const qsizetype at = word.lastIndexOf(u'@');
           if (colon > 0 && at > colon + 1 && !word.contains(QLatin1StringView("://")))
-            DropValue(mText, value.start + colon + 1, value.start + at, mEdits);
+            OfferPart(value.start + colon + 1, value.start + at);
         }
         return;
       case Part::KeyValueWords:
@@ -1281,7 +1369,7 @@ class Cleaner {
       for (QLatin1StringView spelling : spellings) {
         if (raw == spelling) {
           if ((row.take & kNext) && i + 1 < to && !IsOption(Raw(i + 1)))
-            Value(row.part, At(i + 1).start, At(i + 1).end);
+            Value(row.part, At(i + 1).start, At(i + 1).end, Mark::Removed);
         } else if ((row.take & kEquals) && raw.size() > spelling.size() && raw.startsWith(spelling) &&
                    raw.at(spelling.size()) == u'=') {
           Value(row.part, At(i).start + spelling.size() + 1, At(i).end);
@@ -1307,10 +1395,10 @@ class Cleaner {
       const QStringView name = item.first(colon);
       const bool json = item.sliced(colon).startsWith(QLatin1StringView(":="));
       const bool secret = json ? Credentials::IsCredentialName(name) : Credentials::IsCredentialHeader(name);
-      if (secret) DropValue(mText, inner.start + colon + (json ? 2 : 1), inner.end, mEdits);
+      if (secret) OfferPart(inner.start + colon + (json ? 2 : 1), inner.end);
     } else if (equals > 0 && item.sliced(equals).startsWith(QLatin1StringView("=="))) {
       if (Credentials::IsCredentialName(item.first(equals), Credentials::Place::Query))
-        DropValue(mText, inner.start + equals + 2, inner.end, mEdits);
+        OfferPart(inner.start + equals + 2, inner.end);
     }
   }
 
@@ -1378,7 +1466,7 @@ class Cleaner {
             quote.isNull() ? inner.start + end : Extend(inner.start + equals + 1, inner.start + end);
         if (std::any_of(std::begin(kPasswordVariables), std::end(kPasswordVariables),
                         [&](QLatin1StringView known) { return name == known; }))
-          BlankValue(mText, inner.start + equals + 1, valueEnd, mEdits);
+          Offer(inner.start + equals + 1, valueEnd, Mark::Auto);
         return;
       }
     }
@@ -1451,13 +1539,13 @@ class Cleaner {
       // a literal reads the same when the text is cleaned again.)
       const qsizetype close = Search(quote, at + 1);
       if (close < 0) return false;
-      DropValue(mText, at + 1, close, mEdits);
+      if (HoldsWrittenValue(mText, at + 1, close)) OfferQuoted(at + 1, close);
       return true;
     }
     if (mText.sliced(at, word.end - at).startsWith(QLatin1StringView("0x"), Qt::CaseInsensitive)) {
       qsizetype end = at + 2;
       while (end < word.end && IsAlnum(mText.at(end))) ++end;
-      DropValue(mText, at + 2, end, mEdits);
+      OfferPart(at + 2, end);
       return true;
     }
     if (!bare || !(IsAlnum(quote) || quote == u'_')) return false;
@@ -1468,7 +1556,7 @@ class Cleaner {
     // An identifier ends its word or its statement's clause; one before
     // "=" or another mark is a pair's name, no password.
     if (end < word.end && !QStringView(u";,)").contains(mText.at(end))) return false;
-    BlankValue(mText, at, end, mEdits);
+    Offer(at, end);
     return true;
   }
 
@@ -1524,7 +1612,7 @@ class Cleaner {
         const qsizetype start = at.start + lead + open + 1;
         if (start < at.end && IsQuote(mText.at(start))) {
           const qsizetype close = Search(mText.at(start), start + 1);
-          if (close >= 0) DropValue(mText, start + 1, close, mEdits);
+          if (close >= 0 && HoldsWrittenValue(mText, start + 1, close)) OfferQuoted(start + 1, close);
         }
         continue;
       }
@@ -1577,7 +1665,7 @@ class Cleaner {
 
   Words mWords;
   QStringView mText;
-  LegacyEdits& mEdits;
+  const Reading& mReading;
   // Stretches of a line known to hold no single or double quote.
   Stretch mNoSingle, mNoDouble;
   std::vector<const Program*> mPrograms;
@@ -1633,9 +1721,8 @@ QStringView NameBefore(QStringView text, qsizetype end) {
   return BeginsName(text, start) ? text.sliced(start, stop - start) : QStringView();
 }
 
-QString WithoutNamedLiterals(const QString& text) {
-  const QStringView view(text);
-  LegacyEdits edits;
+void ProposeNamedLiterals(const Reading& text) {
+  const QStringView view = text.Text();
   qsizetype noSingle = -1, noDouble = -1;
   for (qsizetype at = 0; at < view.size(); ++at) {
     // A quote after "=", ":" or "=>" (and blanks) that opens a literal: what
@@ -1664,35 +1751,28 @@ QString WithoutNamedLiterals(const QString& text) {
     const QStringView value = view.sliced(at + 1, close - at - 1);
     if (!value.isEmpty() && !name.isEmpty() && Credentials::IsCredentialName(name) &&
         !Credentials::KeptAsData(name, value) && WrittenValues::IsWritten(value, {}))
-      edits.Blank(view, at + 1, close);
+      ProposeQuoted(text, at + 1, close);
   }
-  return edits.Apply(text);
 }
 
 }  // namespace
 
-// How many times at most commands and literals are read in turn.
-constexpr int kRounds = 4;
-
-QString Without(const QString& text) {
-  const QStringView view(text);
+void Propose(const Reading& text) {
+  const QStringView view = text.Text();
   // Every shape stands after a blank, a line end, "=", ":" or "(".
   if (std::none_of(view.begin(), view.end(),
                    [](QChar c) { return IsBlank(c) || IsLineEnd(c) || c == u'=' || c == u':' || c == u'('; }))
-    return text;
-  // What one rule takes out may change how another reads the line (a
-  // value ":" reads as a pair's '":', which keeps a line from being read
-  // as a command, and "" does not): commands and literals are read again
-  // until nothing changes. A text that loses nothing is read once.
-  QString clean = text;
-  for (int round = 0; round < kRounds; ++round) {
-    LegacyEdits edits;
-    Cleaner(QStringView(clean), edits).Run();
-    QString next = WithoutNamedLiterals(edits.Apply(clean));
-    if (next == clean) break;
-    clean = std::move(next);
-  }
-  return clean;
+    return;
+  // Commands and literals read the same text: where both find one value,
+  // it is taken once.
+  Cleaner(text).Run();
+  ProposeNamedLiterals(text);
+}
+
+QString Without(const QString& text) {
+  Redactions edits(text);
+  Propose(edits.Whole());
+  return edits.Apply();
 }
 
 QString WithoutPlaced(const QString& text) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/cleaner/Redactions.h"
+
 #include <QString>
 
 // Passwords that commands, statements and key files carry by their place,
@@ -26,12 +28,18 @@
 //   - key files other than PEM blocks (PuTTY's Private-Lines and
 //     Private-MAC, SSH2 key blocks, minisign and signify secret keys).
 // Each shape is in a table (CommandCredentials.cpp) with its program or
-// standard. A value taken out keeps its quotes and the blanks between them
-// ('' or ' ' then stand for it) and one written without any becomes "...",
-// so the words around it keep their places, every quote still pairs with
-// the one it did, and cleaning the text again finds nothing more.
+// standard. Each value is proposed as what it is: the content of its quotes
+// (which stay, '' then standing for it), one word, or the part of a word
+// after a user's ":" or a pair's "=". A word taken where the word after it
+// would be read as the value in its place leaves "...", so the words around
+// it keep their places and cleaning the text again finds nothing more. A
+// value of several words in no quotes of its own (PASS two words) is no
+// value of a kind, and stays.
 namespace CommandCredentials {
 
+void Propose(const Reading& text);
+
+// `text` cleaned by Propose alone, in one pass.
 QString Without(const QString& text);
 
 // What commands, statements, key files, configuration syntaxes

@@ -2,7 +2,8 @@
 
 #include "tools/cleaner/Credentials.h"
 #include "tools/cleaner/PlacedValues.h"
-#include "tools/cleaner/LegacyEdits.h"
+#include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/WrittenValues.h"
 
 #include <QStringList>
 #include <QStringView>
@@ -82,14 +83,11 @@ std::vector<Span> WordsOf(QStringView text, Span line) {
 
 QStringView Slice(QStringView text, Span span) { return text.sliced(span.start, span.end - span.start); }
 
-using PlacedValues::IsReference;
-using PlacedValues::kRemoved;
 using PlacedValues::Unquoted;
 
-// The value `value` of `text` goes, as PlacedValues::Blank says.
-void BlankValue(QStringView text, Span value, LegacyEdits& edits) {
-  if (!value.empty()) PlacedValues::Blank(text, value.start, value.end, edits);
-}
+// What ends a word: a blank or a line end, a quote, a bracket or a
+// separator.
+bool IsStop(QChar c) { return c.isSpace() || IsQuote(c) || QStringView(u"()[]{}<>,;&").contains(c); }
 
 // A scalar that begins at or after `from` on its line (blanks skipped):
 // a quoted string with its quotes, or the words up to a comment (" #"),
@@ -166,7 +164,7 @@ bool NamesSecret(QStringView name, QStringView value) {
 
 class Reader {
  public:
-  Reader(QStringView text, LegacyEdits& edits) : mText(text), mLines(LinesOf(text)), mEdits(edits) {}
+  explicit Reader(const Reading& text) : mReading(text), mText(text.Text()), mLines(LinesOf(mText)) {}
 
   void Run() {
     if (Has("define")) Defines();
@@ -199,6 +197,36 @@ class Reader {
     return end < 0 ? Span{} : Span{at, end};
   }
 
+  // The value `value`: the content of its quotes when it is quoted whole,
+  // otherwise one word (several words are no word, and stay).
+  void Take(Span value, Mark mark = Mark::Auto) const {
+    PlacedValues::Propose(mReading, value.start, value.end, ValueKind::Word, mark);
+  }
+
+  // A scalar that runs to the end of its line (or a comment) after its
+  // key's ":" or its name's "=": quoted, or the rest of its setting's line.
+  void TakeSetting(Span value) const { PlacedValues::Propose(mReading, value.start, value.end, ValueKind::Setting); }
+
+  // The part [from, to) of a word (what follows a user and its ":"), within
+  // the quotes the word is written in or in none.
+  void TakePart(qsizetype from, qsizetype to, bool quoted, Mark mark = Mark::Auto) const {
+    if (to <= from) return;
+    const QStringView value = mText.sliced(from, to - from);
+    if (value == QLatin1StringView("...") || WrittenValues::IsReference(value)) return;
+    if (quoted)
+      mReading.Take(from, to, ValueKind::Quoted);
+    else if (PlacedValues::IsWord(mText, from, to))
+      mReading.Take(from, to, ValueKind::Word, mark);
+  }
+
+  // A password (or its hash) that a file's shape places between its
+  // separators, as one word. (A crypt hash, "$y$...", may read as a
+  // variable: here it is none.)
+  void TakeHash(qsizetype from, qsizetype to, Mark mark = Mark::Auto) const {
+    if (to > from && mText.sliced(from, to - from) != QLatin1StringView("...") && PlacedValues::IsWord(mText, from, to))
+      mReading.Take(from, to, ValueKind::Word, mark);
+  }
+
   qsizetype SkipBlanks(qsizetype at, bool lines = false) const {
     while (at < mText.size() && (IsBlank(mText.at(at)) || (lines && IsLineEnd(mText.at(at))))) ++at;
     return at;
@@ -224,7 +252,7 @@ class Reader {
       const Span value = QuotedAt(k + 1);
       if (value.empty()) continue;
       const QStringView key = Unquoted(At(name));
-      if (IsOneOf(key, kKeysAndSalts) || NamesSecret(key, At(value))) BlankValue(mText, value, mEdits);
+      if (IsOneOf(key, kKeysAndSalts) || NamesSecret(key, At(value))) Take(value);
     }
   }
 
@@ -249,8 +277,9 @@ class Reader {
         if (valueEnd < 0) break;
         valueEnd += valueStart;
         const QStringView name = mText.sliced(nameStart, nameEnd - nameStart).trimmed();
-        if (NamesSecret(name, mText.sliced(valueStart, valueEnd - valueStart)))
-          BlankValue(mText, {valueStart, valueEnd}, mEdits);
+        const QStringView value = mText.sliced(valueStart, valueEnd - valueStart);
+        if (NamesSecret(name, value) && !value.trimmed().isEmpty() && !WrittenValues::IsReference(value))
+          mReading.Take(valueStart, valueEnd, ValueKind::ElementText);
         break;
       }
     }
@@ -272,7 +301,7 @@ class Reader {
       const auto member = [&](std::size_t m) {
         const std::optional<YamlKey> other = KeyOf(mText, mLines[m]);
         if (other && other->column == key->column && Is(At(other->key), QLatin1StringView("value")))
-          BlankValue(mText, ScalarAt(mText, other->value, mLines[m].end), mEdits);
+          TakeSetting(ScalarAt(mText, other->value, mLines[m].end));
       };
       for (std::size_t m = l + 1; m < mLines.size(); ++m) {
         const qsizetype indent = Indent(mText, mLines[m]);
@@ -360,7 +389,7 @@ class Reader {
       if (member.compare(name, anyCase ? Qt::CaseInsensitive : Qt::CaseSensitive) != 0) continue;
       const qsizetype colon = SkipBlanks(string.end);
       if (colon >= mText.size() || mText.at(colon) != u':') continue;
-      BlankValue(mText, QuotedAt(colon + 1), mEdits);
+      Take(QuotedAt(colon + 1));
     }
   }
 
@@ -380,7 +409,7 @@ class Reader {
           if (indent == mLines[m].end - mLines[m].start) return true;
           if (!other || other->column != key->column) return indent > key->column;
           if (Is(At(other->key), QLatin1StringView("Default")))
-            BlankValue(mText, ScalarAt(mText, other->value, mLines[m].end), mEdits);
+            TakeSetting(ScalarAt(mText, other->value, mLines[m].end));
           return true;
         };
         for (std::size_t m = l + 1; m < mLines.size() && member(m); ++m) {
@@ -394,7 +423,7 @@ class Reader {
         const QStringView next = At(mLines[l + 1]);
         const qsizetype equals = next.indexOf(u'=');
         if (next.trimmed().startsWith(QLatin1StringView("param ")) && equals > 0)
-          BlankValue(mText, QuotedAt(mLines[l + 1].start + equals + 1), mEdits);
+          Take(QuotedAt(mLines[l + 1].start + equals + 1));
       }
     }
     // JSON in text.
@@ -433,17 +462,18 @@ class Reader {
         const std::optional<YamlKey> member = KeyOf(mText, line);
         if (member && Is(At(member->key), QLatin1StringView("list"))) continue;
         if (member && Is(At(member->key), QLatin1StringView("password"))) {
-          BlankValue(mText, ScalarAt(mText, member->value, line.end), mEdits);
+          TakeSetting(ScalarAt(mText, member->value, line.end));
           continue;
         }
         // A user as a flow mapping: - {name: u, password: pw, type: text}.
         const qsizetype at = At(line).indexOf(QLatin1StringView("password:"));
         if (at > 0 && QStringView(u"{, ").contains(mText.at(line.start + at - 1))) {
-          BlankValue(mText, ScalarAt(mText, line.start + at + 9, line.end, u",}"), mEdits);
+          Take(ScalarAt(mText, line.start + at + 9, line.end, u",}"));
           continue;
         }
         if (member) continue;
-        // A line of the list: user:password, also as an item.
+        // A line of the list: user:password, also as an item; the password
+        // is the rest of the line, or a part of its quotes.
         qsizetype start = line.start + indent;
         if (mText.at(start) == u'-' && start + 1 < line.end && IsBlank(mText.at(start + 1))) start += 2;
         const Span entry = ScalarAt(mText, start, line.end);
@@ -451,10 +481,14 @@ class Reader {
         const qsizetype colon = text.indexOf(u':');
         if (colon <= 0) continue;
         const QStringView password = text.sliced(colon + 1);
-        // RANDOM (or R) asks cloud-init to make one up.
-        if (IsOneOf(password, {"RANDOM", "R"})) continue;
+        // RANDOM (or R) asks cloud-init to make one up; "user: x" is a
+        // mapping.
+        if (IsOneOf(password, {"RANDOM", "R"}) || password.startsWith(u' ') || password.startsWith(u'\t')) continue;
         const qsizetype from = entry.start + (text.data() - At(entry).data()) + colon + 1;
-        if (from < entry.end) mEdits.Blank(mText, from, from + password.size(), kRemoved);
+        // (A crypt hash, "$y$...", may read as a variable: here it is none.)
+        if (from < entry.end && password != QLatin1StringView("..."))
+          mReading.Take(from, from + password.size(),
+                        IsQuote(mText.at(entry.start)) ? ValueKind::Quoted : ValueKind::Setting);
       }
     }
   }
@@ -500,7 +534,11 @@ class Reader {
             word != QLatin1StringView("{send"))
           continue;
         std::size_t value = i + 1;
-        if (At(words[value]) == QLatin1StringView("--") && value + 1 < words.size()) ++value;
+        if (At(words[value]) == QLatin1StringView("--")) {
+          // (The end of send's options, and no answer after it.)
+          if (value + 1 == words.size()) return false;
+          ++value;
+        }
         at = words[value].start;
         break;
       }
@@ -508,17 +546,22 @@ class Reader {
     if (at < 0) return false;
     at = SkipBlanks(at);
     Span value = QuotedAt(at);
+    bool quoted = false;
     if (value.empty()) {
       value = {at, at};
-      while (value.end < line.end && !LegacyEdits::IsStop(mText.at(value.end))) ++value.end;
+      while (value.end < line.end && !IsStop(mText.at(value.end))) ++value.end;
     } else {
       value = {value.start + 1, value.end - 1};
+      quoted = true;
     }
     // The keys that end the answer stay: \r, \n.
     while (value.end - value.start >= 2 && mText.at(value.end - 2) == u'\\' &&
            (mText.at(value.end - 1) == u'r' || mText.at(value.end - 1) == u'n'))
       value.end -= 2;
-    if (!value.empty() && !IsReference(At(value))) mEdits.Blank(mText, value.start, value.end, kRemoved);
+    // (An answer that is a word of its own leaves "...", so the line keeps
+    // its words.)
+    if (!value.empty() && WrittenValues::IsWritten(At(value), {}))
+      TakePart(value.start, value.end, quoted, Mark::Removed);
     return true;
   }
 
@@ -557,7 +600,7 @@ class Reader {
         name = mText.sliced(start, end - start);
       }
       const Span value = QuotedAt(at + 1);
-      if (!value.empty() && NamesSecret(name, At(value))) BlankValue(mText, value, mEdits);
+      if (!value.empty() && NamesSecret(name, At(value))) Take(value);
     }
   }
 
@@ -580,8 +623,7 @@ class Reader {
           const Span value = ScalarAt(mText, line.start + at + 1, line.end, u",}");
           if (value.empty()) break;
           // (A call, pwd: passwordPrompt(), asks for the secret.)
-          if (!IsQuote(mText.at(value.start)) && !At(value).contains(u'(') && NamesSecret(name, At(value)))
-            BlankValue(mText, value, mEdits);
+          if (!IsQuote(mText.at(value.start)) && !At(value).contains(u'(') && NamesSecret(name, At(value))) Take(value);
           at = value.end - line.start;
           while (at < text.size() && IsBlank(text.at(at))) ++at;
           if (at >= text.size() || text.at(at) != u',') break;
@@ -611,27 +653,43 @@ class Reader {
       const qsizetype value = tag.indexOf(QLatin1StringView(" value="));
       if (value < 0) continue;
       const Span quoted = QuotedAt(open + value + 7);
-      if (!quoted.empty() && NamesSecret(Unquoted(At(name)), At(quoted))) BlankValue(mText, quoted, mEdits);
+      if (!quoted.empty() && NamesSecret(Unquoted(At(name)), At(quoted))) Take(quoted);
     }
   }
 
   // -------------------------------------------------------------------------
   // OpenVPN's static keys (tls-auth, tls-crypt, secret) and tls-crypt-v2
-  // keys: every line between BEGIN and END; an inline auth-user-pass
+  // keys: the lines between BEGIN and END; an inline auth-user-pass
   // block's password.
   void KeyBlocks() {
     for (std::size_t l = 0; l < mLines.size(); ++l) {
       const QStringView line = At(mLines[l]).trimmed();
-      // An inline <auth-user-pass>: the user's line, then the password's.
+      // An inline <auth-user-pass>: the user's line, then the password's,
+      // taken when it is one word (or one quoted string). What stands for
+      // it keeps its line, so no line after it is read as the password.
       if (line == QLatin1StringView("<auth-user-pass>") && l + 2 < mLines.size() &&
-          !At(mLines[l + 2]).trimmed().startsWith(u'<')) {
-        mEdits.Blank(mText, mLines[l + 2].start, mLines[l + 2].end, kRemoved);
+          !At(mLines[l + 1]).trimmed().startsWith(u'<') && !At(mLines[l + 2]).trimmed().startsWith(u'<')) {
+        const std::vector<Span> words = WordsOf(mText, mLines[l + 2]);
+        if (words.size() == 1) Take(words[0], Mark::Removed);
         continue;
       }
-      if (!line.startsWith(QLatin1StringView("-----BEGIN OpenVPN")) || !line.contains(QLatin1StringView("key")))
+      if (!line.startsWith(QLatin1StringView("-----BEGIN OpenVPN")) || !line.contains(QLatin1StringView("key")) ||
+          !line.endsWith(QLatin1StringView("-----")))
         continue;
-      for (++l; l < mLines.size() && !At(mLines[l]).trimmed().startsWith(QLatin1StringView("-----END")); ++l)
-        if (!mLines[l].empty()) mEdits.Blank(mText, mLines[l].start, mLines[l].end, kRemoved);
+      // From the line after BEGIN to the start of the END line (or the
+      // text's end, where it was cut inside the block); a block that another
+      // BEGIN or END line ends is none.
+      qsizetype from = mLines[l].end;
+      if (from < mText.size()) from += mText.sliced(from).startsWith(QLatin1StringView("\r\n")) ? 2 : 1;
+      for (++l; l < mLines.size() && !At(mLines[l]).contains(QLatin1StringView("-----END")) &&
+                !At(mLines[l]).contains(QLatin1StringView("-----BEGIN"));
+           ++l) {
+      }
+      const bool ends = l == mLines.size() || At(mLines[l]).trimmed().startsWith(QLatin1StringView("-----END "));
+      const qsizetype to = l < mLines.size() ? mLines[l].start : mText.size();
+      if (ends && from < to) mReading.Take(from, to, ValueKind::KeyBlock);
+      // (The line that ended it is read again: it may begin a block.)
+      if (l < mLines.size()) --l;
     }
   }
 
@@ -659,8 +717,7 @@ class Reader {
       const std::vector<Span> fields = Fields(mLines[l]);
       if (fields.size() != names.size()) continue;
       for (std::size_t i : secret)
-        if (!Credentials::KeptAsData(Unquoted(At(names[i]).trimmed()), Unquoted(At(fields[i]))))
-          BlankValue(mText, fields[i], mEdits);
+        if (!Credentials::KeptAsData(Unquoted(At(names[i]).trimmed()), Unquoted(At(fields[i])))) Take(fields[i]);
     }
   }
 
@@ -726,12 +783,17 @@ class Reader {
     if (words.empty()) return;
     const QStringView first = At(words[0]);
     if (first.startsWith(u'#') || first.startsWith(QLatin1StringView("//"))) return;
-    const auto blankWord = [&](std::size_t i) {
-      if (i < words.size()) BlankValue(mText, words[i], mEdits);
+    // The rules below know a line by its words and where they stand: a
+    // word taken leaves "..." (a quoted one its quotes), so the line keeps
+    // its words and reads the same when it is cleaned again.
+    const auto takeWord = [&](std::size_t i) {
+      if (i < words.size()) Take(words[i], Mark::Removed);
     };
-    const auto blankRest = [&](std::size_t i) {
-      if (i < words.size() && !IsReference(At(words[i])))
-        mEdits.Blank(mText, words[i].start, words.back().end, kRemoved);
+    // The rest of the line from word `i`, where no "=" or ":" stands before
+    // it: one word, or one quoted string. (Several words are no value of a
+    // kind, and stay.)
+    const auto takeRest = [&](std::size_t i) {
+      if (i + 1 == words.size()) Take(words[i], Mark::Removed);
     };
 
     // A directive named for a password, then its value alone:
@@ -752,7 +814,7 @@ class Reader {
         !At(words[valueWord]).startsWith(u'=') && !At(words[valueWord]).startsWith(u':') &&
         !Credentials::KeptAsData(first, Unquoted(At(words[valueWord]))) &&
         !IsOneOf(Unquoted(At(words[valueWord])), {"true", "false", "yes", "no", "on", "off"})) {
-      blankWord(valueWord);
+      takeWord(valueWord);
       return;
     }
     // IPsec secrets (strongSwan's ipsec.secrets, Libreswan):
@@ -762,9 +824,9 @@ class Reader {
       if (At(words[i]) != QLatin1StringView(":")) continue;
       const QStringView type = At(words[i + 1]);
       if (IsOneOf(type, {"PSK", "EAP", "XAUTH", "NTLM"}))
-        blankWord(i + 2);
+        takeWord(i + 2);
       else if (IsOneOf(type, {"RSA", "ECDSA", "BLISS", "PKCS8", "P12", "PKCS12", "PIN"}) && i + 3 < words.size())
-        blankWord(i + 3);
+        takeWord(i + 3);
       return;
     }
     // wpa_supplicant, hostapd and NetworkManager keyfiles: psk="pw", a
@@ -775,8 +837,12 @@ class Reader {
                               {"psk", "wpa_psk", "wpa_passphrase", "sae_password", "wep_key0", "wep_key1", "wep_key2",
                                "wep_key3", "wep-key0", "wep-key1", "wep-key2", "wep-key3", "private_key_passwd",
                                "private_key2_passwd", "private-key-password", "leap-password", "password-raw"})) {
-      // (A keyfile's value runs to the end of its line.)
-      BlankValue(mText, {words[0].start + equals + 1, words.back().end}, mEdits);
+      // (A keyfile's value runs to the end of its line, from the first word
+      // after "=".)
+      const qsizetype from = equals + 1 < first.size() ? words[0].start + equals + 1
+                             : words.size() > 1        ? words[1].start
+                                                       : words[0].end;
+      TakeSetting({from, words.back().end});
       return;
     }
     if (words.size() == 1) {
@@ -790,7 +856,7 @@ class Reader {
             })) {
           qsizetype end = first.indexOf(u':', close);
           if (end < 0) end = first.size();
-          if (end > close + 1) mEdits.Blank(mText, words[0].start + close + 1, words[0].start + end, kRemoved);
+          if (end > close + 1) TakeHash(words[0].start + close + 1, words[0].start + end);
         }
       }
       HashByPlace(words[0]);
@@ -803,37 +869,36 @@ class Reader {
     if (words.size() == 2 && IsRelay(first)) {
       const QStringView credentials = At(words[1]);
       const qsizetype colon = credentials.indexOf(u':');
-      if (colon > 0 && colon + 1 < credentials.size())
-        mEdits.Blank(mText, words[1].start + colon + 1, words[1].end, kRemoved);
+      if (colon > 0 && colon + 1 < credentials.size()) TakePart(words[1].start + colon + 1, words[1].end, false);
       return;
     }
     // PgBouncer's userlist.txt: "user" "password", a file of such lines
     // alone (two quoted words in other text are no password).
     if (IsUserlistLine(words) && EveryLine(&Reader::IsUserlistLine, mUserlist)) {
-      blankWord(1);
+      takeWord(1);
       return;
     }
     // PPP's chap-secrets and pap-secrets: client server secret [addresses],
     // the server most often "*".
     if (words.size() >= 3 && words.size() <= 4 && At(words[1]) == QLatin1StringView("*") && IsQuote(first.front()) &&
         IsQuote(At(words[2]).front())) {
-      blankWord(2);
+      takeWord(2);
       return;
     }
     // Net-SNMP: createUser name auth-protocol auth-pass [priv-protocol
     // priv-pass]; the v1/v2c community strings of rocommunity,
     // rwcommunity (and their IPv6 forms) and com2sec name source community.
     if (first == QLatin1StringView("createUser") && words.size() >= 4) {
-      blankWord(3);
-      if (words.size() >= 6) blankWord(5);
+      takeWord(3);
+      if (words.size() >= 6) takeWord(5);
       return;
     }
     if (IsOneOf(first, {"rocommunity", "rwcommunity", "rocommunity6", "rwcommunity6"}) && words.size() >= 2) {
-      blankWord(1);
+      takeWord(1);
       return;
     }
     if (first == QLatin1StringView("com2sec") && words.size() == 4) {
-      blankWord(3);
+      takeWord(3);
       return;
     }
     // Squid: cache_peer ... login=user:password.
@@ -842,14 +907,14 @@ class Reader {
         const QStringView text = At(word);
         const qsizetype colon = text.indexOf(u':');
         if (text.startsWith(QLatin1StringView("login=")) && colon > 6 && colon + 1 < text.size())
-          mEdits.Blank(mText, word.start + colon + 1, word.end, kRemoved);
+          TakePart(word.start + colon + 1, word.end, false);
       }
       return;
     }
     // NTP and chrony key files: id type key, a file of such lines alone
     // ("2 MD5 collisions" in a note is none).
     if (IsNtpKeyLine(words) && EveryLine(&Reader::IsNtpKeyLine, mNtpKeys)) {
-      blankWord(2);
+      takeWord(2);
       return;
     }
     // A client's run-control file (.curlrc): user = "user:password",
@@ -864,9 +929,8 @@ class Reader {
         const QStringView password = colon < 0 ? QStringView() : text.sliced(colon + 1);
         // (user:group of a container, "1000:1000", is no password.)
         const bool ids = std::all_of(text.begin(), text.end(), [](QChar c) { return IsDigit(c) || c == u':'; });
-        if (colon > 0 && !password.isEmpty() && !ids && !IsReference(password) &&
-            !text.contains(QLatin1StringView("//")))
-          mEdits.Blank(mText, from, from + password.size(), kRemoved);
+        if (colon > 0 && !password.isEmpty() && !ids && !text.contains(QLatin1StringView("//")))
+          TakePart(from, from + password.size(), text.size() < At(words[value]).size());
       }
       return;
     }
@@ -875,13 +939,12 @@ class Reader {
     if (first == QLatin1StringView("user")) {
       for (std::size_t i = 2; i + 1 < words.size(); ++i)
         if (At(words[i]) == QLatin1StringView("insecure-password") || At(words[i]) == QLatin1StringView("password"))
-          blankWord(i + 1);
+          takeWord(i + 1);
     }
     if (first == QLatin1StringView("stats") && words.size() == 3 && At(words[1]) == QLatin1StringView("auth")) {
       const QStringView credentials = At(words[2]);
       const qsizetype colon = credentials.indexOf(u':');
-      if (colon > 0 && colon + 1 < credentials.size())
-        mEdits.Blank(mText, words[2].start + colon + 1, words[2].end, kRemoved);
+      if (colon > 0 && colon + 1 < credentials.size()) TakePart(words[2].start + colon + 1, words[2].end, false);
       return;
     }
     // Kickstart: rootpw [--plaintext | --iscrypted] pw, sshpw ... pw, and
@@ -891,12 +954,12 @@ class Reader {
         const QStringView word = At(words[i]);
         for (const QLatin1StringView option : {QLatin1StringView("--password"), QLatin1StringView("--wpakey")}) {
           if (word.startsWith(option) && word.size() > option.size() && word.at(option.size()) == u'=')
-            BlankValue(mText, {words[i].start + option.size() + 1, words[i].end}, mEdits);
+            Take({words[i].start + option.size() + 1, words[i].end});
           else if (word == option && i + 1 < words.size())
-            blankWord(i + 1);
+            takeWord(i + 1);
         }
       }
-      // rootpw's and sshpw's password: the word that is no option.
+      // rootpw's and sshpw's password: the last word that is no option.
       // (A line of its own: rootpw pw, or with its options; "rootpw is
       // set" is prose.)
       const bool options = std::any_of(words.begin() + 1, words.end(),
@@ -908,7 +971,7 @@ class Reader {
           // (slapd.conf's rootpw {SSHA}hash keeps its scheme.)
           const qsizetype scheme = At(words[i]).startsWith(u'{') ? At(words[i]).indexOf(u'}') + 1 : 0;
           if (!At(words[i - 1]).startsWith(QLatin1StringView("--password")) && words[i].start + scheme < words[i].end)
-            mEdits.Blank(mText, words[i].start + scheme, words[i].end, kRemoved);
+            Take({words[i].start + scheme, words[i].end}, Mark::Removed);
           break;
         }
       }
@@ -923,14 +986,14 @@ class Reader {
          (At(words[2]) == QLatin1StringView("string") &&
           (At(words[1]).endsWith(QLatin1StringView("/wireless_wpa")) ||
            At(words[1]).endsWith(QLatin1StringView("/wireless_wep")))))) {
-      blankRest(3);
+      takeRest(3);
       return;
     }
     // A Dockerfile's ENV NAME value (the form without "="): the value is
     // the rest of the line.
     if (Is(first, QLatin1StringView("ENV")) && words.size() >= 3 && !At(words[1]).contains(u'=') &&
         NamesSecret(At(words[1]), At(words[2]))) {
-      blankRest(2);
+      takeRest(2);
       return;
     }
     // IRC services: /msg NickServ IDENTIFY [account] password (also
@@ -940,23 +1003,24 @@ class Reader {
       if (word.startsWith(u':')) word = word.sliced(1);
       if (Is(word, QLatin1StringView("IDENTIFY")) && words.size() - i <= 3 &&
           (Is(At(words[i - 1]), QLatin1StringView("NickServ")) || (i == 1 && Is(first, QLatin1StringView("/ns"))))) {
-        blankWord(words.size() - 1);
+        takeWord(words.size() - 1);
         return;
       }
     }
     if (first == QLatin1StringView("OPER") && words.size() == 3) {
-      blankWord(2);
+      takeWord(2);
       return;
     }
     // git's configuration file: extraheader = Authorization: Basic ...
     if (Is(first, QLatin1StringView("extraheader")) && words.size() >= 4 && At(words[1]) == QLatin1StringView("=")) {
       const QStringView header = At(words[2]);
-      if (header.endsWith(u':') && Credentials::IsCredentialHeader(header.chopped(1))) blankRest(3);
+      if (header.endsWith(u':') && Credentials::IsCredentialHeader(header.chopped(1)))
+        TakeSetting({words[3].start, words.back().end});
       return;
     }
     // isync's mbsync: Pass password.
     if (mMailSync && first == QLatin1StringView("Pass") && words.size() == 2) {
-      blankWord(1);
+      takeWord(1);
       return;
     }
   }
@@ -966,13 +1030,16 @@ class Reader {
     const QStringView text = At(line);
     if (!text.contains(QLatin1StringView(":["))) return false;
     const QStringList fields = text.toString().split(u':');
-    if (fields.size() < 6 || fields[2].size() != 32 || fields[3].size() != 32 || !fields[4].startsWith(u'[') ||
+    // (A hash taken leaves "...", so the line reads as this file's when it
+    // is cleaned again.)
+    const auto hash = [](const QString& field) { return field.size() == 32 || field == QLatin1StringView("..."); };
+    if (fields.size() < 6 || !hash(fields[2]) || !hash(fields[3]) || !fields[4].startsWith(u'[') ||
         fields[1].isEmpty() || !std::all_of(fields[1].begin(), fields[1].end(), IsDigit))
       return false;
     qsizetype at = line.start + fields[0].size() + 1 + fields[1].size() + 1;
     for (int i = 2; i <= 3; ++i) {
-      if (fields[i] != QString(32, u'X')) mEdits.Blank(mText, at, at + 32, kRemoved);
-      at += 33;
+      if (fields[i] != QString(32, u'X')) TakeHash(at, at + fields[i].size(), Mark::Removed);
+      at += fields[i].size() + 1;
     }
     return true;
   }
@@ -989,7 +1056,7 @@ class Reader {
     const QStringView hash = text.sliced(colon + 1, end - colon - 1);
     if (std::all_of(user.begin(), user.end(), [](QChar c) { return IsIdentifierChar(c) || c == u'-' || c == u'.'; }) &&
         IsHash(hash))
-      mEdits.Blank(mText, word.start + colon + 1, word.start + end, kRemoved);
+      TakeHash(word.start + colon + 1, word.start + end);
   }
 
   // A password hash as crypt(3), Apache and pgpool write one.
@@ -1033,9 +1100,9 @@ class Reader {
            IsOneOf(word.sliced(colon + 1), {"25", "465", "587", "2525"});
   }
 
+  const Reading& mReading;
   QStringView mText;
   std::vector<Span> mLines;
-  LegacyEdits& mEdits;
   bool mMailSync = false;  // an mbsync configuration
   // What EveryLine found of each file's shape, once asked.
   std::optional<bool> mUserlist, mNtpKeys;
@@ -1043,10 +1110,12 @@ class Reader {
 
 }  // namespace
 
+void Propose(const Reading& text) { Reader(text).Run(); }
+
 QString Without(const QString& text) {
-  LegacyEdits edits;
-  Reader(QStringView(text), edits).Run();
-  return edits.Apply(text);
+  Redactions edits(text);
+  Propose(edits.Whole());
+  return edits.Apply();
 }
 
 }  // namespace ConfigCredentials

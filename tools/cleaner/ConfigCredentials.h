@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/cleaner/Redactions.h"
+
 #include <QString>
 
 // Secrets that configuration files, templates, exports and installer
@@ -27,10 +29,15 @@
 //     questions), a Dockerfile's ENV NAME value, an expect script's answer
 //     to a password prompt.
 // Each shape is in a table or a rule (ConfigCredentials.cpp) with its
-// program or standard. Only the value goes, as PlacedValues.h writes it,
-// and the rest of its line stays.
+// program or standard. Only the value is proposed, as the kind of value it
+// is (PlacedValues.h): a quoted string's content, one word, the rest of a
+// setting's line, an element's text or a key block; the rest of its line
+// stays.
 namespace ConfigCredentials {
 
+void Propose(const Reading& text);
+
+// `text` cleaned by Propose alone, in one pass.
 QString Without(const QString& text);
 
 }  // namespace ConfigCredentials

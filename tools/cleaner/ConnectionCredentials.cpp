@@ -1,15 +1,13 @@
 #include "tools/cleaner/ConnectionCredentials.h"
 
 #include "tools/cleaner/PlacedValues.h"
-#include "tools/cleaner/LegacyEdits.h"
+#include "tools/cleaner/Redactions.h"
 
 #include <QStringView>
 
 namespace ConnectionCredentials {
 
 namespace {
-
-using PlacedValues::kRemoved;
 
 // How far back a user and password are looked for: no text costs more
 // than a walk through it.
@@ -19,10 +17,13 @@ bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
 bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r'; }
 bool IsQuote(QChar c) { return c == u'"' || c == u'\''; }
 bool IsIdentifierChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+// What ends a word of a connection string: a blank or a line end, a
+// quote, a bracket or a separator.
+bool IsStop(QChar c) { return c.isSpace() || IsQuote(c) || QStringView(u"()[]{}<>,;&").contains(c); }
 
 class Reader {
  public:
-  Reader(QStringView text, LegacyEdits& edits) : mText(text), mEdits(edits) {}
+  explicit Reader(const Reading& text) : mReading(text), mText(text.Text()) {}
 
   // Go's MySQL DSN and Oracle's JDBC URLs here, the other shapes after.
   void Run() {
@@ -33,7 +34,7 @@ class Reader {
       qsizetype floor = 0;
       for (qsizetype at = mText.indexOf(protocol); at >= 0; floor = at + 1, at = mText.indexOf(protocol, at + 1)) {
         qsizetype start = at;
-        while (start > floor && at - start < kLongestWord && !LegacyEdits::IsStop(mText.at(start - 1)) &&
+        while (start > floor && at - start < kLongestWord && !IsStop(mText.at(start - 1)) &&
                mText.at(start - 1) != u'=')
           --start;
         const qsizetype colon = mText.sliced(start, at - start).indexOf(u':');
@@ -46,7 +47,7 @@ class Reader {
         if (protocol.size() == 2 && (mText.sliced(at).startsWith(QLatin1StringView("@//")) ||
                                      mText.sliced(start + colon + 1, at - start - colon - 1).contains(u':')))
           continue;
-        if (start + colon + 1 < at) mEdits.Blank(mText, start + colon + 1, at, kRemoved);
+        if (PlacedValues::IsWord(mText, start + colon + 1, at)) mReading.Take(start + colon + 1, at, ValueKind::Word);
       }
     }
     const QLatin1StringView oracle("jdbc:oracle:");
@@ -56,12 +57,10 @@ class Reader {
       if (k >= mText.size() || mText.at(k) != u':') continue;
       const qsizetype user = k + 1;
       qsizetype end = user;
-      while (end < mText.size() && end - user < kLongestWord && !LegacyEdits::IsStop(mText.at(end)) &&
-             mText.at(end) != u'@')
-        ++end;
+      while (end < mText.size() && end - user < kLongestWord && !IsStop(mText.at(end)) && mText.at(end) != u'@') ++end;
       const qsizetype slash = mText.sliced(user, end - user).indexOf(u'/');
       if (end >= mText.size() || mText.at(end) != u'@' || slash <= 0) continue;
-      if (user + slash + 1 < end) mEdits.Blank(mText, user + slash + 1, end, kRemoved);
+      if (PlacedValues::IsWord(mText, user + slash + 1, end)) mReading.Take(user + slash + 1, end, ValueKind::Word);
     }
     if (mText.contains(u'/') && mText.contains(u'@')) EasyConnect();
     if (mText.contains(QLatin1StringView("assword")) || mText.contains(QLatin1StringView("ASSWORD"))) KeywordStrings();
@@ -74,8 +73,7 @@ class Reader {
     qsizetype floor = 0;
     for (qsizetype at = mText.indexOf(u'@'); at >= 0; floor = at + 1, at = mText.indexOf(u'@', at + 1)) {
       qsizetype slash = at;
-      while (slash > floor && at - slash < kLongestWord && mText.at(slash - 1) != u'/' &&
-             !LegacyEdits::IsStop(mText.at(slash - 1)))
+      while (slash > floor && at - slash < kLongestWord && mText.at(slash - 1) != u'/' && !IsStop(mText.at(slash - 1)))
         --slash;
       if (slash == 0 || slash == at || mText.at(slash - 1) != u'/') continue;
       qsizetype user = slash - 1;
@@ -84,8 +82,7 @@ class Reader {
               mText.at(user - 1) == u'.'))
         --user;
       if (user == slash - 1 || !mText.at(user).isLetter() ||
-          (user > 0 && !LegacyEdits::IsStop(mText.at(user - 1)) && mText.at(user - 1) != u'=' &&
-           mText.at(user - 1) != u':'))
+          (user > 0 && !IsStop(mText.at(user - 1)) && mText.at(user - 1) != u'=' && mText.at(user - 1) != u':'))
         continue;
       // (A jdbc:oracle:...: user is read above; ":" before the user is
       // such a URL's.)
@@ -104,10 +101,9 @@ class Reader {
         while (port < after.size() && port - k < 7 && after.at(port).isDigit()) ++port;
         // (A port ends its run: image@sha256:4d5e... is a digest.)
         host = k > 0 && k < after.size() && after.at(k) == u':' && port > k + 1 &&
-               (port == after.size() || after.at(port) == u'/' || after.at(port) == u':' ||
-                LegacyEdits::IsStop(after.at(port)));
+               (port == after.size() || after.at(port) == u'/' || after.at(port) == u':' || IsStop(after.at(port)));
       }
-      if (host) mEdits.Blank(mText, slash, at, kRemoved);
+      if (host && PlacedValues::IsWord(mText, slash, at)) mReading.Take(slash, at, ValueKind::Word);
     }
   }
 
@@ -137,24 +133,29 @@ class Reader {
         qsizetype end = start < lineEnd && mText.at(start) == u'\'' ? PlacedValues::QuotedEnd(mText, start, 4096) : -1;
         if (end < 0) {
           end = start;
-          while (end < lineEnd && !LegacyEdits::IsStop(mText.at(end))) ++end;
+          while (end < lineEnd && !IsStop(mText.at(end))) ++end;
+          // (A name before "(" calls what makes the password: none is
+          // written here.)
+          if (end < lineEnd && mText.at(end) == u'(') continue;
         }
-        PlacedValues::Blank(mText, start, end, mEdits);
+        PlacedValues::Propose(mReading, start, end, ValueKind::Word);
       }
     }
   }
 
  private:
+  const Reading& mReading;
   QStringView mText;
-  LegacyEdits& mEdits;
 };
 
 }  // namespace
 
+void Propose(const Reading& text) { Reader(text).Run(); }
+
 QString Without(const QString& text) {
-  LegacyEdits edits;
-  Reader(QStringView(text), edits).Run();
-  return edits.Apply(text);
+  Redactions edits(text);
+  Propose(edits.Whole());
+  return edits.Apply();
 }
 
 }  // namespace ConnectionCredentials

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/cleaner/Redactions.h"
+
 #include <QString>
 
 // Passwords in connection strings that no URL reader sees, each shape in
@@ -12,9 +14,12 @@
 //   - key=value strings separated by blanks or commas: libpq's conninfo
 //     (host=h user=u password=pw), StackExchange.Redis's configuration
 //     (host:port,password=pw).
-// Only the password goes, as PlacedValues.h writes it.
+// Only the password is proposed: one word, or the content of its quotes.
 namespace ConnectionCredentials {
 
+void Propose(const Reading& text);
+
+// `text` cleaned by Propose alone, in one pass.
 QString Without(const QString& text);
 
 }  // namespace ConnectionCredentials

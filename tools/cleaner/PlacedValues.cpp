@@ -1,6 +1,6 @@
 #include "tools/cleaner/PlacedValues.h"
 
-#include <algorithm>
+#include "tools/cleaner/WrittenValues.h"
 
 namespace PlacedValues {
 
@@ -9,33 +9,30 @@ namespace {
 bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r'; }
 bool IsQuote(QChar c) { return c == u'"' || c == u'\''; }
 
-// True when the quote at `at` opens a string, as its line reads from its
-// start: no string is open before it (a backslash escapes a quote). False
-// too when the line's start is too far back to tell.
-bool OpensString(QStringView text, qsizetype at) {
-  constexpr qsizetype kReach = 4096;
-  qsizetype start = at;
-  while (start > 0 && !IsLineEnd(text.at(start - 1))) {
-    if (at - start > kReach) return false;
-    --start;
-  }
-  QChar open;
-  for (qsizetype k = start; k < at; ++k) {
-    const QChar c = text.at(k);
-    if (c == u'\\') {
-      ++k;
-      continue;
+}  // namespace
+
+bool IsWordText(QStringView value) {
+  if (value.isEmpty()) return false;
+  for (qsizetype at = 0; at < value.size(); ++at) {
+    const QChar c = value.at(at);
+    if (IsQuote(c) || c == u'`') {
+      qsizetype slashes = 0;
+      while (at - slashes > 0 && value.at(at - slashes - 1) == u'\\') ++slashes;
+      if (slashes % 2 == 0) return false;
+    } else if (c.isSpace() || QStringView(u"()[]{}<>,;&").contains(c)) {
+      return false;
     }
-    if (c != u'"' && c != u'\'' && c != u'`') continue;
-    if (open.isNull())
-      open = c;
-    else if (open == c)
-      open = QChar();
   }
-  return open.isNull();
+  return true;
 }
 
-}  // namespace
+bool IsWord(QStringView text, qsizetype from, qsizetype to) {
+  const auto glued = [&](qsizetype at) {
+    return at > 0 && at + 1 < text.size() && (text.at(at) == u'\'' || text.at(at) == u'`') &&
+           text.at(at - 1).isLetterOrNumber() && text.at(at + 1).isLetterOrNumber();
+  };
+  return to > from && IsWordText(text.sliced(from, to - from)) && !glued(from - 1) && !glued(to);
+}
 
 QStringView Unquoted(QStringView value) {
   if (value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front())
@@ -43,31 +40,17 @@ QStringView Unquoted(QStringView value) {
   return value;
 }
 
-bool IsReference(QStringView value) {
-  value = Unquoted(value.trimmed());
-  if (value.startsWith(QLatin1StringView("${")) || value.startsWith(QLatin1StringView("$(")) ||
-      value.startsWith(QLatin1StringView("{{")) || value.startsWith(QLatin1StringView("<%")) ||
-      value.startsWith(QLatin1StringView("!Ref")) || value.startsWith(QLatin1StringView("!Sub")) ||
-      value.startsWith(QLatin1StringView("[parameters(")))
-    return true;
-  // ($6$... and $2b$... begin password hashes, no variables.)
-  if (value.size() > 1 && value.front() == u'$') return value.at(1).isLetter() || value.at(1) == u'_';
-  return value.size() > 2 && value.front() == u'%' && value.back() == u'%';
-}
-
-void Blank(QStringView text, qsizetype from, qsizetype to, LegacyEdits& edits) {
-  if (to <= from || IsReference(text.sliced(from, to - from))) return;
-  // A quoted value whose content holds a blank or a separator goes whole
-  // only where its quote opens a string as the line reads from its start
-  // (an apostrophe before it may have opened one); elsewhere each of its
-  // words goes, which reads the same either way.
-  const QStringView content = to - from >= 2 ? text.sliced(from + 1, to - from - 2) : QStringView();
-  if (IsQuote(text.at(from)) && text.at(to - 1) == text.at(from) &&
-      std::any_of(content.begin(), content.end(), LegacyEdits::IsStop) && !OpensString(text, from)) {
-    edits.Blank(text, from + 1, to - 1, kRemoved);
+void Propose(const Reading& text, qsizetype from, qsizetype to, ValueKind unquoted, Mark mark) {
+  if (to <= from) return;
+  const QStringView value = text.Text().sliced(from, to - from);
+  const QStringView content = Unquoted(value);
+  if (content.isEmpty() || content == QLatin1StringView("...") || WrittenValues::IsReference(content)) return;
+  if (content.size() < value.size()) {
+    text.Take(from + 1, to - 1, ValueKind::Quoted);
     return;
   }
-  edits.Blank(text, from, to, kRemoved);
+  if (unquoted == ValueKind::Word && !IsWord(text.Text(), from, to)) return;
+  text.Take(from, to, unquoted, mark);
 }
 
 qsizetype QuotedEnd(QStringView text, qsizetype at, qsizetype longest) {

@@ -1,30 +1,38 @@
 #pragma once
 
-#include "tools/cleaner/LegacyEdits.h"
+#include "tools/cleaner/Redactions.h"
 
 #include <QStringView>
 
-// How the readers of secrets known by their place (ConfigCredentials.h,
-// ConnectionCredentials.h) take a value out, so that they read and write
-// values alike: a quoted value loses its content, one written without
-// quotes becomes "...", and a reference to where a secret is kept stays.
+// How the readers of secrets known by their place (CommandCredentials.h,
+// ConfigCredentials.h, ConnectionCredentials.h) propose a value, so that
+// they read values alike: a value quoted whole is the content of its quotes, one written
+// without quotes is the kind its reader found it to be (a word, or the
+// rest of a setting's line), and a reference to where a secret is kept
+// stays.
 namespace PlacedValues {
-
-// What a value written without quotes becomes, as the commands' reader
-// writes it: the words around it keep their places.
-inline constexpr QStringView kRemoved = u"...";
 
 // A value without the quotes around it, when it is quoted whole.
 QStringView Unquoted(QStringView value);
 
-// True for where a value is kept, or what makes one, not the value: $VAR,
-// ${VAR}, $(command), {{ var }}, %VAR%, <%= var %>, a template's !Ref.
-bool IsReference(QStringView value);
+// True when `value` is one word, or a part of one: it is not empty, and
+// holds no blank or line end, no quote (but one a backslash escapes), no
+// bracket and none of ",;&", which end a word.
+bool IsWordText(QStringView value);
 
-// The value [from, to) of `text` goes: its content when it is quoted whole
-// (and its quote opens a string as its line reads), each of its words
-// otherwise. A reference stays.
-void Blank(QStringView text, qsizetype from, qsizetype to, LegacyEdits& edits);
+// True when [from, to) of `text` is one word (IsWordText) that can be
+// taken alone: no apostrophe glued between two letters or digits stands
+// at either end of it, which opens no string as the line reads, and would
+// open one once a letter beside it is taken.
+bool IsWord(QStringView text, qsizetype from, qsizetype to);
+
+// Proposes the value [from, to) of `text`: the content of its quotes when
+// it is quoted whole, otherwise [from, to) as `unquoted` (ValueKind::Word
+// or ValueKind::Setting) with `mark`. Nothing for an empty value, a
+// reference (WrittenValues::IsReference), what a value taken out left
+// ("..."), or a "word" that is none (IsWord): several words where no "="
+// or ":" stands before them are no value of a kind, and stay.
+void Propose(const Reading& text, qsizetype from, qsizetype to, ValueKind unquoted, Mark mark = Mark::Auto);
 
 // The end (past its closing quote) of the quoted string that opens at
 // `at`, closed on its line within `longest` characters (a backslash

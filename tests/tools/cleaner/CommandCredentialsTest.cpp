@@ -15,14 +15,12 @@ namespace {
 // Each text gives the clean text by CommandCredentials::Without.
 void ExpectClean(const Cases& cases) { ExpectClean(&CommandCredentials::Without, cases); }
 
+QString Formats(const QString& text) { return SecretFormats::Without(text); }
+
 // Text that only resembles a command with a password stays as it is, also
 // with the tokens and the other shapes known by their form.
 void ExpectKept(std::initializer_list<const char*> texts) {
-  for (const char* text : texts) {
-    const QString input = QString::fromUtf8(text);
-    EXPECT_EQ(CommandCredentials::Without(input), input) << text;
-    EXPECT_EQ(SecretFormats::Without(input), input) << text;
-  }
+  ExpectUnchanged({&CommandCredentials::Without, &Formats}, texts);
 }
 
 // The text commands of mail, file and key-value protocols, in transcripts
@@ -38,10 +36,11 @@ TEST(CommandCredentialsTest, ProtocolCommandsLoseTheirPasswords) {
        "AUTH LOGIN\n334 VXNlcm5hbWU6\n...\n334 UGFzc3dvcmQ6\n...\nMAIL FROM:<a@b.test>"},
       // IMAP: LOGIN after a tag, AUTHENTICATE with a continuation.
       {"a1 LOGIN ann Pw4secret\na2 SELECT INBOX", "a1 LOGIN ann ...\na2 SELECT INBOX"},
-      {"A001 login ann \"Pw 5\"", "A001 login ann \" \""},
+      {"A001 login ann \"Pw 5\"", "A001 login ann \"\""},
       {"a1 AUTHENTICATE XOAUTH2\n+\ndXNlcj1Qdzc=\na2 LIST", "a1 AUTHENTICATE XOAUTH2\n+\n...\na2 LIST"},
       // POP3 and FTP: PASS takes the rest of its line; APOP's digest.
-      {"USER ann\nPASS Pw6 with spaces\nSTAT", "USER ann\nPASS ... ... ...\nSTAT"},
+      {"USER ann\nPASS Pw6\nSTAT", "USER ann\nPASS ...\nSTAT"},
+      {"PASS \"Pw6 with spaces\"", "PASS \"\""},
       {"APOP ann c4c9334bac560ecc979e58001b3e22fbPw", "APOP ann ..."},
       {"ftp> user ann Pw8", "ftp> user ann ..."},
       // Redis and what speaks its protocol: AUTH [user] password, its
@@ -51,9 +50,9 @@ TEST(CommandCredentialsTest, ProtocolCommandsLoseTheirPasswords) {
       {"requirepass Pw11\nmasterauth \"Pw12\"\nport 6379", "requirepass ...\nmasterauth \"\"\nport 6379"},
       {"CONFIG SET requirepass Pw13", "CONFIG SET requirepass ..."},
       {"sentinel auth-pass mymaster Pw14", "sentinel auth-pass mymaster ..."},
-      {"ACL SETUSER alice on >Pw15 ~cached:* +get", "ACL SETUSER alice on > ~cached:* +get"},
+      {"ACL SETUSER alice on >Pw15 ~cached:* +get", "ACL SETUSER alice on >... ~cached:* +get"},
       {"user bob on #5e884898da28047151d0e56f8dc6292773603d0d6aabbdd62a11ef721d1542d8Pw ~* +@all",
-       "user bob on # ~* +@all"},
+       "user bob on #... ~* +@all"},
       // msmtp and fetchmail run-control files.
       {"account work\nhost smtp.test\npassword Pw16", "account work\nhost smtp.test\npassword ..."},
   });
@@ -131,47 +130,48 @@ TEST(CommandCredentialsTest, ProgramsLoseThePasswordsOfTheirOptions) {
        "helm install db bitnami/postgresql --set auth.postgresPassword=,auth.database=app"},
       // Database clients.
       {"mysql -h db -u root -pPw5 app", "mysql -h db -u root -p... app"},
-      {"mysqldump -uroot -p'Pw 6' --all-databases", "mysqldump -uroot -p' ' --all-databases"},
+      {"mysqldump -uroot -p\"Pw 6\" --all-databases", "mysqldump -uroot -p\"\" --all-databases"},
+      {"mysqldump -uroot -p'Pw6' --all-databases", "mysqldump -uroot -p'' --all-databases"},
       {"mongosh -u admin -p Pw7 --authenticationDatabase admin",
        "mongosh -u admin -p ... --authenticationDatabase admin"},
       {"redis-cli -h cache -a Pw8 ping", "redis-cli -h cache -a ... ping"},
       {"sqlcmd -S db -U sa -P Pw9 -Q \"select 1\"", "sqlcmd -S db -U sa -P ... -Q \"select 1\""},
       {"sqlplus scott/Pw10@//db:1521/orcl", "sqlplus scott/@//db:1521/orcl"},
-      {"expdp system/Pw11 schemas=hr", "expdp system/ schemas=hr"},
+      {"expdp system/Pw11 schemas=hr", "expdp system/... schemas=hr"},
       {"SQL> connect hr/Pw12@xe", "SQL> connect hr/@xe"},
       {"cqlsh db -u cassandra -p Pw13", "cqlsh db -u cassandra -p ..."},
       // Logging in to hosts and services.
       {"sshpass -p Pw14 ssh ann@host", "sshpass -p ... ssh ann@host"},
       {"sshpass -pPw15 scp a host:", "sshpass -p... scp a host:"},
       {"plink -ssh ann@host -pw Pw16", "plink -ssh ann@host -pw ..."},
-      {"curl -u ann:Pw17 https://api.test/", "curl -u ann: https://api.test/"},
+      {"curl -u ann:Pw17 https://api.test/", "curl -u ann:... https://api.test/"},
       {"curl -H 'Authorization: Bearer Pw18' -H 'Accept: */*' https://api.test/",
-       "curl -H 'Authorization:  ' -H 'Accept: */*' https://api.test/"},
+       "curl -H 'Authorization: ' -H 'Accept: */*' https://api.test/"},
       {"curl --oauth2-bearer Pw19 https://api.test/", "curl --oauth2-bearer ... https://api.test/"},
       {"wget --http-password Pw20 https://f.test/a", "wget --http-password ... https://f.test/a"},
-      {"http -a ann:Pw21 POST api.test/x X-API-Key:Pw22 q==1", "http -a ann: POST api.test/x X-API-Key: q==1"},
+      {"http -a ann:Pw21 POST api.test/x X-API-Key:Pw22 q==1", "http -a ann:... POST api.test/x X-API-Key:... q==1"},
       {"ldapsearch -x -D cn=admin,dc=test -w Pw23 -b dc=test", "ldapsearch -x -D cn=admin,dc=test -w ... -b dc=test"},
       {"smbclient //srv/share -U ann%Pw24", "smbclient //srv/share -U ann%"},
       {"mount -t cifs //srv/s /mnt -o username=ann,password=Pw25,uid=1000",
        "mount -t cifs //srv/s /mnt -o username=ann,password=,uid=1000"},
-      {"lftp -u ann,Pw26 ftp.test", "lftp -u ann, ftp.test"},
+      {"lftp -u ann,Pw26 ftp.test", "lftp -u ann,... ftp.test"},
       {"xfreerdp /u:ann /p:Pw27 /v:host", "xfreerdp /u:ann /p:... /v:host"},
       // Keys and archives.
       {"openssl pkcs12 -export -in c.pem -passout pass:Pw28 -out c.p12",
-       "openssl pkcs12 -export -in c.pem -passout pass: -out c.p12"},
+       "openssl pkcs12 -export -in c.pem -passout pass:... -out c.p12"},
       {"keytool -importkeystore -srcstorepass Pw29 -deststorepass Pw30",
        "keytool -importkeystore -srcstorepass ... -deststorepass ..."},
       {"gpg --batch --passphrase Pw31 -d f.gpg", "gpg --batch --passphrase ... -d f.gpg"},
       {"7z x -pPw32 a.7z", "7z x -p... a.7z"},
       {"zip -P Pw33 a.zip f", "zip -P ... a.zip f"},
       {"htpasswd -bc .htpasswd ann Pw34", "htpasswd -bc .htpasswd ann ..."},
-      {"htpasswd -nb ann 'Pw 34'", "htpasswd -nb ann ' '"},
+      {"htpasswd -nb ann 'Pw 34'", "htpasswd -nb ann ''"},
       // Secret stores.
       {"vault login Pw35", "vault login ..."},
-      {"vault kv put secret/app api=Pw36 db=Pw37", "vault kv put secret/app api=... db=..."},
+      {"vault kv put secret/app api=Pw36 db=Pw37", "vault kv put secret/app api=... db="},
       {"kubectl create secret generic app --from-literal=api=Pw38 --from-literal=region=Pw39",
-       "kubectl create secret generic app --from-literal=api= --from-literal=region="},
-      {"flyctl secrets set API=Pw40", "flyctl secrets set API=..."},
+       "kubectl create secret generic app --from-literal=api=... --from-literal=region="},
+      {"flyctl secrets set API=Pw40", "flyctl secrets set API="},
       {"gh secret set DEPLOY --body Pw41", "gh secret set DEPLOY --body ..."},
       // Environment prefixes, long options named for a credential, and
       // "set <name> <value>".
@@ -212,16 +212,16 @@ TEST(CommandCredentialsTest, AccountPlatformAndToolCommandsLoseTheirPasswords) {
       {"net use \\\\fs01\\share /user:CORP\\ann Pw1 /persistent:yes",
        "net use \\\\fs01\\share /user:CORP\\ann ... /persistent:yes"},
       {"net use Z: \\\\fs01\\home Pw2 /user:ann", "net use Z: \\\\fs01\\home ... /user:ann"},
-      {"cmdkey /generic:TERMSRV/h1 /user:ann /pass:Pw3", "cmdkey /generic:TERMSRV/h1 /user:ann /pass:..."},
+      {"cmdkey /generic:TERMSRV/h1 /user:ann /pass:Pw3", "cmdkey /generic:TERMSRV/h1 /user:ann /pass:"},
       {"net user svc_backup Pw4 /add /domain", "net user svc_backup ... /add /domain"},
       {"psexec \\\\h1 -u CORP\\admin -p Pw5 -s cmd.exe", "psexec \\\\h1 -u CORP\\admin -p ... -s cmd.exe"},
-      {"PsExec64.exe \\\\h2 -u admin -p 'Pw 6' -i ipconfig", "PsExec64.exe \\\\h2 -u admin -p ' ' -i ipconfig"},
+      {"PsExec64.exe \\\\h2 -u admin -p 'Pw 6' -i ipconfig", "PsExec64.exe \\\\h2 -u admin -p '' -i ipconfig"},
       {"schtasks /create /tn nightly /tr backup.cmd /ru svc /rp Pw7 /sc daily",
        "schtasks /create /tn nightly /tr backup.cmd /ru svc /rp ... /sc daily"},
       {"wmic /node:h3 /user:admin /password:Pw8 process list", "wmic /node:h3 /user:admin /password:... process list"},
       {"winrs -r:h4 -u:admin -p:Pw9 ipconfig", "winrs -r:h4 -u:admin -p:... ipconfig"},
       {"psexec.py corp.test/admin:Pw9b@10.0.0.5 cmd.exe", "psexec.py corp.test/admin:@10.0.0.5 cmd.exe"},
-      {"impacket-wmiexec 'admin:Pw9c p@ss'@h5", "impacket-wmiexec 'admin: '@h5"},
+      {"impacket-wmiexec 'admin:Pw9c p@ss'@h5", "impacket-wmiexec 'admin:'@h5"},
       {"evil-winrm -i h6 -u admin -p 'Pw9d'", "evil-winrm -i h6 -u admin -p ''"},
       {"winexe -U 'corp/admin%Pw9e' //h7 cmd.exe", "winexe -U 'corp/admin%' //h7 cmd.exe"},
       // PowerShell: a plain string made a secure one.
@@ -252,8 +252,8 @@ TEST(CommandCredentialsTest, AccountPlatformAndToolCommandsLoseTheirPasswords) {
       {"mc alias set minio https://s3.test:9000 AKIAEXAMPLE Pw24 --api S3v4",
        "mc alias set minio https://s3.test:9000 AKIAEXAMPLE ... --api S3v4"},
       {"mc config host add store http://s3.test AKIDX Pw25", "mc config host add store http://s3.test AKIDX ..."},
-      {"nsupdate -y hmac-sha256:ddns-key:Pw26 -v update.txt", "nsupdate -y hmac-sha256:ddns-key: -v update.txt"},
-      {"dig -y ddns-key:Pw27 @ns1 example.test AXFR", "dig -y ddns-key: @ns1 example.test AXFR"},
+      {"nsupdate -y hmac-sha256:ddns-key:Pw26 -v update.txt", "nsupdate -y hmac-sha256:ddns-key:... -v update.txt"},
+      {"dig -y ddns-key:Pw27 @ns1 example.test AXFR", "dig -y ddns-key:... @ns1 example.test AXFR"},
       // Passwords written into a command's input.
       {"echo 'Pw28' | docker login --password-stdin -u ann r.test",
        "echo '' | docker login --password-stdin -u ann r.test"},
@@ -271,7 +271,7 @@ TEST(CommandCredentialsTest, AccountPlatformAndToolCommandsLoseTheirPasswords) {
       {"openssl passwd -6 -salt s4lt Pw40", "openssl passwd -6 -salt s4lt ..."},
       {"certutil -f -p Pw41 -importpfx c.pfx", "certutil -f -p ... -importpfx c.pfx"},
       {"netdom join pc1 /domain:corp /userd:admin /passwordd:Pw42",
-       "netdom join pc1 /domain:corp /userd:admin /passwordd:..."},
+       "netdom join pc1 /domain:corp /userd:admin /passwordd:"},
       {"bw login ann@test.example Pw43 --raw", "bw login ann@test.example ... --raw"},
       {"twine upload -u __token__ -p Pw44 dist/*", "twine upload -u __token__ -p ... dist/*"},
       {"mosquitto_passwd -b /etc/mosquitto/passwd ann Pw45", "mosquitto_passwd -b /etc/mosquitto/passwd ann ..."},
@@ -288,9 +288,9 @@ TEST(CommandCredentialsTest, AccountPlatformAndToolCommandsLoseTheirPasswords) {
        "sudo -u postgres psql -c \"ALTER USER app WITH PASSWORD '';\""},
       // git's extra header, set for one command or in the configuration.
       {"git -c http.extraHeader=\"Authorization: Basic Pw33\" clone https://g.test/r.git",
-       "git -c http.extraHeader=\"Authorization:  \" clone https://g.test/r.git"},
+       "git -c http.extraHeader=\"Authorization: \" clone https://g.test/r.git"},
       {"git config --global http.https://g.test/.extraheader \"AUTHORIZATION: bearer Pw34\"",
-       "git config --global http.https://g.test/.extraheader \"AUTHORIZATION:  \""},
+       "git config --global http.https://g.test/.extraheader \"AUTHORIZATION: \""},
   });
   ExpectKept({
       "net use \\\\fs01\\share /persistent:yes",
@@ -330,6 +330,43 @@ TEST(CommandCredentialsTest, AccountPlatformAndToolCommandsLoseTheirPasswords) {
       "set -gx PATH $PATH /opt/bin",
       "psql -c \"SELECT 'password' AS label\"",
   });
+}
+
+// A password of several words in no quotes of its own, where no "=" or ":"
+// stands before it, is no one value of a kind: POP3's PASS takes the rest
+// of its line, and an apostrophe glued to "-p" opens no string as the kept
+// text is read. It stays, and nothing is proposed for it.
+TEST(CommandCredentialsTest, PasswordsOfSeveralWordsInNoQuotesStay) {
+  ExpectKept({
+      "USER ann\nPASS Pw6 with spaces\nSTAT",
+      "mysqldump -uroot -p'Pw 6' --all-databases",
+  });
+}
+
+// What those readers would have proposed is what the writer refuses: the
+// check that nothing was refused over each table bites.
+TEST(CommandCredentialsTest, WiderProposalsAreRefused) {
+  struct Case {
+    const char* text;
+    const char* value;
+    ValueKind kind;
+  };
+  for (const Case& c : {
+           Case{"USER ann\nPASS Pw6 with spaces\nSTAT", "Pw6 with spaces", ValueKind::Word},
+           Case{"mysqldump -uroot -p'Pw 6' --all-databases", "Pw 6", ValueKind::Quoted},
+           Case{"mysqldump -uroot -p'Pw 6' --all-databases", "'Pw 6'", ValueKind::Word},
+           Case{"http -a ann:Pw21 X-API-Key:Pw22", "Pw21 X-API-Key:Pw22", ValueKind::Word},
+           Case{"PASS Pw6 with spaces", "Pw6 with spaces", ValueKind::Setting},
+       }) {
+    const QString text = QString::fromUtf8(c.text);
+    const qsizetype from = text.indexOf(QString::fromUtf8(c.value));
+    const qsizetype refused = Redactions::Refused();
+    Redactions edits(text);
+    edits.Whole().Take(from, from + qsizetype(qstrlen(c.value)), c.kind);
+    EXPECT_EQ(edits.Apply(), text) << c.text;
+    EXPECT_EQ(edits.RefusedHere(), 1) << c.text;
+    EXPECT_EQ(Redactions::Refused(), refused + 1) << c.text;
+  }
 }
 
 // A credential written as a quoted literal after its name: GraphQL's
@@ -434,6 +471,20 @@ TEST(CommandCredentialsTest, CleaningAgainChangesNothing) {
            // A value that reads as a pair's quoted name until it is taken
            // out, on a command's line.
            "ACL SETUSER n >w ~ pw \":\"",
+           // A value emptied before a quote: what stands for it keeps the
+           // quote from reading as a named literal's.
+           "AUTH default Pw5\nhttp -a ann:Pw21 X-API-Key:Pw22  'Pw14' OLD_PASSWORD =",
+           // A double quote inside a single-quoted value taken out: the
+           // command after it reads the same either way.
+           "sshpass -p 'a\"b' ssh h && mysql -ppw db",
+           // Key lines beside lines of several words that other rules cut
+           // short, and a line whose first word ends in a value's colon.
+           "---- BEGIN SSH2 ENCRYPTED PRIVATE KEY ----\nAAAA\n:machine h\n  password N1",
+           "---- BEGIN SSH2 ENCRYPTED PRIVATE KEY ----\nAAAA\nsae_password=postgres://db:5432/app:",
+           // A string whose closing quote is glued to the word after it,
+           // which the kept text reads as running on.
+           "ALTER USER a SET PASSWORD FROM 'Pw19' TO 'Pw20'CREATE USER 'ann'@'%' IDENTIFIED BY 'Pw1';",
+           "D = N'p''w' OLD_PASSWORD = 'm'podman login --password-stdin -u ann q.test <<< 'Pw32'",
        }) {
     const QString commands = CommandCredentials::Without(QString::fromUtf8(text));
     EXPECT_EQ(CommandCredentials::Without(commands), commands) << text;

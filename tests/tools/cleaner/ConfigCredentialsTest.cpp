@@ -1,6 +1,7 @@
 #include "tests/tools/cleaner/CleanCases.h"
 #include "tools/cleaner/CommandCredentials.h"
 #include "tools/cleaner/ConfigCredentials.h"
+#include "tools/cleaner/ConnectionCredentials.h"
 #include "tools/cleaner/CredentialJson.h"
 #include "tools/cleaner/CredentialSyntax.h"
 #include "tools/cleaner/ProtocolCredentials.h"
@@ -19,11 +20,7 @@ void ExpectClean(const Cases& cases) { ExpectClean(&CommandCredentials::WithoutP
 // Text that only resembles these shapes, or names where a secret is kept,
 // stays as it is.
 void ExpectKept(std::initializer_list<const char*> texts) {
-  for (const char* text : texts) {
-    const QString input = QString::fromUtf8(text);
-    EXPECT_EQ(ConfigCredentials::Without(input), input) << text;
-    EXPECT_EQ(CommandCredentials::WithoutPlaced(input), input) << text;
-  }
+  ExpectUnchanged({&ConfigCredentials::Without, &CommandCredentials::WithoutPlaced}, texts);
 }
 
 // Source files and templates that hold a secret beside its name.
@@ -32,15 +29,15 @@ TEST(ConfigCredentialsTest, DefinesPropertyListsAndTemplatesLoseTheirSecrets) {
       // PHP's define, a web application's keys and salts among them.
       {"define('DB_PASSWORD', 'Pw1');\ndefine('DB_HOST', 'db');",
        "define('DB_PASSWORD', '');\ndefine('DB_HOST', 'db');"},
-      {"define( \"SECURE_AUTH_SALT\", \"Pw2 x;y\" );", "define( \"SECURE_AUTH_SALT\", \" ;\" );"},
+      {"define( \"SECURE_AUTH_SALT\", \"Pw2 x;y\" );", "define( \"SECURE_AUTH_SALT\", \"\" );"},
       {"define('NONCE_KEY', 'Pw3'); define('WP_DEBUG', true);", "define('NONCE_KEY', ''); define('WP_DEBUG', true);"},
       {"define('STRIPE_SECRET_KEY', 'Pw4');", "define('STRIPE_SECRET_KEY', '');"},
       // Property lists.
       {"<dict>\n  <key>Password</key>\n  <string>Pw5</string>\n  <key>Server</key>\n  "
        "<string>mail.test</string>\n</dict>",
-       "<dict>\n  <key>Password</key>\n  <string>...</string>\n  <key>Server</key>\n  <string>mail.test</string>\n"
+       "<dict>\n  <key>Password</key>\n  <string></string>\n  <key>Server</key>\n  <string>mail.test</string>\n"
        "</dict>"},
-      {"<key>APIToken</key><string>Pw6</string>", "<key>APIToken</key><string>...</string>"},
+      {"<key>APIToken</key><string>Pw6</string>", "<key>APIToken</key><string></string>"},
       // .NET's appSettings in text.
       {"<appSettings>\n  <add key=\"ApiSecret\" value=\"Pw6b\" />\n  <add key=\"Region\" value=\"eu\" />",
        "<appSettings>\n  <add key=\"ApiSecret\" value=\"\" />\n  <add key=\"Region\" value=\"eu\" />"},
@@ -49,7 +46,7 @@ TEST(ConfigCredentialsTest, DefinesPropertyListsAndTemplatesLoseTheirSecrets) {
       // after the name or before it.
       {"parameters:\n- name: POSTGRESQL_PASSWORD\n  displayName: Password\n  value: Pw7\n- name: DATABASE\n  value: "
        "app",
-       "parameters:\n- name: POSTGRESQL_PASSWORD\n  displayName: Password\n  value: ...\n- name: DATABASE\n  value: "
+       "parameters:\n- name: POSTGRESQL_PASSWORD\n  displayName: Password\n  value: \n- name: DATABASE\n  value: "
        "app"},
       {"env:\n  - value: \"Pw8\"\n    name: REDIS_PASSWORD\n  - name: PORT\n    value: \"6379\"",
        "env:\n  - value: \"\"\n    name: REDIS_PASSWORD\n  - name: PORT\n    value: \"6379\""},
@@ -59,7 +56,7 @@ TEST(ConfigCredentialsTest, DefinesPropertyListsAndTemplatesLoseTheirSecrets) {
       // Hidden parameters' defaults: CloudFormation, ARM and Bicep.
       {"Parameters:\n  DBPassword:\n    Type: String\n    NoEcho: true\n    MinLength: 8\n    Default: Pw10\n"
        "  Env:\n    Type: String\n    Default: prod",
-       "Parameters:\n  DBPassword:\n    Type: String\n    NoEcho: true\n    MinLength: 8\n    Default: ...\n"
+       "Parameters:\n  DBPassword:\n    Type: String\n    NoEcho: true\n    MinLength: 8\n    Default: \n"
        "  Env:\n    Type: String\n    Default: prod"},
       {"  Key:\n    Default: 'Pw11'\n    NoEcho: 'true'", "  Key:\n    Default: ''\n    NoEcho: 'true'"},
       {"\"DBPassword\": {\"Type\": \"String\", \"NoEcho\": true, \"Default\": \"Pw12\"}",
@@ -108,15 +105,14 @@ TEST(ConfigCredentialsTest, DaemonConfigurationsLoseTheirSecrets) {
   ExpectClean({
       // cloud-init's chpasswd: a block of user:password lines, a list, users.
       {"chpasswd:\n  list: |\n    root:Pw1\n    ubuntu:RANDOM\n  expire: False\nssh_pwauth: true",
-       "chpasswd:\n  list: |\n    root:...\n    ubuntu:RANDOM\n  expire: False\nssh_pwauth: true"},
-      {"chpasswd:\n  list:\n    - ann:Pw2\n", "chpasswd:\n  list:\n    - ann:...\n"},
+       "chpasswd:\n  list: |\n    root:\n    ubuntu:RANDOM\n  expire: False\nssh_pwauth: true"},
+      {"chpasswd:\n  list:\n    - ann:Pw2\n", "chpasswd:\n  list:\n    - ann:\n"},
       {"chpasswd:\n  users:\n    - {name: ann, password: Pw3, type: text}\n    - name: bob\n      type: RANDOM",
-       "chpasswd:\n  users:\n    - {name: ann, password: ..., type: text}\n    - name: bob\n      type: RANDOM"},
+       "chpasswd:\n  users:\n    - {name: ann, password: , type: text}\n    - name: bob\n      type: RANDOM"},
       // YAML flow mappings elsewhere.
       {"users: [{name: ann, plain_text_passwd: Pw3b, groups: sudo}]",
-       "users: [{name: ann, plain_text_passwd: ..., groups: sudo}]"},
-      {"vars: {ansible_user: admin, ansible_become_pass: Pw3c}",
-       "vars: {ansible_user: admin, ansible_become_pass: ...}"},
+       "users: [{name: ann, plain_text_passwd: , groups: sudo}]"},
+      {"vars: {ansible_user: admin, ansible_become_pass: Pw3c}", "vars: {ansible_user: admin, ansible_become_pass: }"},
       // keepalived, Fluent Bit, Mosquitto: a directive and its value.
       {"authentication {\n    auth_type PASS\n    auth_pass Pw4\n}",
        "authentication {\n    auth_type PASS\n    auth_pass ...\n}"},
@@ -134,38 +130,38 @@ TEST(ConfigCredentialsTest, DaemonConfigurationsLoseTheirSecrets) {
       // wpa_supplicant, hostapd and NetworkManager.
       {"network={\n\tssid=\"home\"\n\tpsk=\"Pw11\"\n\tkey_mgmt=WPA-PSK\n}",
        "network={\n\tssid=\"home\"\n\tpsk=\"\"\n\tkey_mgmt=WPA-PSK\n}"},
-      {"psk=Pw12a3f1c9e0b7d45a2c8e6f1b3d9a7c5e2f4b6d8a0c1e3f5a7b9d1c3e5f7a9b1", "psk=..."},
-      {"[wifi-security]\nkey-mgmt=wpa-psk\npsk=Pw13 with spaces", "[wifi-security]\nkey-mgmt=wpa-psk\npsk=... ... ..."},
-      {"wpa_passphrase=Pw14\nsae_password=Pw15", "wpa_passphrase=...\nsae_password=..."},
+      {"psk=Pw12a3f1c9e0b7d45a2c8e6f1b3d9a7c5e2f4b6d8a0c1e3f5a7b9d1c3e5f7a9b1", "psk="},
+      {"[wifi-security]\nkey-mgmt=wpa-psk\npsk=Pw13 with spaces", "[wifi-security]\nkey-mgmt=wpa-psk\npsk="},
+      {"wpa_passphrase=Pw14\nsae_password=Pw15", "wpa_passphrase=\nsae_password="},
       // Postfix's sasl_passwd, a Dovecot passwd-file, PgBouncer's user list,
       // PPP's secrets, NTP keys, HAProxy.
-      {"[smtp.test]:587 ann@test:Pw16\n@other.test relay:Pw17", "[smtp.test]:587 ann@test:...\n@other.test relay:..."},
+      {"[smtp.test]:587 ann@test:Pw16\n@other.test relay:Pw17", "[smtp.test]:587 ann@test:\n@other.test relay:"},
       {"ann:{PLAIN}Pw18:1000:1000::/home/ann\nbob:{SHA512-CRYPT}$6$Pw19:1001:1001",
-       "ann:{PLAIN}...:1000:1000::/home/ann\nbob:{SHA512-CRYPT}...:1001:1001"},
+       "ann:{PLAIN}:1000:1000::/home/ann\nbob:{SHA512-CRYPT}:1001:1001"},
       {"\"app\" \"Pw20\"\n\"report\" \"SCRAM-SHA-256$4096:Pw21\"", "\"app\" \"\"\n\"report\" \"\""},
       {"\"ann\" * \"Pw22\" *", "\"ann\" * \"\" *"},
       {"1 SHA1 Pw23a5c2\n2 MD5 Pw24", "1 SHA1 ...\n2 MD5 ..."},
       {"userlist admins\n  user ann insecure-password Pw25\nlisten stats\n  stats auth admin:Pw26",
-       "userlist admins\n  user ann insecure-password ...\nlisten stats\n  stats auth admin:..."},
+       "userlist admins\n  user ann insecure-password ...\nlisten stats\n  stats auth admin:"},
       // A client's run-control file.
-      {"user = \"ann:Pw27\"\nproxy-user ann:Pw28\nsilent", "user = \"ann:...\"\nproxy-user ann:...\nsilent"},
+      {"user = \"ann:Pw27\"\nproxy-user ann:Pw28\nsilent", "user = \"ann:\"\nproxy-user ann:\nsilent"},
       // Password hashes by their place: htpasswd, shadow, pgpool.
-      {"ann:$apr1$Pw29$x1\nbob:$2y$05$Pw30abcdef", "ann:...\nbob:..."},
+      {"ann:$apr1$Pw29$x1\nbob:$2y$05$Pw30abcdef", "ann:\nbob:"},
       {"root:$6$Pw31$abc:19700:0:99999:7:::\ndaemon:*:19700:0:99999:7:::",
-       "root:...:19700:0:99999:7:::\ndaemon:*:19700:0:99999:7:::"},
+       "root::19700:0:99999:7:::\ndaemon:*:19700:0:99999:7:::"},
       // OpenVPN's static key, git's configuration, mbsync.
       {"<tls-auth>\n-----BEGIN OpenVPN Static key V1-----\nPw33a1b2c3\nd4e5f6\n-----END OpenVPN Static key V1-----\n"
        "</tls-auth>",
-       "<tls-auth>\n-----BEGIN OpenVPN Static key V1-----\n...\n...\n-----END OpenVPN Static key V1-----\n</tls-auth>"},
+       "<tls-auth>\n-----BEGIN OpenVPN Static key V1-----\n-----END OpenVPN Static key V1-----\n</tls-auth>"},
       {"[http \"https://g.test/\"]\n\textraheader = AUTHORIZATION: basic Pw34\n[user]\n\tname = ann",
-       "[http \"https://g.test/\"]\n\textraheader = AUTHORIZATION: ... ...\n[user]\n\tname = ann"},
+       "[http \"https://g.test/\"]\n\textraheader = AUTHORIZATION: \n[user]\n\tname = ann"},
       {"IMAPAccount work\nHost imap.test\nUser ann\nPass Pw35\nSSLType IMAPS",
        "IMAPAccount work\nHost imap.test\nUser ann\nPass ...\nSSLType IMAPS"},
       {"client\n<auth-user-pass>\nann\nPw36\n</auth-user-pass>",
        "client\n<auth-user-pass>\nann\n...\n</auth-user-pass>"},
       // Net-SNMP, Squid, Samba's smbpasswd, slapd.conf.
       {"createUser admin SHA \"Pw37 auth\" AES Pw38\nrocommunity Pw39 10.0.0.0/8\ncom2sec local localhost Pw40",
-       "createUser admin SHA \" \" AES ...\nrocommunity ... 10.0.0.0/8\ncom2sec local localhost ..."},
+       "createUser admin SHA \"\" AES ...\nrocommunity ... 10.0.0.0/8\ncom2sec local localhost ..."},
       {"cache_peer parent.test parent 3128 0 no-query login=ann:Pw41 name=up",
        "cache_peer parent.test parent 3128 0 no-query login=ann:... name=up"},
       {"ann:1000:Pw42XXXXXXXXXXXXXXXXXXXXXXXXXXXX:Pw438F7EAEE8FB117AD06BDD830B7586:[U          ]:LCT-5F3A1B2C:",
@@ -217,8 +213,7 @@ TEST(ConfigCredentialsTest, DaemonConfigurationsLoseTheirSecrets) {
   });
   // pgpool's pool_passwd: an MD5 hash after "md5" (no secret's mark can
   // stand in its hex).
-  EXPECT_EQ(ConfigCredentials::Without("app:md5a0b1c2d3e4f5a6b7c8d9e0f1a2b3c4d5\nops:md5short"),
-            "app:...\nops:md5short");
+  EXPECT_EQ(ConfigCredentials::Without("app:md5a0b1c2d3e4f5a6b7c8d9e0f1a2b3c4d5\nops:md5short"), "app:\nops:md5short");
 }
 
 // Installer answers, a Dockerfile's ENV, and a script's answer to a
@@ -238,21 +233,19 @@ TEST(ConfigCredentialsTest, InstallerAnswersAndScriptsLoseTheirPasswords) {
        "d-i passwd/make-user boolean true",
        "d-i passwd/root-password password ...\nd-i passwd/root-password-again password ...\n"
        "d-i passwd/make-user boolean true"},
-      {"d-i passwd/user-password password Pw6 and more", "d-i passwd/user-password password ... ... ..."},
       {"d-i grub-installer/password password Pw7", "d-i grub-installer/password password ..."},
       {"d-i netcfg/wireless_wpa string Pw13", "d-i netcfg/wireless_wpa string ..."},
-      {"network --bootproto=dhcp --essid=home --wpakey=Pw14", "network --bootproto=dhcp --essid=home --wpakey=..."},
-      {"env SMTP_PASSWORD Pw15 and more", "env SMTP_PASSWORD ... ... ..."},
+      {"network --bootproto=dhcp --essid=home --wpakey=Pw14", "network --bootproto=dhcp --essid=home --wpakey="},
       // Dockerfile.
       {"FROM node:20\nENV MAIL_PASSWORD Pw8\nENV NODE_ENV production",
        "FROM node:20\nENV MAIL_PASSWORD ...\nENV NODE_ENV production"},
-      {"ENV API_TOKEN Pw9 with words", "ENV API_TOKEN ... ... ..."},
+      {"ENV API_TOKEN \"Pw9 with words\"", "ENV API_TOKEN \"\""},
       // expect and pexpect.
       {"spawn ssh ann@h\nexpect \"assword:\"\nsend \"Pw10\\r\"\nexpect \"$ \"\nsend \"uptime\\r\"",
-       "spawn ssh ann@h\nexpect \"assword:\"\nsend \"...\\r\"\nexpect \"$ \"\nsend \"uptime\\r\""},
-      {"expect \"*Password*\" { send -- \"Pw11\\n\" }", "expect \"*Password*\" { send -- \"...\\n\" }"},
+       "spawn ssh ann@h\nexpect \"assword:\"\nsend \"\\r\"\nexpect \"$ \"\nsend \"uptime\\r\""},
+      {"expect \"*Password*\" { send -- \"Pw11\\n\" }", "expect \"*Password*\" { send -- \"\\n\" }"},
       {"child.expect('Enter passphrase')\nchild.sendline('Pw12')\nchild.expect('done')",
-       "child.expect('Enter passphrase')\nchild.sendline('...')\nchild.expect('done')"},
+       "child.expect('Enter passphrase')\nchild.sendline('')\nchild.expect('done')"},
   });
   ExpectKept({
       "rootpw --lock",
@@ -273,18 +266,42 @@ TEST(ConfigCredentialsTest, InstallerAnswersAndScriptsLoseTheirPasswords) {
   });
 }
 
+// An answer of several words in no quotes, where no "=" or ":" stands before
+// it, is no one value of a kind (the writer would refuse it as a word or a
+// setting): it stays, and nothing is proposed for it.
+TEST(ConfigCredentialsTest, AnswersOfSeveralWordsInNoQuotesStay) {
+  ExpectKept({
+      "d-i passwd/user-password password Pw6 and more",
+      "env SMTP_PASSWORD Pw15 and more",
+      "ENV API_TOKEN Pw9 with words",
+      "name,password\nann,Pw1 with spaces",
+      "vars: {ansible_user: admin, ansible_become_pass: Pw3 c}",
+      "client\n<auth-user-pass>\nann\nPw36 with spaces\n</auth-user-pass>",
+  });
+  for (const char* text : {"d-i passwd/user-password password Pw6 and more", "ENV API_TOKEN Pw9 with words"}) {
+    const QString sent = QString::fromUtf8(text);
+    const qsizetype from = sent.indexOf(u"Pw");
+    for (ValueKind kind : {ValueKind::Word, ValueKind::Setting}) {
+      Redactions edits(sent);
+      edits.Whole().Take(from, sent.size(), kind);
+      EXPECT_EQ(edits.Apply(), sent) << text;
+      EXPECT_EQ(edits.RefusedHere(), 1) << text;
+    }
+  }
+}
+
 // A password manager's or a browser's CSV export loses its credential
 // columns; rows of another width, and tables without such a column, stay.
 TEST(ConfigCredentialsTest, ExportedTablesLoseTheirCredentialColumns) {
   ExpectClean({
       {"name,url,username,password,note\nshop,https://shop.test,ann,Pw1,\"a, b\"\n"
        "mail,https://mail.test,ann,\"Pw2,with comma\",\n",
-       "name,url,username,password,note\nshop,https://shop.test,ann,...,\"a, b\"\n"
-       "mail,https://mail.test,ann,\", \",\n"},
+       "name,url,username,password,note\nshop,https://shop.test,ann,,\"a, b\"\n"
+       "mail,https://mail.test,ann,\"\",\n"},
       {"folder,favorite,type,name,login_uri,login_username,login_password,login_totp\n,,login,git,https://g.test,ann,"
        "Pw3,Pw4otpseed\n",
        "folder,favorite,type,name,login_uri,login_username,login_password,login_totp\n,,login,git,https://g.test,ann,"
-       "...,...\n"},
+       ",\n"},
   });
   ExpectKept({
       "id,name,password_changed_at\n1,ann,2024-01-01",
@@ -297,26 +314,25 @@ TEST(ConfigCredentialsTest, ExportedTablesLoseTheirCredentialColumns) {
 TEST(ConfigCredentialsTest, ConnectionStringsLoseTheirPasswords) {
   ExpectClean({
       // Go's MySQL driver.
-      {"dsn := \"app:Pw1@tcp(db:3306)/orders?parseTime=true\"",
-       "dsn := \"app:...@tcp(db:3306)/orders?parseTime=true\""},
+      {"dsn := \"app:Pw1@tcp(db:3306)/orders?parseTime=true\"", "dsn := \"app:@tcp(db:3306)/orders?parseTime=true\""},
       {"DATABASE_DSN=root:Pw2@unix(/run/mysqld/mysqld.sock)/app",
-       "DATABASE_DSN=root:...@unix(/run/mysqld/mysqld.sock)/app"},
+       "DATABASE_DSN=root:@unix(/run/mysqld/mysqld.sock)/app"},
       // Oracle's JDBC URLs.
-      {"url: jdbc:oracle:thin:scott/Pw3@db.test:1521:ORCL", "url: jdbc:oracle:thin:scott/...@db.test:1521:ORCL"},
-      {"jdbc:oracle:thin:app/Pw4@//db.test:1521/orders.svc", "jdbc:oracle:thin:app/...@//db.test:1521/orders.svc"},
-      {"jdbc:oracle:oci:hr/Pw5@tns_alias", "jdbc:oracle:oci:hr/...@tns_alias"},
+      {"url: jdbc:oracle:thin:scott/Pw3@db.test:1521:ORCL", "url: jdbc:oracle:thin:scott/@db.test:1521:ORCL"},
+      {"jdbc:oracle:thin:app/Pw4@//db.test:1521/orders.svc", "jdbc:oracle:thin:app/@//db.test:1521/orders.svc"},
+      {"jdbc:oracle:oci:hr/Pw5@tns_alias", "jdbc:oracle:oci:hr/@tns_alias"},
       // Go's MySQL driver without an address; Oracle's Easy Connect.
-      {"root:Pw6@/orders?charset=utf8", "root:...@/orders?charset=utf8"},
+      {"root:Pw6@/orders?charset=utf8", "root:@/orders?charset=utf8"},
       {"conn = cx_Oracle.connect(\"app/Pw7@db.test:1521/orders\")",
-       "conn = cx_Oracle.connect(\"app/...@db.test:1521/orders\")"},
-      {"ORACLE_CONN=hr/Pw8@//db.test/xepdb1", "ORACLE_CONN=hr/...@//db.test/xepdb1"},
-      {"connect('scott/Pw8b@db.test:1521:ORCL')", "connect('scott/...@db.test:1521:ORCL')"},
+       "conn = cx_Oracle.connect(\"app/@db.test:1521/orders\")"},
+      {"ORACLE_CONN=hr/Pw8@//db.test/xepdb1", "ORACLE_CONN=hr/@//db.test/xepdb1"},
+      {"connect('scott/Pw8b@db.test:1521:ORCL')", "connect('scott/@db.test:1521:ORCL')"},
       // libpq's keyword strings and StackExchange.Redis's configuration.
       {"psycopg2.connect(\"host=db.test port=5432 user=app password=Pw9 dbname=orders\")",
        "psycopg2.connect(\"host=db.test port=5432 user=app password=... dbname=orders\")"},
-      {"host=db dbname=app password='Pw10 x' sslmode=require", "host=db dbname=app password=' ' sslmode=require"},
+      {"host=db dbname=app password='Pw10 x' sslmode=require", "host=db dbname=app password='' sslmode=require"},
       {"cache.test:6380,password=Pw11,ssl=True,abortConnect=False",
-       "cache.test:6380,password=...,ssl=True,abortConnect=False"},
+       "cache.test:6380,password=,ssl=True,abortConnect=False"},
   });
   ExpectKept({
       "app@tcp(db:3306)/orders",
@@ -333,6 +349,30 @@ TEST(ConfigCredentialsTest, ConnectionStringsLoseTheirPasswords) {
       "docker pull registry.test/team/app@sha256:4d5e6f708192a3b4c5d6e7f8091a2b3c",
       "FROM node/app@sha256:12ab",
   });
+}
+
+// Shapes where what one rule took out once changed which rule read a line
+// (a line's last word, a file's shape, a block's end): each rule leaves
+// what it reads by, so cleaning the stored text again changes nothing.
+TEST(ConfigCredentialsTest, CleaningAgainChangesNothing) {
+  for (const char* text : {
+           "rootpw --iscrypted $6$Pw2$abc ote=",
+           "<auth-user-pass>\n</auth-user-pass>\n9:7:::\ndaemon:*:19700:0:99999:7::=icke:",
+           "psk='token_symbol moon.test : PSK 0sPw8base64==\nann : EAP \"Pw9\"",
+           "network --wpakey=Pw14 ann:1000:Pw42XXXXXXXXXXXXXXXXXXXXXXXXXXXX:Pw438F7EAEE8FB117AD06BDD830B7586:[U "
+           "]:LCT-1:",
+           "rocommunity Pw39 ann:1000:Pw42XXXXXXXXXXXXXXXXXXXXXXXXXXXX:Pw438F7EAEE8FB117AD06BDD830B7586:[U ]:LCT-1:",
+           "expect \"*Password*\" { send -- =",
+           "-----BEGIN OpenVPN Static key V1-----\nPw33a1b2c3\n-----BEGIN OpenVPN Static key V1-----\nd4e5f6",
+           "host=h PASSWORD = PACSV PASSWORD = P('x');",
+           "host=db T PASSWORD = PASSW'x'); password='Pw10 x' sslmode=require",
+       }) {
+    for (QString (*clean)(const QString&) :
+         {&ConfigCredentials::Without, &ConnectionCredentials::Without, &CommandCredentials::WithoutPlaced}) {
+      const QString once = clean(QString::fromUtf8(text));
+      EXPECT_EQ(clean(once), once) << text;
+    }
+  }
 }
 
 // Protocols' credentials where no name tells them.

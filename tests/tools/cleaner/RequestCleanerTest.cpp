@@ -59,7 +59,7 @@ TEST(RequestCleanerTest, OnlyTheSecretOfALineGoes) {
        "terraform apply -var 'db_password=...' -var 'region=eu-west-1'"},
       {"sshpass -p 'Pw6' ssh -p 2222 deploy@h", "sshpass -p '' ssh -p 2222 deploy@h"},
       {"PGPASSWORD=Pw7 psql -h db -U app -p 5433 orders", "PGPASSWORD=... psql -h db -U app -p 5433 orders"},
-      {"curl -u ann:Pw8 -H 'Accept: text/plain' https://h/x", "curl -u ann: -H 'Accept: text/plain' https://h/x"},
+      {"curl -u ann:Pw8 -H 'Accept: text/plain' https://h/x", "curl -u ann:... -H 'Accept: text/plain' https://h/x"},
       {"export API_TOKEN=Pw9; make deploy", "export API_TOKEN=; make deploy"},
       {"password = Pw10\nport = 5432", "password = \nport = 5432"},
       {"password = two words # set by ops\nport = 5432", "password = ... ... # set by ops\nport = 5432"},
