@@ -281,6 +281,45 @@ inline Decoding DecodePercentText(QStringView s, qsizetype from, qsizetype to, b
   return d;
 }
 
+inline Decoding DecodeXmlAttribute(QStringView s, qsizetype from, qsizetype to) {
+  Decoding d;
+  for (qsizetype i = from; i < to;) {
+    if (s[i] == u'&') {
+      const qsizetype end = s.indexOf(u';', i);
+      if (end > i + 1 && end < to && end - i < 12) {
+        const QStringView ref = s.sliced(i + 1, end - i - 1);
+        QString one;
+        if (ref == u"lt") one = QStringLiteral("<");
+        if (ref == u"gt") one = QStringLiteral(">");
+        if (ref == u"amp") one = QStringLiteral("&");
+        if (ref == u"quot") one = QStringLiteral("\"");
+        if (ref == u"apos") one = QStringLiteral("'");
+        if (ref.startsWith(u'#')) {
+          bool ok = false;
+          const uint n = ref.size() > 1 && (ref[1] == u'x') ? ref.sliced(2).toUInt(&ok, 16) : ref.sliced(1).toUInt(&ok);
+          if (ok && n > 0 && n <= 0x10FFFF && !(n >= 0xD800 && n <= 0xDFFF)) {
+            const char32_t c = n;
+            one = QString::fromUcs4(&c, 1);
+          }
+        }
+        if (!one.isEmpty()) {
+          for (QChar c : one) {
+            d.text += c;
+            d.at.push_back(i);
+          }
+          i = end + 1;
+          continue;
+        }
+      }
+    }
+    d.text += s[i];
+    d.at.push_back(i);
+    ++i;
+  }
+  d.at.push_back(to);
+  return d;
+}
+
 inline QString Show(QStringView text) {
   QString shown;
   for (QChar c : text)
@@ -311,14 +350,15 @@ inline QString CheckPass(const Redactions::Pass& pass) {
     bool json = false;
     for (const Redactions::Step& step : change.through) {
       if (step.from < 0 || step.to > text.size() || step.from > step.to) return QStringLiteral("a bad step") + where;
-      const Decoding d = step.escapes == Escapes::Json
-                             ? DecodeJsonString(text, step.from, step.to)
+      const Decoding d = step.escapes == Escapes::Json ? DecodeJsonString(text, step.from, step.to)
+                         : step.escapes == Escapes::Xml
+                             ? DecodeXmlAttribute(text, step.from, step.to)
                              : DecodePercentText(text, step.from, step.to, step.escapes == Escapes::Form);
       std::vector<qsizetype> next(d.at.size());
       for (std::size_t k = 0; k < d.at.size(); ++k) next[k] = toSent[d.at[k]];
       text = d.text;
       toSent = std::move(next);
-      json = step.escapes == Escapes::Json;
+      json = step.escapes == Escapes::Json || step.escapes == Escapes::Xml;
     }
     const qsizetype a = change.valueFrom, b = change.valueTo;
     if (a < 0 || b > text.size() || a >= b) return QStringLiteral("a value outside its text") + where;

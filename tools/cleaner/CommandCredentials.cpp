@@ -3,6 +3,7 @@
 #include "tools/cleaner/ConfigCredentials.h"
 #include "tools/cleaner/ConnectionCredentials.h"
 #include "tools/cleaner/Credentials.h"
+#include "tools/cleaner/PendingReaders.h"
 #include "tools/cleaner/PlacedValues.h"
 #include "tools/cleaner/ProtocolCredentials.h"
 #include "tools/cleaner/Redactions.h"
@@ -1775,9 +1776,17 @@ QString Without(const QString& text) {
   return edits.Apply();
 }
 
+void ProposePlaced(const Reading& text) {
+  Propose(text);
+  ConfigCredentials::Propose(text);
+  ConnectionCredentials::Propose(text);
+  ProtocolCredentials::Propose(text);
+  SecretContainers::ProposeManifestSecrets(text);
+  SecretContainers::ProposeEmbeddedManifests(text);
+}
+
 QString WithoutPlaced(const QString& text) {
-  return SecretContainers::WithoutEmbeddedManifests(SecretContainers::WithoutManifestSecrets(
-      ProtocolCredentials::Without(ConnectionCredentials::Without(ConfigCredentials::Without(Without(text))))));
+  return Redactions::Settle(text, [](const Reading& reading) { ProposePlaced(reading); });
 }
 
 }  // namespace CommandCredentials

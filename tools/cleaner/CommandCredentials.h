@@ -44,10 +44,10 @@ QString Without(const QString& text);
 
 // What commands, statements, key files, configuration syntaxes
 // (ConfigCredentials.h), connection strings (ConnectionCredentials.h),
-// protocols (ProtocolCredentials.h) and Secret
-// manifests (SecretContainers.h) hold by place, taken out of a text or a
-// value last, once its pairs are cleaned: what their cleaning takes out
-// then never changes how these read when the text is cleaned again.
+// protocols (ProtocolCredentials.h) and Secret manifests
+// (SecretContainers.h) hold by place, each read on the same text; and the
+// same, cleaned until it reads the same.
+void ProposePlaced(const Reading& text);
 QString WithoutPlaced(const QString& text);
 
 }  // namespace CommandCredentials

@@ -1,5 +1,6 @@
 #include "tools/cleaner/CredentialSyntax.h"
 
+#include "tools/cleaner/CommandCredentials.h"
 #include "tools/cleaner/Credentials.h"
 #include "tools/cleaner/PendingReaders.h"
 #include "tools/cleaner/SecretContainers.h"
@@ -40,6 +41,13 @@ bool IsStop(QChar c) { return c.isSpace() || IsLineEnd(c) || QStringView(u"\"'`(
 // no quotes) is no one value the writer may take, and stays.
 void TakeValue(const Reading& text, qsizetype from, qsizetype to, Mark mark = Mark::Auto) {
   if (to <= from) return;
+  // (A quoted string's content whole is emptied as one, its quotes kept.)
+  const QStringView view = text.Text();
+  if (from > 0 && to < view.size() && (view.at(from - 1) == u'"' || view.at(from - 1) == u'\'') &&
+      view.at(to) == view.at(from - 1) && text.Fits(from, to, ValueKind::Quoted)) {
+    text.Take(from, to, ValueKind::Quoted, mark);
+    return;
+  }
   for (ValueKind kind : {ValueKind::Word, ValueKind::Quoted, ValueKind::Setting, ValueKind::ElementText}) {
     if (text.Fits(from, to, kind)) {
       text.Take(from, to, kind, mark);

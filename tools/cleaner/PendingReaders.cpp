@@ -1,18 +1,18 @@
 #include "tools/cleaner/PendingReaders.h"
 
-#include <algorithm>
-
 namespace SecretFormats {
 void Propose(const Reading&, bool) {}
 void ProposeBeforeCut(const Reading&, bool) {}
 void ProposeTokens(const Reading&, bool) {}
 }  // namespace SecretFormats
-namespace CommandCredentials {
-void ProposePlaced(const Reading&) {}
-}  // namespace CommandCredentials
 namespace ProtocolCredentials {
+void Propose(const Reading&) {}
 void ProposeWebSocketTokens(const Reading&) {}
 }  // namespace ProtocolCredentials
+namespace SecretContainers {
+void ProposeManifestSecrets(const Reading&) {}
+void ProposeEmbeddedManifests(const Reading&) {}
+}  // namespace SecretContainers
 namespace SentenceCredentials {
 void Propose(const Reading&) {}
 }  // namespace SentenceCredentials

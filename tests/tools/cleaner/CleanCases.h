@@ -1,8 +1,8 @@
 #pragma once
 
+#include "tests/support/ValueChanges.h"
 #include "tools/cleaner/CredentialJson.h"
 #include "tools/cleaner/CredentialSyntax.h"
-#include "tools/cleaner/LegacyEdits.h"
 #include "tools/cleaner/Redactions.h"
 
 #include <gtest/gtest.h>
@@ -16,19 +16,9 @@
 // Tables of texts and what one reader leaves of them.
 using Cases = std::initializer_list<std::pair<const char*, const char*>>;
 
-// True when a pass that `trace` recorded took a value of several words as
-// one (the rest of a setting's line, a key block), which a comparison of
-// the texts word by word cannot tell from a change beside a value.
-inline bool TookLines(const Redactions::Trace& trace) {
-  for (const Redactions::Pass& pass : trace.Passes())
-    for (const Redactions::Change& change : pass.changes)
-      if (change.kind == ValueKind::Setting || change.kind == ValueKind::KeyBlock) return true;
-  return false;
-}
-
 // Each text gives the clean text by `reader`, which stays as it is when
-// cleaned again and differs from the text only inside values, and the
-// writer refuses none of what `reader` proposes for either. Sent as a text
+// cleaned again; every change is one value of its kind, and the writer
+// refuses none of what `reader` proposes for either. Sent as a text
 // body and as a JSON string's value, every secret goes (each is written
 // with "Pw" in it), and what is stored reads the same when cleaned again.
 inline void ExpectClean(QString (*reader)(const QString&), const Cases& cases) {
@@ -36,17 +26,13 @@ inline void ExpectClean(QString (*reader)(const QString&), const Cases& cases) {
     const QString input = QString::fromUtf8(text);
     const QString expected = QString::fromUtf8(clean);
     const qsizetype refused = Redactions::Refused();
-    bool tookLines = false;
     {
       const Redactions::Trace trace;
       EXPECT_EQ(reader(input), expected) << text;
-      tookLines = TookLines(trace);
+      EXPECT_EQ(ValueChanges::CheckPasses(trace.Passes()), QString()) << text;
     }
     EXPECT_EQ(reader(expected), expected) << text;
     EXPECT_EQ(Redactions::Refused(), refused) << text;
-    if (!tookLines) {
-      EXPECT_TRUE(LegacyEdits::DiffersOnlyInValues(input, expected)) << text;
-    }
     const QString body = Credentials::WithoutTextCredentials(input);
     EXPECT_FALSE(body.contains(QLatin1StringView("Pw"))) << text << " as " << body.toStdString();
     EXPECT_EQ(Credentials::WithoutTextCredentials(body), body) << text;

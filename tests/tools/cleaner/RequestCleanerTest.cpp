@@ -1,8 +1,8 @@
+#include "tests/support/ValueChanges.h"
 #include "tools/cleaner/CommandCredentials.h"
 #include "tools/cleaner/CredentialJson.h"
 #include "tools/cleaner/CredentialSyntax.h"
 #include "tools/cleaner/CredentialXml.h"
-#include "tools/cleaner/LegacyEdits.h"
 #include "tools/cleaner/RequestCleaner.h"
 #include "tools/cleaner/SecretContainers.h"
 #include "tools/cleaner/SecretFormats.h"
@@ -30,15 +30,16 @@ struct Case {
   const char* kept = nullptr;
 };
 
-// Each body, sent as text, is kept as given, differs from what was sent
-// only inside values, and reads the same when cleaned again.
+// Each body, sent as text, is kept as given, every change one value of
+// its kind, and reads the same when cleaned again.
 void ExpectKept(std::initializer_list<Case> cases, BodyKind kind = BodyKind::Text) {
   for (const Case& c : cases) {
     const QString sent = QString::fromUtf8(c.sent);
     const QString expected = c.kept ? QString::fromUtf8(c.kept) : sent;
+    Redactions::Trace trace;
     const QString kept = CleanBody(sent, kind);
     EXPECT_EQ(kept, expected) << c.sent;
-    EXPECT_TRUE(LegacyEdits::DiffersOnlyInValues(sent, kept)) << c.sent << "\n" << kept.toStdString();
+    EXPECT_EQ(ValueChanges::CheckPasses(trace.Passes()), QString()) << c.sent << "\n" << kept.toStdString();
     EXPECT_EQ(CleanBody(kept, kind), kept) << c.sent;
   }
 }
@@ -62,7 +63,7 @@ TEST(RequestCleanerTest, OnlyTheSecretOfALineGoes) {
       {"curl -u ann:Pw8 -H 'Accept: text/plain' https://h/x", "curl -u ann:... -H 'Accept: text/plain' https://h/x"},
       {"export API_TOKEN=Pw9; make deploy", "export API_TOKEN=; make deploy"},
       {"password = Pw10\nport = 5432", "password = \nport = 5432"},
-      {"password = two words # set by ops\nport = 5432", "password = ... ... # set by ops\nport = 5432"},
+      {"password = two words # set by ops\nport = 5432", "password = ... # set by ops\nport = 5432"},
       {"Authorization=Basic YW5uOnB3\nok=1", "Authorization=Basic \nok=1"},
   });
 }
@@ -158,8 +159,8 @@ TEST(RequestCleanerTest, JsonThatOnlyLooksLikeCredentialsStays) {
              BodyKind::Text);
 }
 
-// A change is applied only where it spans one value.
-TEST(RequestCleanerTest, TheApplierTakesOneValueAtMost) {
+// A change is taken only where it is one value of its kind.
+TEST(RequestCleanerTest, TheWriterTakesOneValueAtMost) {
   const QString text = QStringLiteral("a -p 'x y' --password=pw2 -q 1, \"s\\\"t\" (k) end");
   struct Span {
     const char* piece;
@@ -171,15 +172,15 @@ TEST(RequestCleanerTest, TheApplierTakesOneValueAtMost) {
   for (const Span& span : spans) {
     const qsizetype from = text.indexOf(QString::fromUtf8(span.piece));
     ASSERT_GE(from, 0) << span.piece;
-    EXPECT_EQ(LegacyEdits::SpansOneValue(text, from, from + qstrlen(span.piece)), span.one) << span.piece;
-    LegacyEdits edits;
-    edits.Replace(from, from + qstrlen(span.piece), QStringLiteral("..."));
-    EXPECT_EQ(edits.Apply(text) != text, span.one) << span.piece;
+    const qsizetype to = from + qstrlen(span.piece);
+    Redactions edits(text);
+    const Reading reading = edits.Whole();
+    const ValueKind kind = reading.Fits(from, to, ValueKind::Quoted) ? ValueKind::Quoted : ValueKind::Word;
+    EXPECT_EQ(reading.Fits(from, to, kind), span.one) << span.piece;
+    reading.Take(from, to, kind);
+    EXPECT_EQ(edits.Apply() != text, span.one) << span.piece;
+    EXPECT_EQ(edits.RefusedHere(), span.one ? 0 : 1) << span.piece;
   }
-  EXPECT_TRUE(LegacyEdits::DiffersOnlyInValues(u"a=1 'p q' b", u"a=... '' b"));
-  EXPECT_FALSE(LegacyEdits::DiffersOnlyInValues(u"a=1 -p 2", u"a="));
-  EXPECT_FALSE(LegacyEdits::DiffersOnlyInValues(u"x = [\n]", u"x = \n]"));
-  EXPECT_FALSE(LegacyEdits::DiffersOnlyInValues(u"f(a, b)", u"f(a b)"));
 }
 
 }  // namespace
@@ -257,15 +258,16 @@ const Reader kReaders[] = {
     {"request", Request},
 };
 
-// Every reader, on every text of the corpus, changes the text only inside
-// values, and the secrets of the corpus go through the whole request.
+// Every reader, on every text of the corpus, changes one value of a kind
+// at a time, and the secrets of the corpus go through the whole request.
 TEST(RequestCleanerTest, EveryReaderChangesOnlyValues) {
-  const qsizetype refusedBefore = LegacyEdits::Refused();
+  const qsizetype refusedBefore = Redactions::Refused();
   for (const char* sample : kCorpus) {
     const QString sent = QString::fromUtf8(sample);
     for (const Reader& reader : kReaders) {
+      Redactions::Trace trace;
       const QString kept = reader.clean(sent);
-      EXPECT_TRUE(LegacyEdits::DiffersOnlyInValues(sent, kept))
+      EXPECT_EQ(ValueChanges::CheckPasses(trace.Passes()), QString())
           << reader.name << ": " << sample << "\n  gave " << kept.toStdString();
     }
     // (Each sent as what it is: a multipart body with its type, a form
@@ -277,7 +279,7 @@ TEST(RequestCleanerTest, EveryReaderChangesOnlyValues) {
       ADD_FAILURE() << "kept a secret: " << kept.toStdString();
   }
   // No reader proposed anything wider than a value.
-  EXPECT_EQ(LegacyEdits::Refused(), refusedBefore);
+  EXPECT_EQ(Redactions::Refused(), refusedBefore);
 }
 
 }  // namespace
