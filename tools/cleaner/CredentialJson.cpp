@@ -55,6 +55,11 @@ constexpr qsizetype kLookAhead = qsizetype(1) << 20;
 // cleaned only when they hold "@" or "=".
 constexpr qsizetype kShortestFormat = 16;
 
+// How deep JSON written in strings is read as JSON, and how deep the
+// reading on this thread is now.
+constexpr int kStringDepth = 4;
+thread_local int gStringDepth = 0;
+
 // True when the text holds a line end (a JSON string's may be escaped).
 bool HoldsLineEnd(QStringView text) {
   return std::any_of(text.begin(), text.end(),
@@ -620,6 +625,14 @@ class JsonCleaner {
     }
     if (clean && suspect) {
       const Reading text = mReading.Decoded(from + 1, end - 1, Escapes::Json);
+      // A JSON document written in a string (a secret's JSON, a manifest's
+      // last applied form) is read as JSON, a few deep.
+      if (gStringDepth < kStringDepth && OpensJson(text.Text())) {
+        ++gStringDepth;
+        const bool read = ProposeJson(text, true).has_value();
+        --gStringDepth;
+        if (read) return decoded;
+      }
       if (HoldsLineEnd(text.Text()))
         ProposeText(text);
       else
