@@ -1,5 +1,7 @@
 #include "tools/cleaner/Credentials.h"
 
+#include "tools/cleaner/CredentialWords.h"
+
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -929,6 +931,9 @@ bool KeptAsData(QStringView name, QStringView value) {
       (words.last() == QLatin1StringView("header") || words.last() == QLatin1StringView("headers")) &&
       IsHeaderName(text))
     return true;
+  // A label or message that only names the credential ("Passwort", "Enter
+  // your password") is no secret.
+  if (CredentialWords::IsLabel(text)) return true;
   return DescribesCredential(name, Scalar::Text) || IsModeWord(name, text);
 }
 

@@ -1,0 +1,530 @@
+#include "tools/cleaner/SentenceCredentials.h"
+
+#include "tools/cleaner/CredentialWords.h"
+#include "tools/cleaner/WrittenValues.h"
+
+#include <QChar>
+#include <QSet>
+
+#include <algorithm>
+#include <array>
+
+namespace SentenceCredentials {
+
+namespace {
+
+using CredentialWords::IsEastAsian;
+
+// Words written after the credential's, in the languages that put an
+// adjective or a possessive there.
+constexpr QStringView kAfterWords[] = {
+    u"temporaire", u"provisoire",  u"initial",      u"initiale",    u"par défaut",  u"actuel",     u"nouveau",
+    u"temporal",   u"provisional", u"inicial",      u"nueva",       u"nuevo",       u"actual",     u"por defecto",
+    u"temporária", u"temporário",  u"provisória",   u"nova",        u"atual",       u"padrão",     u"temporanea",
+    u"provvisoria", u"iniziale",   u"nuova",        u"predefinita", u"attuale",     u"tymczasowe", u"nowe",
+    u"początkowe", u"domyślne",    u"jednorazowe",  u"الجديدة",     u"المؤقتة",     u"الافتراضية", u"الحالية",
+    u"الخاصة بك",  u"החדשה",       u"הזמנית",       u"הראשונית",    u"הנוכחית",     u"שלך",        u"שלכם",
+};
+
+// Verbs that state what the credential is; a value after them must end
+// its sentence.
+constexpr QStringView kVerbs[] = {
+    u"is",         u"was",       u"is now",           u"will be", u"set to",         u"reset to",
+    u"changed to", u"was set to", u"was reset to",    u"was changed to", u"has been set to", u"has been reset to",
+    u"has been changed to", u"ist", u"ist jetzt",     u"war",     u"est",            u"était",
+    u"est maintenant", u"es",    u"era",              u"é",       u"è",              u"это",
+    u"це",         u"to",        u"jest",             u"هي",      u"هو",             u"היא",
+    u"הוא",        u"זה",        u"है",
+};
+
+// Verbs that introduce a value, as a colon does.
+constexpr QStringView kValueVerbs[] = {u"lautet", u"lautet jetzt", u"luidt"};
+
+// Words that tell the credential's state, or its type, rather than its
+// value: what a sentence says of it ("password: required"), a line per
+// language.
+constexpr QStringView kStateWords[] = {
+    u"required optional invalid incorrect wrong expired changed updated reset missing empty blank none null nil unset "
+    u"set hidden masked redacted protected encrypted hashed stored saved ok okay yes no not true false valid correct "
+    u"accepted rejected denied granted weak strong mismatch mismatched unchanged unknown disabled enabled locked "
+    u"unlocked sent received generated created deleted removed revoked issued refreshed verified unverified pending "
+    u"done success successful failed failure error n/a na tbd todo same different provided present absent supplied "
+    u"needed mandatory default text string bearer basic digest too short long",
+    u"erforderlich benötigt notwendig nötig pflicht pflichtfeld optional falsch ungültig inkorrekt korrekt richtig "
+    u"gültig abgelaufen geändert aktualisiert zurückgesetzt fehlt fehlend leer gesetzt verborgen versteckt "
+    u"verschlüsselt gespeichert ja nein nicht kein keine gesperrt vergessen unbekannt zu stimmt",
+    u"requis requise obligatoire obligatoires facultatif facultative optionnel optionnelle incorrect incorrecte "
+    u"invalide erroné erronée expiré expirée modifié modifiée changé changée réinitialisé réinitialisée vide manquant "
+    u"manquante oublié oubliée défini définie masqué masquée caché cachée chiffré chiffrée oui non pas valide correct "
+    u"correcte inconnu inconnue trop aucun aucune",
+    u"requerido requerida obligatorio obligatoria opcional incorrecto incorrecta inválido inválida invalido invalida "
+    u"caducado caducada expirado expirada cambiado cambiada restablecido restablecida vacío vacía vacio vacia olvidado "
+    u"olvidada oculto oculta cifrado cifrada sí si no válido válida valido valida correcto correcta erróneo errónea "
+    u"desconocido desconocida ninguno ninguna demasiado necesario necesaria",
+    u"obrigatório obrigatória opcional incorreto incorreta inválido inválida expirado expirada alterado alterada "
+    u"redefinido redefinida vazio vazia esquecido esquecida oculto oculta sim não nao válido válida correto correta "
+    u"errado errada necessário necessária desconhecido desconhecida nenhum nenhuma",
+    u"obbligatorio obbligatoria richiesto richiesta facoltativo facoltativa opzionale errato errata sbagliato "
+    u"sbagliata non valido valida scaduto scaduta cambiato cambiata modificato modificata vuoto vuota mancante "
+    u"dimenticato dimenticata nascosto nascosta sì corretto corretta nessuno nessuna troppo",
+    u"gerekli zorunlu isteğe hatalı yanlış geçersiz geçerli doğru değiştirildi sıfırlandı boş eksik unutuldu gizli "
+    u"evet hayır yok var",
+    u"wymagane wymagany wymagana obowiązkowe obowiązkowy opcjonalne opcjonalny nieprawidłowe nieprawidłowy "
+    u"niepoprawne niepoprawny błędne błędny wygasło wygasłe zmienione zmieniony zresetowane puste pusty brak tak nie "
+    u"poprawne prawidłowe ukryte zapomniane",
+    u"vereist verplicht optioneel onjuist ongeldig fout verkeerd verlopen gewijzigd gereset leeg ontbreekt vergeten "
+    u"verborgen ja nee niet geldig juist correct onbekend",
+    u"неверный неверен неверно неправильный неправильно обязательный обязательно обязателен требуется необязательный "
+    u"недействительный недействителен истёк истек изменён изменен сброшен пустой пуст не нет да верный скрыт забыт",
+    u"невірний неправильний обов'язковий потрібен змінено порожній ні так",
+    u"مطلوبة مطلوب غير خاطئة خاطئ صحيحة صحيح منتهية فارغة اختيارية",
+    u"שגויה שגוי נדרשת נדרש חובה לא כן פגה ריקה אופציונלית נכונה",
+    u"आवश्यक गलत अमान्य नहीं हाँ",
+};
+
+const QSet<QString>& StateWords() {
+  static const QSet<QString> words = [] {
+    QSet<QString> all;
+    for (QStringView line : kStateWords)
+      for (const QString& word : line.toString().split(u' ', Qt::SkipEmptyParts)) all.insert(word);
+    return all;
+  }();
+  return words;
+}
+
+// True when every word of `text` tells a state.
+bool IsState(QStringView text) {
+  const QStringList words = text.toString().toLower().split(u' ', Qt::SkipEmptyParts);
+  return !words.isEmpty() && std::all_of(words.begin(), words.end(), [](const QString& w) {
+    return StateWords().contains(w);
+  });
+}
+
+struct CodePoint {
+  char32_t c;
+  int size;
+};
+
+CodePoint At(QStringView t, qsizetype i) {
+  const QChar c = t.at(i);
+  if (c.isHighSurrogate() && i + 1 < t.size() && t.at(i + 1).isLowSurrogate())
+    return {QChar::surrogateToUcs4(c, t.at(i + 1)), 2};
+  return {c.unicode(), 1};
+}
+
+char32_t Before(QStringView t, qsizetype i) {
+  const QChar c = t.at(i - 1);
+  if (c.isLowSurrogate() && i >= 2 && t.at(i - 2).isHighSurrogate()) return QChar::surrogateToUcs4(t.at(i - 2), c);
+  return c.unicode();
+}
+
+bool IsWordChar(char32_t c) { return QChar::isLetterOrNumber(c) || QChar::isMark(c); }
+bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029); }
+bool IsBlank(QChar c) { return c.isSpace() && !IsLineEnd(c); }
+bool IsQuoteChar(QChar c) { return c == u'"' || c == u'\'' || c == u'`'; }
+
+bool IsEastAsianPunctuation(char32_t c) {
+  return (c >= 0x3000 && c <= 0x3004) || (c >= 0x3008 && c <= 0x303F) || (c >= 0xFF01 && c <= 0xFF0F) ||
+         (c >= 0xFF1A && c <= 0xFF20) || (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65);
+}
+
+// Quotes and word ends read as the applier reads them.
+bool Escaped(QStringView t, qsizetype at) {
+  qsizetype slashes = 0;
+  while (at - slashes - 1 >= 0 && t.at(at - slashes - 1) == u'\\') ++slashes;
+  return slashes % 2 == 1;
+}
+
+bool IsQuoteAt(QStringView t, qsizetype at) {
+  const QChar c = t.at(at);
+  if (!IsQuoteChar(c) || Escaped(t, at)) return false;
+  if (c == u'"') return true;
+  return !(at > 0 && at + 1 < t.size() && t.at(at - 1).isLetterOrNumber() && t.at(at + 1).isLetterOrNumber());
+}
+
+bool IsStopAt(QStringView t, qsizetype at) {
+  const QChar c = t.at(at);
+  if (IsQuoteChar(c)) return !Escaped(t, at);
+  return c.isSpace() || IsLineEnd(c) || QStringView(u"()[]{}<>,;&").contains(c);
+}
+
+qsizetype SkipBlanks(QStringView t, qsizetype at) {
+  while (at < t.size() && IsBlank(t.at(at))) ++at;
+  return at;
+}
+
+qsizetype Skip(QStringView t, qsizetype at, QChar c) {
+  while (at < t.size() && t.at(at) == c) ++at;
+  return at;
+}
+
+// The end of the longest of `phrases` written at `at` as whole words, in
+// any letter case, or -1.
+template <std::size_t N>
+qsizetype WordsAt(QStringView t, qsizetype at, const QStringView (&phrases)[N]) {
+  qsizetype best = -1;
+  const QStringView rest = t.sliced(at);
+  for (QStringView phrase : phrases) {
+    if (phrase.size() > rest.size() || !rest.startsWith(phrase, Qt::CaseInsensitive)) continue;
+    const qsizetype end = at + phrase.size();
+    if (end < t.size() && IsWordChar(At(t, end).c)) continue;
+    best = std::max(best, end);
+  }
+  return best;
+}
+
+bool HasLetterOrDigit(QStringView text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+bool IsIdentifier(QStringView text) {
+  if (text.isEmpty() || !(text.front().isLetter() || text.front() == u'_')) return false;
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber() || c == u'_'; });
+}
+
+// An address, not a password: a URL, an e-mail address, or a query's
+// named parameter (":password", "@token").
+bool IsAddress(QStringView word) {
+  if (word.contains(QLatin1StringView("://")) || word.startsWith(QLatin1StringView("www."), Qt::CaseInsensitive))
+    return true;
+  if ((word.front() == u':' || word.front() == u'@') && IsIdentifier(word.sliced(1))) return true;
+  const qsizetype at = word.indexOf(u'@');
+  if (at <= 0) return false;
+  const QStringView local = word.first(at);
+  const QStringView domain = word.sliced(at + 1);
+  const qsizetype dot = domain.lastIndexOf(u'.');
+  if (dot <= 0 || domain.size() - dot - 1 < 2) return false;
+  const QStringView top = domain.sliced(dot + 1);
+  return std::all_of(top.begin(), top.end(), [](QChar c) { return c.isLetter(); }) &&
+         std::all_of(domain.begin(), domain.end(), [](QChar c) { return c.isLetterOrNumber() || c == u'.' || c == u'-'; }) &&
+         std::all_of(local.begin(), local.end(), [](QChar c) {
+           return c.isLetterOrNumber() || QStringView(u"._%+-").contains(c);
+         });
+}
+
+// What a word after the credential's is.
+enum class Kind {
+  // Digits alone.
+  Number,
+  // Latin letters alone, or words of them joined by "-", "_" or an
+  // apostrophe, each small, capitalised or in capitals: a word of the
+  // sentence, or one that ends it may be a value.
+  Plain,
+  // Letters alone in another script: a word of the sentence.
+  Foreign,
+  // Letters with digits or symbols, or small letters with capitals.
+  Marked,
+};
+
+Kind Classify(QStringView word) {
+  bool letters = false;
+  bool digits = false;
+  bool other = false;
+  bool foreign = false;
+  bool lastLower = false;
+  bool lastLetter = false;
+  for (qsizetype i = 0; i < word.size();) {
+    const CodePoint cp = At(word, i);
+    i += cp.size;
+    const char32_t c = cp.c;
+    if (QChar::isLetter(c) || QChar::isMark(c)) {
+      letters = true;
+      if (QChar::isLetter(c)) {
+        if (QChar::script(c) != QChar::Script_Latin) foreign = true;
+        if (QChar::isUpper(c) && lastLower) other = true;
+        lastLower = QChar::isLower(c);
+      }
+      lastLetter = true;
+    } else if (QChar::isDigit(c)) {
+      digits = true;
+      lastLetter = false;
+      lastLower = false;
+    } else if ((c == u'-' || c == u'_' || c == u'\'' || c == 0x2019) && lastLetter && i < word.size() &&
+               QChar::isLetter(At(word, i).c)) {
+      lastLetter = false;
+      lastLower = false;
+    } else {
+      other = true;
+      lastLetter = false;
+      lastLower = false;
+    }
+  }
+  if (!letters && !other) return Kind::Number;
+  if (letters && !digits && !other) return foreign ? Kind::Foreign : Kind::Plain;
+  return Kind::Marked;
+}
+
+// How strongly what follows the credential's word states its value.
+enum class Intro { None, Verb, Colon };
+
+// Closing marks of the quotes typeset in prose.
+QChar TypographicClose(QChar open) {
+  switch (open.unicode()) {
+    case 0x201C:  // “
+      return QChar(0x201D);
+    case 0x201E:  // „
+      return QChar(0x201C);
+    case 0x00AB:  // «
+      return QChar(0x00BB);
+    case 0x2039:  // ‹
+      return QChar(0x203A);
+    case 0x2018:  // ‘
+      return QChar(0x2019);
+    case 0x300C:  // 「
+      return QChar(0x300D);
+    case 0x300E:  // 『
+      return QChar(0x300F);
+    default:
+      return QChar();
+  }
+}
+
+// What closes a stated word but is the sentence's.
+constexpr QStringView kTrailing = u".,;:)]}>\"'`*…»”’›";
+
+class Reader {
+ public:
+  explicit Reader(const Reading& reading) : mReading(reading), mText(reading.Text()) {}
+
+  void Run() {
+    qsizetype at = 0;
+    while (at < mText.size()) {
+      const CredentialWords::Mention mention = CredentialWords::Find(mText, at);
+      if (mention.from < 0) return;
+      at = std::max(mention.to, Statement(mention));
+    }
+  }
+
+ private:
+  // Reads what follows a mention; returns where reading goes on.
+  qsizetype Statement(CredentialWords::Mention mention) {
+    const QStringView t = mText;
+    const qsizetype n = t.size();
+    const bool eastAsian = IsEastAsian(Before(t, mention.to));
+    qsizetype p = Skip(t, mention.to, u'*');
+    if (const qsizetype q = SkipBlanks(t, p); q > p && q < n)
+      if (const qsizetype end = WordsAt(t, q, kAfterWords); end > 0) p = Skip(t, end, u'*');
+    qsizetype q = SkipBlanks(t, p);
+    if (q >= n) return q;
+    Intro intro = Intro::None;
+    const QChar c = t.at(q);
+    if (c == u':') {
+      if (q + 1 < n && t.at(q + 1) == u':') return q + 2;
+      intro = Intro::Colon;
+      ++q;
+      if (q < n && t.at(q) == u'=') ++q;
+    } else if (c == QChar(0xFF1A)) {
+      intro = Intro::Colon;
+      ++q;
+    } else if (c == u'=') {
+      if (q + 1 < n && QStringView(u"=>~").contains(t.at(q + 1))) return q + 2;
+      intro = Intro::Colon;
+      ++q;
+    } else if (eastAsian && (QStringView(u"は是为為").contains(c) || (q == p && QStringView(u"는은").contains(c)))) {
+      intro = Intro::Colon;
+      ++q;
+    } else if (q > p && QStringView(u"-–—").contains(c) && q + 1 < n && IsBlank(t.at(q + 1))) {
+      intro = Intro::Verb;
+      ++q;
+    } else if (q > p) {
+      if (const qsizetype end = WordsAt(t, q, kValueVerbs); end > 0) {
+        intro = Intro::Colon;
+        q = end;
+      } else if (const qsizetype verb = WordsAt(t, q, kVerbs); verb > 0) {
+        intro = Intro::Verb;
+        q = verb;
+      }
+    }
+    if (intro == Intro::None) return q;
+    // "is:", "lautet:", "は："
+    if (const qsizetype colon = SkipBlanks(t, q); colon < n && (t.at(colon) == u':' || t.at(colon) == QChar(0xFF1A))) {
+      intro = Intro::Colon;
+      q = colon + 1;
+    }
+    qsizetype v = SkipBlanks(t, Skip(t, SkipBlanks(t, q), u'*'));
+    bool ownLine = false;
+    if (v >= n || IsLineEnd(t.at(v))) {
+      if (intro != Intro::Colon) return v;
+      // The value alone on the next line, or on the one after an empty
+      // line.
+      for (int lines = 0; lines < 2 && v < n && IsLineEnd(t.at(v)); ++lines) {
+        v += t.at(v) == u'\r' && v + 1 < n && t.at(v + 1) == u'\n' ? 2 : 1;
+        v = SkipBlanks(t, v);
+      }
+      if (v >= n || IsLineEnd(t.at(v))) return v;
+      ownLine = true;
+    }
+    if (IsQuoteChar(t.at(v))) return QuotedValue(v);
+    if (const QChar close = TypographicClose(t.at(v)); !close.isNull()) return TypesetValue(v, close);
+    return WordValue(mention, v, intro, ownLine);
+  }
+
+  qsizetype WordValue(CredentialWords::Mention mention, qsizetype v, Intro intro, bool ownLine) {
+    const QStringView t = mText;
+    const qsizetype n = t.size();
+    qsizetype r = v;
+    while (r < n) {
+      const CodePoint cp = At(t, r);
+      if (QChar::isSpace(cp.c) || IsEastAsian(cp.c) || IsEastAsianPunctuation(cp.c)) break;
+      r += cp.size;
+    }
+    qsizetype e = r;
+    while (e > v && kTrailing.contains(t.at(e - 1))) --e;
+    if (e == v) return r;
+    const QStringView word = t.sliced(v, e - v);
+    if (!HasLetterOrDigit(word) || IsState(word) || IsAddress(word) || CredentialWords::IsLabel(word)) return r;
+    if (!WrittenValues::IsWritten(word, LineAfter(e))) return r;
+    const qsizetype next = SkipBlanks(t, r);
+    const bool lineEnds = next >= n || IsLineEnd(t.at(next));
+    if (ownLine && !lineEnds) return r;
+    // The statement ends with the word: punctuation closes it, or the
+    // line, a sentence in another script, a remark or a table's cell.
+    const bool ends = e < r || lineEnds || (r < n && !t.at(r).isSpace()) ||
+                      QStringView(u"(#|[").contains(t.at(next)) || t.sliced(next).startsWith(QLatin1StringView("//"));
+    switch (Classify(word)) {
+      case Kind::Foreign:
+        return r;
+      case Kind::Plain:
+        if (intro != Intro::Colon || ownLine || !ends) return r;
+        break;
+      case Kind::Number: {
+        // A count or a measure ("tokens: 4096", "8 characters").
+        const QChar last = t.at(mention.to - 1);
+        if (word.size() < 4 || last == u's' || last == u'S' || (!lineEnds && e == r && t.at(next).isLetter()))
+          return r;
+        if (intro == Intro::Verb && !ends) return r;
+        break;
+      }
+      case Kind::Marked:
+        if (intro == Intro::Verb && !ends) return r;
+        break;
+    }
+    TakeWord(v, e, r);
+    return r;
+  }
+
+  // Proposes the word [v, e) (its run of letters ends at r): up to the
+  // first character that ends a word there, or the rest of its line where
+  // it alone fills it after ":" or "=".
+  void TakeWord(qsizetype v, qsizetype e, qsizetype r) {
+    const QStringView t = mText;
+    qsizetype stop = v;
+    while (stop < e && !IsStopAt(t, stop)) ++stop;
+    if (stop == e) {
+      mReading.Take(v, e, ValueKind::Word);
+      return;
+    }
+    qsizetype before = v;
+    while (before > 0 && IsBlank(t.at(before - 1))) --before;
+    const qsizetype next = SkipBlanks(t, r);
+    if (before > 0 && (t.at(before - 1) == u':' || t.at(before - 1) == u'=') &&
+        (next >= t.size() || IsLineEnd(t.at(next)))) {
+      mReading.Take(v, r, ValueKind::Setting);
+      return;
+    }
+    if (stop > v && HasLetterOrDigit(t.sliced(v, stop - v))) mReading.Take(v, stop, ValueKind::Word);
+  }
+
+  // A value in the quotes that open at `v`.
+  qsizetype QuotedValue(qsizetype v) {
+    const QStringView t = mText;
+    const QChar quote = t.at(v);
+    const QChar open = OpenAt(v);
+    if (open == quote || !IsQuoteAt(t, v)) return v + 1;  // it closes a string, or is none
+    const qsizetype close = Closing(v + 1, quote);
+    if (close < 0) return v + 1;
+    // Inside a string of other quotes, that string must close after it.
+    if (!open.isNull() && Closing(v + 1, open) < close) return v + 1;
+    if (IsQuotedValue(t.sliced(v + 1, close - v - 1), close + 1)) mReading.Take(v + 1, close, ValueKind::Quoted);
+    return close + 1;
+  }
+
+  // A value in typeset quotes (“…”, «…», 「…」): one word, as the applier
+  // takes no blank in a word.
+  qsizetype TypesetValue(qsizetype v, QChar close) {
+    const QStringView t = mText;
+    qsizetype end = v + 1;
+    while (end < t.size() && end - v < 256 && t.at(end) != close && !IsLineEnd(t.at(end))) ++end;
+    if (end >= t.size() || t.at(end) != close) return v + 1;
+    for (qsizetype k = v + 1; k < end; ++k)
+      if (IsStopAt(t, k)) return end + 1;
+    if (IsQuotedValue(t.sliced(v + 1, end - v - 1), end + 1)) mReading.Take(v + 1, end, ValueKind::Word);
+    return end + 1;
+  }
+
+  bool IsQuotedValue(QStringView content, qsizetype after) const {
+    const QStringView value = content.trimmed();
+    return !value.isEmpty() && HasLetterOrDigit(value) && !IsState(value) && !IsAddress(value) &&
+           !CredentialWords::IsLabel(value) && WrittenValues::IsWritten(value, LineAfter(after));
+  }
+
+  // A little of the text after `at` on its line: enough to tell a call or
+  // a subscript.
+  QStringView LineAfter(qsizetype at) const {
+    qsizetype end = at;
+    while (end < mText.size() && end - at < 64 && !IsLineEnd(mText.at(end))) ++end;
+    return mText.sliced(at, end - at);
+  }
+
+  // The quote whose string stands open at `at`, read from its line's
+  // start: asked at places that only grow, it reads each line once.
+  QChar OpenAt(qsizetype at) {
+    if (at < mRead) {
+      mRead = at;
+      while (mRead > 0 && !IsLineEnd(mText.at(mRead - 1))) --mRead;
+      mOpen = QChar();
+    }
+    for (; mRead < at; ++mRead) {
+      const QChar c = mText.at(mRead);
+      if (IsLineEnd(c)) {
+        mOpen = QChar();
+      } else if (IsQuoteChar(c) && IsQuoteAt(mText, mRead)) {
+        if (mOpen.isNull())
+          mOpen = c;
+        else if (mOpen == c)
+          mOpen = QChar();
+      }
+    }
+    return mOpen;
+  }
+
+  // The first `quote` at or after `from` on its line that closes a string,
+  // or -1. What each kind of quote's last search found is kept, so a line
+  // is searched once however many values stand on it.
+  qsizetype Closing(qsizetype from, QChar quote) {
+    Search& last = mSearches[quote == u'"' ? 0 : quote == u'\'' ? 1 : 2];
+    if (last.from >= 0 && from >= last.from && from <= last.until) return last.found;
+    qsizetype at = from;
+    for (; at < mText.size() && !IsLineEnd(mText.at(at)); ++at)
+      if (mText.at(at) == quote && IsQuoteAt(mText, at)) {
+        last = {from, at, at};
+        return at;
+      }
+    last = {from, at, -1};
+    return -1;
+  }
+
+  struct Search {
+    qsizetype from = -1;
+    qsizetype until = -1;  // the answer holds for any start up to here
+    qsizetype found = -1;
+  };
+
+  const Reading& mReading;
+  QStringView mText;
+  qsizetype mRead = 0;
+  QChar mOpen;
+  std::array<Search, 3> mSearches{};
+};
+
+}  // namespace
+
+void Propose(const Reading& text) { Reader(text).Run(); }
+
+QString Without(const QString& text) {
+  Redactions edits(text);
+  Propose(edits.Whole());
+  return edits.Apply();
+}
+
+}  // namespace SentenceCredentials
