@@ -189,12 +189,14 @@ CodePoint At(QStringView t, qsizetype i) {
 
 CodePoint Before(QStringView t, qsizetype i) {
   const QChar c = t.at(i - 1);
-  if (c.isLowSurrogate() && i >= 2 && t.at(i - 2).isHighSurrogate())
-    return {QChar::surrogateToUcs4(t.at(i - 2), c), 2};
+  if (c.isLowSurrogate() && i >= 2 && t.at(i - 2).isHighSurrogate()) return {QChar::surrogateToUcs4(t.at(i - 2), c), 2};
   return {c.unicode(), 1};
 }
 
-bool IsWordChar(char32_t c) { return QChar::isLetterOrNumber(c) || QChar::isMark(c); }
+bool IsWordChar(char32_t c) {
+  if (c < 0x80) return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+  return QChar::isLetterOrNumber(c) || QChar::isMark(c);
+}
 
 bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029); }
 
@@ -235,11 +237,21 @@ struct Table {
   // their first word.
   QHash<quint32, std::vector<int>> byStart;
   std::vector<QString> endings;
+  // The last four letters (lower-cased) of each ending: most words end
+  // otherwise, and are judged by these alone.
+  std::vector<quint64> endingTails;
   QHash<char16_t, std::vector<EastAsianEntry>> eastAsian;
 };
 
 quint32 Key(QStringView word) {
   return (quint32(word.front().toLower().unicode()) << 16) | quint32(std::min<qsizetype>(word.size(), 0xFFFF));
+}
+
+quint64 Tail(QStringView word) {
+  quint64 tail = 0;
+  for (qsizetype i = std::max<qsizetype>(0, word.size() - 4); i < word.size(); ++i)
+    tail = (tail << 16) | word.at(i).toLower().unicode();
+  return tail;
 }
 
 const Table& Words() {
@@ -260,7 +272,10 @@ const Table& Words() {
       }
       Entry entry;
       if (text.startsWith(u'*')) {
-        for (const QString& ending : text.sliced(1).split(u'|')) t.endings.push_back(ending);
+        for (const QString& ending : text.sliced(1).split(u'|')) {
+          t.endings.push_back(ending);
+          t.endingTails.push_back(Tail(ending));
+        }
         continue;
       }
       if (text.startsWith(u'!')) {
@@ -357,9 +372,11 @@ Match MatchAt(const Table& w, QStringView t, qsizetype from, qsizetype end) {
     }
   } else if (IsArabicLetter(word.front())) {
     for (QStringView prefix : {u"وال", u"فال", u"بال", u"كال", u"لل", u"ال", u"و", u"ف", u"ب", u"ل", u"ك"})
-      if (word.size() > prefix.size() + 1 && word.startsWith(prefix)) Consider(w, t, word.sliced(prefix.size()), end, best);
+      if (word.size() > prefix.size() + 1 && word.startsWith(prefix))
+        Consider(w, t, word.sliced(prefix.size()), end, best);
   }
-  if (best.end < 0)
+  if (best.end < 0 && word.size() > 5 &&
+      std::find(w.endingTails.begin(), w.endingTails.end(), Tail(word)) != w.endingTails.end())
     for (const QString& ending : w.endings)
       if (word.size() > ending.size() && word.endsWith(ending, Qt::CaseInsensitive) &&
           word.at(word.size() - ending.size()).isLower())

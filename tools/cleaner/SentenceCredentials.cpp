@@ -18,24 +18,54 @@ using CredentialWords::IsEastAsian;
 // Words written after the credential's, in the languages that put an
 // adjective or a possessive there.
 constexpr QStringView kAfterWords[] = {
-    u"temporaire", u"provisoire",  u"initial",      u"initiale",    u"par défaut",  u"actuel",     u"nouveau",
-    u"temporal",   u"provisional", u"inicial",      u"nueva",       u"nuevo",       u"actual",     u"por defecto",
-    u"temporária", u"temporário",  u"provisória",   u"nova",        u"atual",       u"padrão",     u"temporanea",
-    u"provvisoria", u"iniziale",   u"nuova",        u"predefinita", u"attuale",     u"tymczasowe", u"nowe",
-    u"początkowe", u"domyślne",    u"jednorazowe",  u"الجديدة",     u"المؤقتة",     u"الافتراضية", u"الحالية",
-    u"الخاصة بك",  u"החדשה",       u"הזמנית",       u"הראשונית",    u"הנוכחית",     u"שלך",        u"שלכם",
+    u"temporaire",  u"provisoire",  u"initial",     u"initiale",    u"par défaut", u"actuel",     u"nouveau",
+    u"temporal",    u"provisional", u"inicial",     u"nueva",       u"nuevo",      u"actual",     u"por defecto",
+    u"temporária",  u"temporário",  u"provisória",  u"nova",        u"atual",      u"padrão",     u"temporanea",
+    u"provvisoria", u"iniziale",    u"nuova",       u"predefinita", u"attuale",    u"tymczasowe", u"nowe",
+    u"początkowe",  u"domyślne",    u"jednorazowe", u"الجديدة",     u"المؤقتة",    u"الافتراضية", u"الحالية",
+    u"الخاصة بك",   u"החדשה",       u"הזמנית",      u"הראשונית",    u"הנוכחית",    u"שלך",        u"שלכם",
 };
 
 // Verbs that state what the credential is; a value after them must end
 // its sentence.
 constexpr QStringView kVerbs[] = {
-    u"is",         u"was",       u"is now",           u"will be", u"set to",         u"reset to",
-    u"changed to", u"was set to", u"was reset to",    u"was changed to", u"has been set to", u"has been reset to",
-    u"has been changed to", u"ist", u"ist jetzt",     u"war",     u"est",            u"était",
-    u"est maintenant", u"es",    u"era",              u"é",       u"è",              u"это",
-    u"це",         u"to",        u"jest",             u"هي",      u"هو",             u"היא",
-    u"הוא",        u"זה",        u"है",
+    u"is",
+    u"was",
+    u"is now",
+    u"will be",
+    u"set to",
+    u"reset to",
+    u"changed to",
+    u"was set to",
+    u"was reset to",
+    u"was changed to",
+    u"has been set to",
+    u"has been reset to",
+    u"has been changed to",
+    u"ist",
+    u"ist jetzt",
+    u"war",
+    u"est",
+    u"était",
+    u"est maintenant",
+    u"es",
+    u"era",
+    u"é",
+    u"è",
+    u"это",
+    u"це",
+    u"to",
+    u"jest",
+    u"هي",
+    u"هو",
+    u"היא",
+    u"הוא",
+    u"זה",
+    u"है",
 };
+
+// Words that say whose credential it is ("password for admin is").
+constexpr QStringView kWhose[] = {u"for", u"für", u"pour", u"para", u"per", u"dla", u"voor", u"для"};
 
 // Verbs that introduce a value, as a colon does.
 constexpr QStringView kValueVerbs[] = {u"lautet", u"lautet jetzt", u"luidt"};
@@ -95,9 +125,8 @@ const QSet<QString>& StateWords() {
 // True when every word of `text` tells a state.
 bool IsState(QStringView text) {
   const QStringList words = text.toString().toLower().split(u' ', Qt::SkipEmptyParts);
-  return !words.isEmpty() && std::all_of(words.begin(), words.end(), [](const QString& w) {
-    return StateWords().contains(w);
-  });
+  return !words.isEmpty() &&
+         std::all_of(words.begin(), words.end(), [](const QString& w) { return StateWords().contains(w); });
 }
 
 struct CodePoint {
@@ -164,8 +193,10 @@ template <std::size_t N>
 qsizetype WordsAt(QStringView t, qsizetype at, const QStringView (&phrases)[N]) {
   qsizetype best = -1;
   const QStringView rest = t.sliced(at);
+  const QChar first = rest.front().toLower();
   for (QStringView phrase : phrases) {
-    if (phrase.size() > rest.size() || !rest.startsWith(phrase, Qt::CaseInsensitive)) continue;
+    if (phrase.front() != first || phrase.size() > rest.size() || !rest.startsWith(phrase, Qt::CaseInsensitive))
+      continue;
     const qsizetype end = at + phrase.size();
     if (end < t.size() && IsWordChar(At(t, end).c)) continue;
     best = std::max(best, end);
@@ -196,10 +227,10 @@ bool IsAddress(QStringView word) {
   if (dot <= 0 || domain.size() - dot - 1 < 2) return false;
   const QStringView top = domain.sliced(dot + 1);
   return std::all_of(top.begin(), top.end(), [](QChar c) { return c.isLetter(); }) &&
-         std::all_of(domain.begin(), domain.end(), [](QChar c) { return c.isLetterOrNumber() || c == u'.' || c == u'-'; }) &&
-         std::all_of(local.begin(), local.end(), [](QChar c) {
-           return c.isLetterOrNumber() || QStringView(u"._%+-").contains(c);
-         });
+         std::all_of(domain.begin(), domain.end(),
+                     [](QChar c) { return c.isLetterOrNumber() || c == u'.' || c == u'-'; }) &&
+         std::all_of(local.begin(), local.end(),
+                     [](QChar c) { return c.isLetterOrNumber() || QStringView(u"._%+-").contains(c); });
 }
 
 // What a word after the credential's is.
@@ -296,20 +327,21 @@ class Reader {
   }
 
  private:
-  // Reads what follows a mention; returns where reading goes on.
-  qsizetype Statement(CredentialWords::Mention mention) {
+  struct Introducer {
+    Intro intro = Intro::None;
+    qsizetype end = 0;  // where it ends, or where reading goes on
+  };
+
+  // What states a value at `p`, after the credential's word.
+  Introducer IntroAt(qsizetype p, bool eastAsian) const {
     const QStringView t = mText;
     const qsizetype n = t.size();
-    const bool eastAsian = IsEastAsian(Before(t, mention.to));
-    qsizetype p = Skip(t, mention.to, u'*');
-    if (const qsizetype q = SkipBlanks(t, p); q > p && q < n)
-      if (const qsizetype end = WordsAt(t, q, kAfterWords); end > 0) p = Skip(t, end, u'*');
     qsizetype q = SkipBlanks(t, p);
-    if (q >= n) return q;
+    if (q >= n) return {Intro::None, q};
     Intro intro = Intro::None;
     const QChar c = t.at(q);
     if (c == u':') {
-      if (q + 1 < n && t.at(q + 1) == u':') return q + 2;
+      if (q + 1 < n && t.at(q + 1) == u':') return {Intro::None, q + 2};
       intro = Intro::Colon;
       ++q;
       if (q < n && t.at(q) == u'=') ++q;
@@ -317,7 +349,7 @@ class Reader {
       intro = Intro::Colon;
       ++q;
     } else if (c == u'=') {
-      if (q + 1 < n && QStringView(u"=>~").contains(t.at(q + 1))) return q + 2;
+      if (q + 1 < n && QStringView(u"=>~").contains(t.at(q + 1))) return {Intro::None, q + 2};
       intro = Intro::Colon;
       ++q;
     } else if (eastAsian && (QStringView(u"は是为為").contains(c) || (q == p && QStringView(u"는은").contains(c)))) {
@@ -335,94 +367,221 @@ class Reader {
         q = verb;
       }
     }
+    return {intro, q};
+  }
+
+  // Reads what follows a mention; returns where reading goes on.
+  qsizetype Statement(CredentialWords::Mention mention) {
+    const QStringView t = mText;
+    const qsizetype n = t.size();
+    const bool eastAsian = IsEastAsian(Before(t, mention.to));
+    qsizetype p = Skip(t, mention.to, u'*');
+    if (const qsizetype q = SkipBlanks(t, p); q > p && q < n)
+      if (const qsizetype end = WordsAt(t, q, kAfterWords); end > 0) p = Skip(t, end, u'*');
+    Introducer found = IntroAt(p, eastAsian);
+    // Whose credential it is, between its word and what states it
+    // ("password for admin is").
+    if (const qsizetype q = SkipBlanks(t, p); found.intro == Intro::None && q > p && q < n)
+      if (const qsizetype whose = WordsAt(t, q, kWhose); whose > 0)
+        for (qsizetype w = whose, words = 0; found.intro == Intro::None && words < 3; ++words) {
+          const qsizetype start = SkipBlanks(t, w);
+          if (start == w || start >= n) break;
+          qsizetype end = start;
+          while (end < n && (IsWordChar(At(t, end).c) || QStringView(u".-_@").contains(t.at(end))))
+            end += At(t, end).size;
+          // (Not another credential, nor the mark of a value taken.)
+          const QStringView token = t.sliced(start, end - start);
+          if (end == start || token.contains(QLatin1StringView("..")) || CredentialWords::Names(token)) break;
+          w = end;
+          found = IntroAt(w, false);
+          // (Where none follows, the words read are read again as text.)
+          if (found.intro == Intro::None) found.end = p;
+        }
+    Intro intro = found.intro;
+    qsizetype q = found.end;
     if (intro == Intro::None) return q;
     // "is:", "lautet:", "は："
-    if (const qsizetype colon = SkipBlanks(t, q); colon < n && (t.at(colon) == u':' || t.at(colon) == QChar(0xFF1A))) {
+    if (const qsizetype colon = SkipBlanks(t, q); !QStringView(u":：=").contains(t.at(q - 1)) && colon < n &&
+                                                  (t.at(colon) == u':' || t.at(colon) == QChar(0xFF1A))) {
       intro = Intro::Colon;
       q = colon + 1;
     }
-    qsizetype v = SkipBlanks(t, Skip(t, SkipBlanks(t, q), u'*'));
-    bool ownLine = false;
-    if (v >= n || IsLineEnd(t.at(v))) {
-      if (intro != Intro::Colon) return v;
-      // The value alone on the next line, or on the one after an empty
-      // line.
-      for (int lines = 0; lines < 2 && v < n && IsLineEnd(t.at(v)); ++lines) {
-        v += t.at(v) == u'\r' && v + 1 < n && t.at(v + 1) == u'\n' ? 2 : 1;
-        v = SkipBlanks(t, v);
-      }
-      if (v >= n || IsLineEnd(t.at(v))) return v;
-      ownLine = true;
-    }
-    if (IsQuoteChar(t.at(v))) return QuotedValue(v);
-    if (const QChar close = TypographicClose(t.at(v)); !close.isNull()) return TypesetValue(v, close);
-    return WordValue(mention, v, intro, ownLine);
+    // Emphasis that closes around the credential's word and its colon
+    // ("**Password:**").
+    qsizetype opening = 0;
+    while (opening < mention.from && t.at(mention.from - opening - 1) == u'*') ++opening;
+    if (opening > 0 && Skip(t, q, u'*') - q == opening) q += opening;
+    qsizetype v = SkipBlanks(t, q);
+    // Emphasis around the value ("**Xy7pq9**"), not stars that stand for
+    // one.
+    if (const qsizetype stars = Skip(t, v, u'*'); stars > v && stars < n && t.at(stars).isLetterOrNumber()) v = stars;
+    // A mention inside the run of another's value has its value inside that
+    // run, or none: what is taken there then never changes how the run
+    // ends.
+    const bool inside = mention.from < mRunEnd;
+    if (v < n && !IsLineEnd(t.at(v))) return inside && v >= mRunEnd ? v : Value(mention, v, intro);
+    if (intro != Intro::Colon || inside) return v;
+    // (Its line is read as text afterwards, whether or not it is taken.)
+    const qsizetype own = OwnLine(v);
+    if (own < 0) return v;
+    WordValue(mention, own, intro, true);
+    return own;
   }
 
+  // Where the value alone on the line after `lineEnd` (or on the one after
+  // an empty line) begins, or -1. It is one word (WordValue).
+  qsizetype OwnLine(qsizetype lineEnd) const {
+    const QStringView t = mText;
+    const qsizetype n = t.size();
+    qsizetype v = lineEnd;
+    for (int lines = 0; lines < 2 && v < n && IsLineEnd(t.at(v)); ++lines) {
+      v += t.at(v) == u'\r' && v + 1 < n && t.at(v + 1) == u'\n' ? 2 : 1;
+      v = SkipBlanks(t, v);
+    }
+    return v >= n || IsLineEnd(t.at(v)) ? -1 : v;
+  }
+
+  qsizetype Value(CredentialWords::Mention mention, qsizetype v, Intro intro) {
+    if (IsQuoteChar(mText.at(v))) return QuotedValue(v);
+    if (const QChar close = TypographicClose(mText.at(v)); !close.isNull()) return TypesetValue(v, close);
+    return WordValue(mention, v, intro, false);
+  }
+
+  // True when, with the value before `lineEnd` taken, the line after would
+  // be read as the value: the value taken then leaves "..." in its place,
+  // so that what was cleaned reads the same when cleaned again.
+  bool NextLineWouldBeTaken(CredentialWords::Mention mention, qsizetype lineEnd) {
+    const qsizetype own = OwnLine(lineEnd);
+    if (own < 0) return false;
+    mDry = true;
+    mWould = false;
+    WordValue(mention, own, Intro::Colon, true);
+    mDry = false;
+    return mWould;
+  }
+
+  void Take(qsizetype from, qsizetype to, ValueKind kind, Mark mark = Mark::Auto) {
+    if (mDry)
+      mWould = true;
+    else
+      mReading.Take(from, to, kind, mark);
+  }
+
+  // A word at `v`. Its run goes to the next blank (or a character of East
+  // Asian script); the word is the run up to the first character that ends
+  // a word there, or an escape, and the sentence's closing punctuation
+  // before it. Reading goes on from that character: a credential's word
+  // after it is read whether or not the word before it is taken.
   qsizetype WordValue(CredentialWords::Mention mention, qsizetype v, Intro intro, bool ownLine) {
     const QStringView t = mText;
     const qsizetype n = t.size();
-    qsizetype r = v;
+    // (Inside another value's run, the run is that one's.)
+    const bool inside = v < mRunEnd;
+    qsizetype r = inside ? mRunEnd : v;
     while (r < n) {
       const CodePoint cp = At(t, r);
       if (QChar::isSpace(cp.c) || IsEastAsian(cp.c) || IsEastAsianPunctuation(cp.c)) break;
       r += cp.size;
     }
-    qsizetype e = r;
-    while (e > v && kTrailing.contains(t.at(e - 1))) --e;
-    if (e == v) return r;
-    const QStringView word = t.sliced(v, e - v);
-    if (!HasLetterOrDigit(word) || IsState(word) || IsAddress(word) || CredentialWords::IsLabel(word)) return r;
-    if (!WrittenValues::IsWritten(word, LineAfter(e))) return r;
+    qsizetype cut = v;
+    while (cut < r && !IsStopAt(t, cut) && t.at(cut) != u'\\') ++cut;
     const qsizetype next = SkipBlanks(t, r);
     const bool lineEnds = next >= n || IsLineEnd(t.at(next));
-    if (ownLine && !lineEnds) return r;
+    // A value alone on its line is one word whole, and no other's value
+    // stands in it.
+    if (ownLine && (!lineEnds || cut < r || CredentialWords::Names(t.sliced(v, r - v)))) return r;
+    if (cut < r && !inside && !ownLine && lineEnds && cut < Stripped(v, r)) {
+      // A value that holds such a character is taken whole where it alone
+      // fills its line after ":" or "=" ("password: p&ss;w0rd"), begins as
+      // a word does (what is left where a word was taken from a run begins
+      // otherwise), holds no quote (whose string's content, taken, would
+      // take its blanks) and goes on with no other pair ("hunter2&user=bob").
+      // Where it may be one, its run is not read further.
+      qsizetype before = v;
+      while (before > 0 && IsBlank(t.at(before - 1))) --before;
+      const QStringView run = t.sliced(v, r - v);
+      if (before > 0 && (t.at(before - 1) == u':' || t.at(before - 1) == u'=') && t.at(v).isLetterOrNumber() &&
+          std::none_of(run.begin(), run.end(), IsQuoteChar) && !PairFollows(cut, r)) {
+        if (IsValue(mention, t.sliced(v, Stripped(v, r) - v), intro, true, QStringView()))
+          Take(v, r, ValueKind::Setting, !mDry && NextLineWouldBeTaken(mention, next) ? Mark::Removed : Mark::Auto);
+        return r;
+      }
+    }
+    if (cut < r) mRunEnd = std::max(mRunEnd, r);
+    const qsizetype e = Stripped(v, cut);
+    if (e == v) return cut;
     // The statement ends with the word: punctuation closes it, or the
     // line, a sentence in another script, a remark or a table's cell.
-    const bool ends = e < r || lineEnds || (r < n && !t.at(r).isSpace()) ||
-                      QStringView(u"(#|[").contains(t.at(next)) || t.sliced(next).startsWith(QLatin1StringView("//"));
-    switch (Classify(word)) {
-      case Kind::Foreign:
-        return r;
-      case Kind::Plain:
-        if (intro != Intro::Colon || ownLine || !ends) return r;
-        break;
-      case Kind::Number: {
-        // A count or a measure ("tokens: 4096", "8 characters").
-        const QChar last = t.at(mention.to - 1);
-        if (word.size() < 4 || last == u's' || last == u'S' || (!lineEnds && e == r && t.at(next).isLetter()))
-          return r;
-        if (intro == Intro::Verb && !ends) return r;
-        break;
-      }
-      case Kind::Marked:
-        if (intro == Intro::Verb && !ends) return r;
-        break;
-    }
-    TakeWord(v, e, r);
-    return r;
+    const bool ends = e < cut || (cut < r && !QStringView(u"([{").contains(t.at(cut))) || lineEnds ||
+                      (r < n && !t.at(r).isSpace()) || QStringView(u"(#|[").contains(t.at(next)) ||
+                      t.sliced(next).startsWith(QLatin1StringView("//"));
+    // A number that a word follows measures or counts ("8 characters").
+    const bool measured = cut == r && !lineEnds && t.at(next).isLetter();
+    // (In prose, a bracket after a blank opens a remark, not a call.)
+    const QStringView after = cut == r && r < n && t.at(r).isSpace() ? QStringView() : LineAfter(e);
+    const QStringView word = t.sliced(v, e - v);
+    if (!IsValue(mention, word, intro, ends, after, measured, ownLine)) return cut;
+    // An apostrophe between letters after the word would become a quote.
+    if (cut < r && IsQuoteChar(t.at(cut)) && !IsQuoteAt(t, cut)) return cut;
+    // Where the word would leave what introduced it beside a colon, an
+    // arrow's head, a typeset quote or a star that followed it (a quote
+    // right after it gets "..." anyway), emphasis before it beside a
+    // credential's word after it, or an empty line before one that would
+    // be read as the value, "..." stands for it, so that what is kept reads
+    // the same when cleaned again. A value alone on its line leaves it too.
+    const auto reopens = [](QChar c) { return QStringView(u":：=*>~").contains(c) || !TypographicClose(c).isNull(); };
+    const QStringView closing = t.sliced(e, r - e);
+    Mark mark = Mark::Auto;
+    if (ownLine || t.at(v - 1) == u'*' || (!closing.isEmpty() && reopens(closing.front())) ||
+        std::any_of(closing.begin(), closing.end(),
+                    [](QChar c) { return c == u'*' || c == u':' || c == QChar(0xFF1A); }) ||
+        (e == r && r < n && reopens(t.at(r))) ||
+        (intro == Intro::Colon && lineEnds && cut == r && !mDry && NextLineWouldBeTaken(mention, next)))
+      mark = Mark::Removed;
+    Take(v, e, ValueKind::Word, mark);
+    return cut;
   }
 
-  // Proposes the word [v, e) (its run of letters ends at r): up to the
-  // first character that ends a word there, or the rest of its line where
-  // it alone fills it after ":" or "=".
-  void TakeWord(qsizetype v, qsizetype e, qsizetype r) {
-    const QStringView t = mText;
-    qsizetype stop = v;
-    while (stop < e && !IsStopAt(t, stop)) ++stop;
-    if (stop == e) {
-      mReading.Take(v, e, ValueKind::Word);
-      return;
+  // True when another pair of a query or list begins at `at` ("&user=").
+  bool PairFollows(qsizetype at, qsizetype end) const {
+    if (!QStringView(u"&;,").contains(mText.at(at))) return false;
+    qsizetype k = at + 1;
+    while (k < end && (mText.at(k).isLetterOrNumber() || QStringView(u"_.-[]").contains(mText.at(k)))) ++k;
+    return k > at + 1 && k < end && mText.at(k) == u'=';
+  }
+
+  // The end of [v, end) before the sentence's closing punctuation.
+  qsizetype Stripped(qsizetype v, qsizetype end) const {
+    while (end > v && kTrailing.contains(mText.at(end - 1))) {
+      // A bracket the word opened is its own ("a(b)").
+      const qsizetype opener = QStringView(u")]}>").indexOf(mText.at(end - 1));
+      if (opener >= 0 && mText.sliced(v, end - v).contains(QStringView(u"([{<").at(opener))) break;
+      --end;
     }
-    qsizetype before = v;
-    while (before > 0 && IsBlank(t.at(before - 1))) --before;
-    const qsizetype next = SkipBlanks(t, r);
-    if (before > 0 && (t.at(before - 1) == u':' || t.at(before - 1) == u'=') &&
-        (next >= t.size() || IsLineEnd(t.at(next)))) {
-      mReading.Take(v, r, ValueKind::Setting);
-      return;
+    return end;
+  }
+
+  // True when `word`, stated after a mention as `intro` does, is its value
+  // (see the header).
+  bool IsValue(CredentialWords::Mention mention, QStringView word, Intro intro, bool ends, QStringView after,
+               bool measured = false, bool ownLine = false) const {
+    if (!HasLetterOrDigit(word) || IsState(word) || IsAddress(word) || CredentialWords::IsLabel(word) ||
+        !WrittenValues::IsWritten(word, after))
+      return false;
+    switch (Classify(word)) {
+      case Kind::Foreign:
+        return false;
+      case Kind::Plain:
+        return intro == Intro::Colon && !ownLine && ends;
+      case Kind::Number: {
+        // A count ("tokens: 4096") or a measure.
+        const QChar last = mText.at(mention.to - 1);
+        return word.size() >= 4 && last != u's' && last != u'S' && !measured && (intro == Intro::Colon || ends);
+      }
+      case Kind::Marked:
+        return intro == Intro::Colon || ends;
     }
-    if (stop > v && HasLetterOrDigit(t.sliced(v, stop - v))) mReading.Take(v, stop, ValueKind::Word);
+    return false;
   }
 
   // A value in the quotes that open at `v`.
@@ -435,7 +594,8 @@ class Reader {
     if (close < 0) return v + 1;
     // Inside a string of other quotes, that string must close after it.
     if (!open.isNull() && Closing(v + 1, open) < close) return v + 1;
-    if (IsQuotedValue(t.sliced(v + 1, close - v - 1), close + 1)) mReading.Take(v + 1, close, ValueKind::Quoted);
+    if (v < mRunEnd && close >= mRunEnd) return v + 1;
+    if (IsQuotedValue(t.sliced(v + 1, close - v - 1), close + 1)) Take(v + 1, close, ValueKind::Quoted);
     return close + 1;
   }
 
@@ -445,10 +605,10 @@ class Reader {
     const QStringView t = mText;
     qsizetype end = v + 1;
     while (end < t.size() && end - v < 256 && t.at(end) != close && !IsLineEnd(t.at(end))) ++end;
-    if (end >= t.size() || t.at(end) != close) return v + 1;
+    if (end >= t.size() || t.at(end) != close || (v < mRunEnd && end >= mRunEnd)) return v + 1;
     for (qsizetype k = v + 1; k < end; ++k)
       if (IsStopAt(t, k)) return end + 1;
-    if (IsQuotedValue(t.sliced(v + 1, end - v - 1), end + 1)) mReading.Take(v + 1, end, ValueKind::Word);
+    if (IsQuotedValue(t.sliced(v + 1, end - v - 1), end + 1)) Take(v + 1, end, ValueKind::Word);
     return end + 1;
   }
 
@@ -515,6 +675,11 @@ class Reader {
   qsizetype mRead = 0;
   QChar mOpen;
   std::array<Search, 3> mSearches{};
+  // The end of the run of a value that reading goes on inside.
+  qsizetype mRunEnd = -1;
+  // While only asking whether a value would be taken.
+  bool mDry = false;
+  bool mWould = false;
 };
 
 }  // namespace
