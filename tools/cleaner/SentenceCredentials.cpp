@@ -490,9 +490,12 @@ class Reader {
     // A value alone on its line is one word whole, and no other's value
     // stands in it.
     if (ownLine && (!lineEnds || cut < r || CredentialWords::Names(t.sliced(v, r - v)))) return r;
-    if (cut < r && !inside && !ownLine && lineEnds && cut < Stripped(v, r)) {
+    const bool settingEnds =
+        lineEnds || t.at(next) == u'#' || t.at(next) == u';' || t.sliced(next).startsWith(QLatin1StringView("//"));
+    if (cut < r && !inside && !ownLine && settingEnds && cut < Stripped(v, r)) {
       // A value that holds such a character is taken whole where it alone
-      // fills its line after ":" or "=" ("password: p&ss;w0rd"), begins as
+      // fills its line after ":" or "=", up to a comment ("password:
+      // p&ss;w0rd"), begins as
       // a word does (what is left where a word was taken from a run begins
       // otherwise), holds no quote (whose string's content, taken, would
       // take its blanks) and goes on with no other pair ("hunter2&user=bob").

@@ -14,127 +14,37 @@ namespace {
 QString U(const char* text) { return QString::fromUtf8(text); }
 
 TEST(CredentialWordsTest, EachLanguageNamesItsCredentials) {
-  for (const char* text : {
-           // English, with phrases written apart, with "-" or "_".
-           "Enter your password",
-           "PASSPHRASE",
-           "passcode",
-           "client secret",
-           "Access Token",
-           "API key",
-           "api-key",
-           "API_KEY",
-           "your one-time code",
-           "verification code",
-           "Your PIN",
-           "PIN-Code",
-           "credentials",
-           // German, with its plurals and words written together.
-           "Passwort",
-           "die Passwörter",
-           "des Kennworts",
-           "Kennwort eingeben",
-           "API-Schlüssel",
-           "Datenbankpasswort",
-           "Zugriffstoken",
-           "Zugangsdaten",
-           // French, Spanish, Portuguese, Italian.
-           "Mot de passe",
-           "mots de passe",
-           "clé API",
-           "clé d’accès",
-           "jeton",
-           "la contraseña",
-           "Clave de API",
-           "código de verificación",
-           "senha",
-           "palavra-passe",
-           "chave de API",
-           "parola d'ordine",
-           "chiave API",
-           // Russian and Ukrainian, in their cases.
-           "пароль",
-           "Введите пароль",
-           "без пароля",
-           "паролем",
-           "Ключ API",
-           "API-ключ",
-           "токена",
-           "ПИН-код",
-           "гасло",
-           // Turkish, Polish, Dutch.
-           "şifre",
-           "Şifrenizi girin",
-           "parola",
-           "API anahtarı",
-           "hasło",
-           "z hasłem",
-           "wachtwoord",
-           "beheerderswachtwoord",
-           "API-sleutel",
-           // Arabic and Hebrew, with the article and prepositions they join.
-           "كلمة المرور",
-           "بكلمة المرور",
-           "كلمات المرور",
-           "الرمز المميز",
-           "مفتاح API",
-           "סיסמה",
-           "הסיסמה",
-           "והסיסמה",
-           "מפתח API",
-           // Hindi.
-           "पासवर्ड",
-           "एपीआई कुंजी",
-           // Japanese, Chinese and Korean, without spaces and with particles.
-           "パスワード",
-           "パスワードを入力",
-           "暗証番号",
-           "APIキー",
-           "密码",
-           "新密碼",
-           "访问令牌",
-           "API密钥",
-           "비밀번호",
-           "비밀번호는",
-           "API 키",
-           "암호를 입력하세요",
-       })
+  for (const char* text :
+       {// English, with phrases written apart, with "-" or "_".
+        "Enter your password", "PASSPHRASE", "passcode", "client secret", "Access Token", "API key", "api-key",
+        "API_KEY", "your one-time code", "verification code", "Your PIN", "PIN-Code", "credentials",
+        // German, with its plurals and words written together.
+        "Passwort", "die Passwörter", "des Kennworts", "Kennwort eingeben", "API-Schlüssel", "Datenbankpasswort",
+        "Zugriffstoken", "Zugangsdaten",
+        // French, Spanish, Portuguese, Italian.
+        "Mot de passe", "mots de passe", "clé API", "clé d’accès", "jeton", "la contraseña", "Clave de API",
+        "código de verificación", "senha", "palavra-passe", "chave de API", "parola d'ordine", "chiave API",
+        // Russian and Ukrainian, in their cases.
+        "пароль", "Введите пароль", "без пароля", "паролем", "Ключ API", "API-ключ", "токена", "ПИН-код", "гасло",
+        // Turkish, Polish, Dutch.
+        "şifre", "Şifrenizi girin", "parola", "API anahtarı", "hasło", "z hasłem", "wachtwoord", "beheerderswachtwoord",
+        "API-sleutel",
+        // Arabic and Hebrew, with the article and prepositions they join.
+        "كلمة المرور", "بكلمة المرور", "كلمات المرور", "الرمز المميز", "مفتاح API", "סיסמה", "הסיסמה", "והסיסמה",
+        "מפתח API",
+        // Hindi.
+        "पासवर्ड", "एपीआई कुंजी",
+        // Japanese, Chinese and Korean, without spaces and with particles.
+        "パスワード", "パスワードを入力", "暗証番号", "APIキー", "密码", "新密碼", "访问令牌", "API密钥", "비밀번호",
+        "비밀번호는", "API 키", "암호를 입력하세요"})
     EXPECT_TRUE(CredentialWords::Names(U(text))) << text;
-  for (const char* text : {
-           // Words that hold a credential's letters, or name something else.
-           "passport",
-           "Monkey",
-           "keyboard",
-           "compass word",
-           "tokenizer",
-           "secretary",
-           "Pin the version to 1.2",
-           "primary key",
-           "key",
-           "access",
-           "code",
-           "SuperPassword",
-           "Kennwortrichtlinie",
-           "Schlüssel",
-           "clé",
-           "chave",
-           "Primärschlüssel",
-           "parola chiave",
-           "palabra clave",
-           "clave primaria",
-           "Unexpected token",
-           "слово",
-           "ключ",
-           "rol",
-           "كلمة",
-           "מפתח",
-           "キー",
-           "暗号化",
-           "密码学",
-           "암호화",
-           "トークン化",
-           "",
-       })
+  for (const char* text :
+       {// Words that hold a credential's letters, or name something else.
+        "", "passport", "Monkey", "keyboard", "compass word", "tokenizer", "secretary", "Pin the version to 1.2",
+        "primary key", "key", "access", "code", "SuperPassword", "Kennwortrichtlinie", "Schlüssel", "clé", "chave",
+        "Primärschlüssel", "parola chiave", "palabra clave", "clave primaria", "Unexpected token", "rol",
+        // Words that only begin a credential's name, or hold its letters.
+        "слово", "ключ", "كلمة", "מפתח", "キー", "暗号化", "密码学", "암호화", "トークン化"})
     EXPECT_FALSE(CredentialWords::Names(U(text))) << text;
 }
 
@@ -169,58 +79,25 @@ TEST(CredentialWordsTest, FindGivesWhereAMentionStands) {
 }
 
 TEST(CredentialWordsTest, LabelsThatOnlyNameACredentialAreNoSecret) {
-  for (const char* label : {
-           "Passwort",
-           "Mot de passe",
-           "Ключ API",
-           "パスワード（確認）",
-           "Enter your password",
-           "enter your password",
-           "Kennwort eingeben",
-           "Contraseña:",
-           "Your password must contain at least 8 characters.",
-           "PIN",
-           "API-Schlüssel",
-           "Mot de passe oublié ?",
-           "كلمة المرور",
-           "הסיסמה",
-           "密码",
-           "비밀번호 확인",
-           "Пароль",
-           "Benutzername/Passwort",
-           "Password *",
-           // A recovery question's text names no credential, but asks.
-           "What was the name of your first pet?",
-           "¿Cuál es el nombre de tu primera mascota?",
-           "Как звали вашего первого питомца?",
-           "你的第一只宠物叫什么名字？",
-       })
+  for (const char* label :
+       {"Passwort", "Mot de passe", "Ключ API", "パスワード（確認）", "Enter your password", "enter your password",
+        "Kennwort eingeben", "Contraseña:", "Your password must contain at least 8 characters.", "PIN", "API-Schlüssel",
+        "Mot de passe oublié ?", "كلمة المرور", "הסיסמה", "密码", "비밀번호 확인", "Пароль", "Benutzername/Passwort",
+        "Password *",
+        // A recovery question's text names no credential, but asks.
+        "What was the name of your first pet?", "¿Cuál es el nombre de tu primera mascota?",
+        "Как звали вашего первого питомца?", "你的第一只宠物叫什么名字？"})
     EXPECT_TRUE(CredentialWords::IsLabel(U(label))) << label;
-  for (const char* secret : {
-           // Words that name no credential.
-           "correct horse battery staple",
-           "Fluffy",
-           "hunter",
-           // One word that begins with a credential's and goes on with
-           // digits or symbols, or written as a value or a constant.
-           "Passwort123!",
-           "Passwort123",
-           "P@ssword",
-           "Passw0rd",
-           "password",
-           "пароль",
-           "mySecretToken",
-           "KC-SECRET",
-           "PASSWORD",
-           "my-password",
-           "Passwort.123",
-           // Tokens, however they are spaced.
-           "Token dXNlcjpwYXNzd29yZA",
-           "sk_live_51HxYz",
-           "",
-           // A question needs words.
-           "pw?",
-       })
+  for (const char* secret : {// Words that name no credential.
+                             "correct horse battery staple", "Fluffy", "hunter",
+                             // One word that begins with a credential's and goes on with
+                             // digits or symbols, or written as a value or a constant.
+                             "Passwort123!", "Passwort123", "P@ssword", "Passw0rd", "password", "пароль",
+                             "mySecretToken", "KC-SECRET", "PASSWORD", "my-password", "Passwort.123",
+                             // Tokens, however they are spaced.
+                             "Token dXNlcjpwYXNzd29yZA", "sk_live_51HxYz", "",
+                             // A question needs words.
+                             "pw?"})
     EXPECT_FALSE(CredentialWords::IsLabel(U(secret))) << secret;
 }
 

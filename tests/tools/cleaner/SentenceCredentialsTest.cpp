@@ -151,9 +151,9 @@ TEST(SentenceCredentialsTest, OneValueIsTakenAndNothingBesideIt) {
       {"\"The token is Ab12Cd.\"", "\"The token is .\""},
       {"password is Xy7pq9 and token is Ab12Cd.", "password is Xy7pq9 and token is ."},
       // A word that holds what ends a word there: the rest of its line
-      // after ":", or the word up to it.
+      // after ":" (up to a comment), or else the word up to it.
       {"password: p&ss;w0rd", "password: "},
-      {"password: p&ss;w0rd # old", "password: &ss;w0rd # old"},
+      {"password: p&ss;w0rd # old", "password: ... # old"},
       {"password=hunter2&user=bob", "password=&user=bob"},
       // The value alone on the line after one that ends with a colon.
       {"Your temporary password is:\n\n    Xy7-pq9\n\nPlease change it.",
