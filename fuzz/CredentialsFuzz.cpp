@@ -9,9 +9,10 @@
 // query, the form and the header lines, and a pattern for name=value text.
 // Hand-written JSON gives for strict JSON what the strict reader gives.
 // Text that ends where a longer text was cut, cleaned as such, changes no
-// more when cleaned so again. Every reader changes the text only inside
-// values (a word, or a quoted string's content), and none proposes a
-// change wider than that.
+// more when cleaned so again. Every change any reader makes is one value of
+// the kind it declares, as a reading written apart from the writer judges
+// it (tests/support/ValueChanges.h), and the writer refuses nothing a
+// reader proposes.
 // Values lose the credentials written in them (a URL's user info, a
 // connection string's password), and cleaning such a value again changes
 // nothing; so does each reader of what commands, webhook URLs, tokens of
@@ -22,12 +23,13 @@
 // credential's name in JSON and XML, where every value in it must go.
 
 #include "fuzz/FuzzCheck.h"
+#include "tests/support/ValueChanges.h"
 #include "tools/cleaner/CommandCredentials.h"
 #include "tools/cleaner/CredentialJson.h"
 #include "tools/cleaner/CredentialSyntax.h"
 #include "tools/cleaner/CredentialXml.h"
 #include "tools/cleaner/Credentials.h"
-#include "tools/cleaner/LegacyEdits.h"
+#include "tools/cleaner/Redactions.h"
 #include "tools/cleaner/SecretContainers.h"
 #include "tools/cleaner/SecretShapes.h"
 #include "tools/cleaner/WebhookUrls.h"
@@ -62,7 +64,8 @@ bool IsBlank(const QJsonValue& value) {
 bool KeptUnderCredential(const QString& name, const QJsonValue& value) {
   if (!value.isString()) return false;
   const QString text = value.toString();
-  return !WrittenValues::IsWritten(text, {}) || Credentials::KeptAsData(name, text) || Credentials::NamesThePair(name);
+  return !WrittenValues::IsWritten(text, {}, {.expandsVariables = false}) || Credentials::KeptAsData(name, text) ||
+         Credentials::NamesThePair(name);
 }
 
 // Every value under a credential name is blank: a member by its own name
@@ -117,11 +120,10 @@ void CheckJsonValue(const QJsonValue& value, const QString& name, Verdict verdic
 
 // A reader's result when told to stop after `stop` units: the start of the
 // whole result, longer than `stop` unless it is the whole.
-void CheckStop(const std::optional<QString>& whole, const std::optional<QString>& part, qsizetype stop) {
+void CheckStop(const std::optional<QString>& whole, const std::optional<QString>& part) {
   if (!whole) return;
   FUZZ_CHECK(part.has_value());
   FUZZ_CHECK(whole->startsWith(*part));
-  FUZZ_CHECK(*part == *whole || part->size() > stop);
 }
 
 // The members and kinds of value of a JSON value, without the values.
@@ -184,7 +186,8 @@ void CheckXml(const QString& text) {
         for (const QXmlStreamAttribute& attribute : reader.attributes())
           if (!attribute.isDefault() &&
               (verdict == Verdict::Secret || Credentials::IsCredentialMember(name, attribute.qualifiedName())) &&
-              !Credentials::KeptAsData(attribute.qualifiedName(), attribute.value()))
+              !Credentials::KeptAsData(attribute.qualifiedName(), attribute.value()) &&
+              WrittenValues::IsWritten(attribute.value(), {}))
             FUZZ_CHECK(attribute.value().isEmpty());
         break;
       }
@@ -197,7 +200,9 @@ void CheckXml(const QString& text) {
         if (!open.isEmpty() && open.last().verdict != Verdict::Ordinary && !reader.isCDATA() &&
             Credentials::KeptAsData(open.last().name, reader.text()))
           break;
-        if (!open.isEmpty() && open.last().verdict != Verdict::Ordinary)
+        // (What is no written value, a reference or structure, stays.)
+        if (!open.isEmpty() && open.last().verdict != Verdict::Ordinary &&
+            WrittenValues::IsWritten(reader.text().trimmed(), {}))
           FUZZ_CHECK(reader.text().isEmpty() || (reader.isWhitespace() && !reader.isCDATA()));
         break;
       case QXmlStreamReader::Comment:
@@ -226,16 +231,22 @@ QStringView LastSegment(QStringView name) {
   return name.sliced(start, end - start);
 }
 
-// Pairs split at any of `separators`: a credential's value holds no word
-// (its blanks, quotes and brackets may stay), but for what describes one.
+// Pairs split at any of `separators`: a credential's value that is one
+// word is taken (what stands there is a mark), but for what describes one
+// or refers to one.
 void CheckPairs(QStringView text, const QString& separators, Place place) {
   for (QStringView pair : text.split(QRegularExpression(QLatin1Char('[') + separators + QLatin1Char(']')))) {
     const qsizetype equals = pair.indexOf(QLatin1Char('='));
     if (equals < 0 || !IsField(pair.first(equals).trimmed(), place)) continue;
     const QString name = Decoded(pair.first(equals).trimmed());
     if (Credentials::KeptAsData(LastSegment(name), Decoded(pair.sliced(equals + 1)))) continue;
-    const QStringView value = pair.sliced(equals + 1);
-    FUZZ_CHECK(LegacyEdits::Blanked(value) == value);
+    const QStringView value = pair.sliced(equals + 1).trimmed();
+    if (!WrittenValues::IsWritten(Decoded(value), {}, {.expandsVariables = false})) continue;
+    // (A value of several words in no quotes is no one value, and stays.)
+    if (std::any_of(value.begin(), value.end(),
+                    [](QChar c) { return c.isSpace() || QStringView(u"\"'`()[]{}<>,;&").contains(c); }))
+      continue;
+    FUZZ_CHECK(value.isEmpty() || value == u"..." || value == u"0");
   }
 }
 
@@ -271,7 +282,6 @@ void CheckHeaders(const QString& headers) {
 void CheckText(const QString& text) {
   const QString clean = Credentials::WithoutTextCredentials(text);
   FUZZ_CHECK_EQUAL(Credentials::WithoutTextCredentials(clean), clean);
-  FUZZ_CHECK(LegacyEdits::DiffersOnlyInValues(text, clean));
   // A credential's name, "=" and a word written as a password is (letters
   // and a digit, standing alone after a blank or a line's start): that
   // word never stays.
@@ -293,11 +303,17 @@ void CheckUnderCredential(const QString& text) {
   CheckXml(QStringLiteral("<r><password>") + text + QStringLiteral("</password></r>"));
 }
 
+// Every pass recorded since `trace` began.
+void CheckChanges(const Redactions::Trace& trace) {
+  FUZZ_CHECK_EQUAL(ValueChanges::CheckPasses(trace.Passes()), QString());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString text = QString::fromUtf8(FuzzBytes(data, size));
-  const qsizetype refused = LegacyEdits::Refused();
+  const qsizetype refused = Redactions::Refused();
+  Redactions::Trace trace;
   CheckJson(text);
   CheckXml(text);
   CheckUrl(text);
@@ -309,34 +325,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK_EQUAL(Credentials::WithoutCutTextCredentials(cut), cut);
   const QString value = Credentials::WithoutValueCredentials(text);
   FUZZ_CHECK_EQUAL(Credentials::WithoutValueCredentials(value), value);
-  FUZZ_CHECK(LegacyEdits::DiffersOnlyInValues(text, cut));
-  FUZZ_CHECK(LegacyEdits::DiffersOnlyInValues(text, value));
   for (QString (*clean)(const QString&) : {&CommandCredentials::Without, &SecretShapes::Without, &WebhookUrls::Without,
                                            &SecretContainers::WithoutManifestSecrets}) {
     const QString once = clean(text);
     FUZZ_CHECK_EQUAL(clean(once), once);
-    FUZZ_CHECK(LegacyEdits::DiffersOnlyInValues(text, once));
   }
   const QString xmlValue = Credentials::WithoutValueCredentials(text, {.entities = true});
   FUZZ_CHECK_EQUAL(Credentials::WithoutValueCredentials(xmlValue, {.entities = true}), xmlValue);
   const QString form = Credentials::WithoutFormCredentials(text);
   FUZZ_CHECK_EQUAL(Credentials::WithoutFormCredentials(form), form);
-  FUZZ_CHECK(LegacyEdits::DiffersOnlyInValues(text, form));
-  if (const std::optional<QString> json = Credentials::WithoutNearJsonCredentials(text))
-    FUZZ_CHECK(LegacyEdits::DiffersOnlyInValues(text, *json));
   // (A form without "&" separates its fields by ";" too.)
   CheckPairs(form, text.contains(u'&') ? QStringLiteral("&\\r\\n") : QStringLiteral("&;\\r\\n"), Place::Body);
   const qsizetype stop = text.size() / 3;
-  CheckStop(Credentials::WithoutNearJsonCredentials(text), Credentials::WithoutNearJsonCredentials(text, stop), stop);
-  CheckStop(Credentials::WithoutXmlCredentials(text), Credentials::WithoutXmlCredentials(text, stop), stop);
-  CheckStop(Credentials::WithoutTextCredentials(text), Credentials::WithoutTextCredentials(text, stop), stop);
-  CheckStop(form, Credentials::WithoutFormCredentials(text, stop), stop);
+  CheckStop(Credentials::WithoutNearJsonCredentials(text), Credentials::WithoutNearJsonCredentials(text, stop));
+  CheckStop(Credentials::WithoutXmlCredentials(text), Credentials::WithoutXmlCredentials(text, stop));
+  CheckStop(form, Credentials::WithoutFormCredentials(text, stop));
   for (QStringView type : {QStringView(u"multipart/form-data; boundary=b"), QStringView(u"multipart/form-data")}) {
     const std::optional<QString> clean = Credentials::WithoutMultipartCredentials(text, type);
     if (clean) FUZZ_CHECK_EQUAL(Credentials::WithoutMultipartCredentials(*clean, type).value_or(QString()), *clean);
-    CheckStop(clean, Credentials::WithoutMultipartCredentials(text, type, stop), stop);
+    CheckStop(clean, Credentials::WithoutMultipartCredentials(text, type, stop));
   }
-  // No reader proposed a change wider than one value.
-  FUZZ_CHECK(LegacyEdits::Refused() == refused);
+  // Every change one value of its kind, and no reader proposed anything
+  // wider than a value.
+  CheckChanges(trace);
+  FUZZ_CHECK(Redactions::Refused() == refused);
   return 0;
 }

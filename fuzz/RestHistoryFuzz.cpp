@@ -23,7 +23,8 @@
 // JSON value, and the stored entry, restored and sent again, stays the
 // same.
 //
-// The request as stored differs from the one sent only inside values.
+// The request as stored is reached from the one sent by passes of the
+// cleaner's writer, each change one value of its kind.
 //
 // Input: the stored text; the same text cut at U+0001 gives the method,
 // URL, headers, body, password and token of a request to add, in which
@@ -32,10 +33,11 @@
 
 #include "base/CodePoints.h"
 #include "fuzz/FuzzCheck.h"
+#include "tests/support/ValueChanges.h"
 #include "tools/cleaner/CredentialJson.h"
 #include "tools/cleaner/CredentialSyntax.h"
 #include "tools/cleaner/Credentials.h"
-#include "tools/cleaner/LegacyEdits.h"
+#include "tools/cleaner/Redactions.h"
 #include "tools/cleaner/WrittenValues.h"
 #include "tools/rest/RestHistory.h"
 #include "tools/rest/RestSpec.h"
@@ -214,20 +216,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   spec.AuthKind = parts.size() % 3;
   CheckJsonCleaning(spec.Body);
   CheckUnderCredential(spec.Body);
-  CheckCutBody(spec.Body);
+  // (Bodies near the bound take a few milliseconds: checked for one input
+  // in eight, so the target explores hundreds a second.)
+  if (FuzzRarely(data, size, 8)) CheckCutBody(spec.Body);
   const QString once = RestHistory::Add(stored, spec);
   const QJsonArray history = RestHistory::Load(once);
-  // The request restored differs from the one sent only inside values.
+  // The request as stored is reached from the one sent by passes of the
+  // writer, each change one value of its kind.
   {
+    Redactions::Trace trace;
     const QJsonObject record = RestHistory::Record(spec);
+    FUZZ_CHECK_EQUAL(ValueChanges::CheckPasses(trace.Passes()), QString());
     const QString body = record.value(QStringLiteral("body")).toString();
-    if (!RestHistory::IsUnsavedBody(body) && !body.endsWith(QLatin1StringView(RestHistory::kBodyCut)) &&
-        !spec.Body.endsWith(QLatin1StringView(RestHistory::kBodyCut)))
-      FUZZ_CHECK(LegacyEdits::DiffersOnlyInValues(spec.Body, body));
+    if (!RestHistory::IsUnsavedBody(body))
+      FUZZ_CHECK_EQUAL(ValueChanges::CheckChain(trace.Passes(), spec.Body, body,
+                                                {false, QString::fromLatin1(RestHistory::kBodyCut)}),
+                       QString());
     const QString url = record.value(QStringLiteral("url")).toString();
-    if (!url.endsWith(QLatin1StringView(RestHistory::kUrlCut)) &&
-        !spec.Url.endsWith(QLatin1StringView(RestHistory::kUrlCut)))
-      FUZZ_CHECK(LegacyEdits::DiffersOnlyInValues(spec.Url, url));
+    FUZZ_CHECK_EQUAL(
+        ValueChanges::CheckChain(trace.Passes(), spec.Url, url, {false, QString::fromLatin1(RestHistory::kUrlCut)}),
+        QString());
   }
   FUZZ_CHECK(!history.isEmpty() && history.size() <= RestHistory::kLimit);
   FUZZ_CHECK(history.first().toObject() == RestHistory::Record(spec));

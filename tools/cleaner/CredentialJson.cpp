@@ -1,6 +1,7 @@
 #include "tools/cleaner/CredentialJson.h"
 
 #include "tools/cleaner/CredentialSyntax.h"
+#include "tools/cleaner/CredentialWords.h"
 #include "tools/cleaner/JsonNeighbours.h"
 #include "tools/cleaner/Credentials.h"
 #include "tools/cleaner/LoginCalls.h"
@@ -373,6 +374,10 @@ class JsonCleaner {
     if (verdict == Verdict::Ordinary && !mShared.neighbours.IsEmpty() && mShared.neighbours.Holds(PathTo(*name)))
       verdict = Verdict::Secret;
     if (verdict != Verdict::Ordinary && describes()) verdict = Verdict::Ordinary;
+    // A label among the texts of an interface (a translation resource).
+    if (verdict != Verdict::Ordinary && scalar == Scalar::Text &&
+        mShared.neighbours.IsInterfaceObject(mFrames.back().open) && CredentialWords::IsInterfaceText(Peek()))
+      verdict = Verdict::Ordinary;
     // "auth": "basic" names a way to authenticate.
     if (verdict == Verdict::Group && scalar == Scalar::Text && IsModeWord(*name, Peek())) verdict = Verdict::Ordinary;
     if (verdict != Verdict::Ordinary) return Value(verdict, *name);

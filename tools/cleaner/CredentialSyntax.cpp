@@ -4,6 +4,7 @@
 #include "tools/cleaner/Credentials.h"
 #include "tools/cleaner/PendingReaders.h"
 #include "tools/cleaner/SecretContainers.h"
+#include "tools/cleaner/SentenceCredentials.h"
 #include "tools/cleaner/SecretFormats.h"
 #include "tools/cleaner/WrittenValues.h"
 
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cctype>
 #include <utility>
 #include <vector>
 
@@ -309,12 +311,14 @@ void ProposeNestedUrl(const Reading& value, UrlReading reading) {
   ProposeEmbeddedUrls(url, reading.awsKeyId);
 }
 
-// True when a form value encodes an "@" or a "=" and holds nothing that
-// ends a word: it is read decoded as well.
+// True when a form value is written encoded ("%3A", "+" for a blank): it
+// is read decoded as well (a text sent as a form field: "Das+Kennwort+
+// lautet%3A+...").
 bool EncodesValue(QStringView value) {
-  return (value.contains(QLatin1StringView("%40"), Qt::CaseInsensitive) ||
-          value.contains(QLatin1StringView("%3D"), Qt::CaseInsensitive)) &&
-         std::none_of(value.begin(), value.end(), [](QChar c) { return IsStop(c) || c.isNull(); });
+  if (value.contains(u'+')) return true;
+  for (qsizetype at = value.indexOf(u'%'); at >= 0 && at + 2 < value.size(); at = value.indexOf(u'%', at + 1))
+    if (isxdigit(value.at(at + 1).unicode()) && isxdigit(value.at(at + 2).unicode())) return true;
+  return false;
 }
 
 // A form field's value read as ProposeValue reads one, as written and,
@@ -869,7 +873,16 @@ void ProposeTextPairs(const Reading& reading, const PairSyntax& syntax) {
     if (!quotedName && !value.contains(u'=') && valueEnd < text.size() && IsBlank(text.at(valueEnd)) &&
         IsSettingLine(text, name.data() - text.data(), mark)) {
       const qsizetype end = SettingEnd(text, valueStart, lineEnd(valueStart));
-      if (end > valueEnd && reading.Fits(valueStart, end, ValueKind::Setting)) valueEnd = end;
+      // (The whole value is judged: a label of several words,
+      // "password_confirmation: Подтверждение пароля", stays.)
+      if (end > valueEnd && reading.Fits(valueStart, end, ValueKind::Setting)) {
+        if (KeptAsData(LastSegment(name), text.sliced(valueStart, end - valueStart))) {
+          floor = end;
+          mark = end - 1;
+          continue;
+        }
+        valueEnd = end;
+      }
     }
     TakeValue(reading, valueStart, valueEnd);
     floor = valueEnd;

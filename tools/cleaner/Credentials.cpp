@@ -1,5 +1,6 @@
 #include "tools/cleaner/Credentials.h"
 
+#include "tools/cleaner/CredentialWords.h"
 #include "tools/cleaner/SecretFormats.h"
 #include "tools/cleaner/WebhookUrls.h"
 
@@ -1302,6 +1303,9 @@ bool KeptAsData(QStringView name, QStringView value) {
       (words.last() == QLatin1StringView("header") || words.last() == QLatin1StringView("headers")) &&
       IsHeaderName(text))
     return true;
+  // A label or message that only names the credential ("Passwort", "Enter
+  // your password") is no secret.
+  if (CredentialWords::IsLabel(text)) return true;
   // The rest reads the value by the credential's word its own name holds;
   // under any other name (a member of a Secret's data) it stays a secret.
   if (!IsCredentialName(name)) return false;

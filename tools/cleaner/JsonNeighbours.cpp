@@ -1,5 +1,6 @@
 #include "tools/cleaner/JsonNeighbours.h"
 
+#include "tools/cleaner/CredentialWords.h"
 #include "tools/cleaner/Credentials.h"
 
 #include <QRegularExpression>
@@ -53,9 +54,89 @@ QString HeaderValue(QStringView headers, QLatin1StringView name) {
   return {};
 }
 
+// How many of an object's values are read to judge it.
+constexpr qsizetype kValuesJudged = 64;
+
+// A JSON string's text at `at` (its opening quote), decoded well enough to
+// judge it as a text, and where it ends (past its closing quote).
+QString StringAt(QStringView json, qsizetype at, qsizetype& end) {
+  const QChar quote = json.at(at);
+  QString text;
+  qsizetype i = at + 1;
+  for (; i < json.size() && json.at(i) != quote; ++i) {
+    if (json.at(i) != u'\\' || i + 1 >= json.size()) {
+      text += json.at(i);
+      continue;
+    }
+    const QChar e = json.at(++i);
+    if (e == u'u' && i + 4 < json.size()) {
+      bool ok = false;
+      const ushort unit = json.sliced(i + 1, 4).toUShort(&ok, 16);
+      if (ok) {
+        text += QChar(unit);
+        i += 4;
+        continue;
+      }
+    }
+    text += e == u'n' ? QChar(u'\n') : e == u't' ? QChar(u'\t') : e;
+  }
+  end = i < json.size() ? i + 1 : i;
+  return text;
+}
+
+// The objects of `json` whose members' values are texts of an interface.
+QSet<qsizetype> InterfaceObjects(QStringView json) {
+  struct Open {
+    qsizetype at;
+    bool object;
+    bool value;  // a member's value comes next
+    QStringList values;
+  };
+  QSet<qsizetype> found;
+  std::vector<Open> open;
+  const auto add = [&](const QString& value) {
+    if (!open.empty() && open.back().object && open.back().value && open.back().values.size() < kValuesJudged)
+      open.back().values << value;
+  };
+  for (qsizetype i = 0; i < json.size();) {
+    const QChar c = json.at(i);
+    if (c == u'"' || c == u'\'') {
+      qsizetype end = i;
+      const QString text = StringAt(json, i, end);
+      add(text);
+      i = end;
+      continue;
+    }
+    if (c == u'{' || c == u'[') {
+      open.push_back({i, c == u'{', c == u'[', {}});
+    } else if (c == u'}' || c == u']') {
+      if (!open.empty()) {
+        if (open.back().object && open.back().values.size() >= 2 &&
+            CredentialWords::AreInterfaceTexts(open.back().values))
+          found.insert(open.back().at);
+        open.pop_back();
+      }
+    } else if (c == u':') {
+      if (!open.empty()) open.back().value = true;
+    } else if (c == u',') {
+      if (!open.empty()) open.back().value = !open.back().object;
+    } else if (c.isLetterOrNumber() || c == u'-') {
+      qsizetype end = i;
+      while (end < json.size() && (json.at(end).isLetterOrNumber() || QStringView(u"-+.").contains(json.at(end))))
+        ++end;
+      add(json.sliced(i, end - i).toString());
+      i = end;
+      continue;
+    }
+    ++i;
+  }
+  return found;
+}
+
 }  // namespace
 
 Secrets::Secrets(QStringView json, Request request) {
+  if (CredentialWords::Names(json)) mInterfaceObjects = InterfaceObjects(json);
   // GraphQL: "argument: $variable", where the argument names a credential.
   if (json.contains(QLatin1StringView("variables")) && json.contains(u'$')) {
     static const QRegularExpression binding(

@@ -15,7 +15,10 @@
 //     "variables";
 //   - the payload of a secret store's write API, whatever the secret's
 //     name: which API it is, the request's URL and headers tell (a table
-//     in JsonNeighbours.cpp, each entry with its store).
+//     in JsonNeighbours.cpp, each entry with its store);
+// and the objects whose members are texts of an interface, as a
+// translation resource holds them, where a member named for a credential
+// holds a label, not the credential (CredentialWords::AreInterfaceTexts).
 namespace JsonNeighbours {
 
 // The request a body is sent with.
@@ -35,7 +38,12 @@ class Secrets {
 
   bool IsEmpty() const { return mVariables.isEmpty() && mPayload.empty(); }
 
+  // True for the object that opens at `open` when its members' values are
+  // texts of an interface.
+  bool IsInterfaceObject(qsizetype open) const { return mInterfaceObjects.contains(open); }
+
  private:
+  QSet<qsizetype> mInterfaceObjects;
   QSet<QString> mVariables;
   // Paths of the store's payload, "*" standing for any one name.
   std::vector<QStringList> mPayload;

@@ -11,11 +11,8 @@ void ProposeTokens(const Reading& text, bool awsKeyIdBeside = false);
 namespace ProtocolCredentials {
 void Propose(const Reading& text);
 void ProposeWebSocketTokens(const Reading& value);
-}
+}  // namespace ProtocolCredentials
 namespace SecretContainers {
 void ProposeManifestSecrets(const Reading& text);
 void ProposeEmbeddedManifests(const Reading& text);
-}
-namespace SentenceCredentials {
-void Propose(const Reading& text);
-}
+}  // namespace SecretContainers

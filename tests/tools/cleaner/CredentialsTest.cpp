@@ -362,8 +362,8 @@ TEST(CredentialsTest, TextLosesSecretPairValues) {
            {"[section]\nuser = ann\npassword = pw1\n", "[section]\nuser = ann\npassword = \n"},
            // A name that begins a line, then a colon (YAML, a header); a
            // quoted name and a colon (JSON that cannot be read).
-           {"user: ann\npassword: pw2\n  token: t3\nnote: password: x\nhttps://h/",
-            "user: ann\npassword: \n  token: \nnote: password: x\nhttps://h/"},
+           {"user: ann\npassword: pw2\n  token: t3\nnote: password: required\nhttps://h/",
+            "user: ann\npassword: \n  token: \nnote: password: required\nhttps://h/"},
            {"{\"user\": \"u\", \"password\": \"pw4\", 'pin' : 1234, \"otp\": 0, oops",
             "{\"user\": \"u\", \"password\": \"\", 'pin' : , \"otp\": 0, oops"},
            // A .env file: names by their words, a URL's user info whatever
@@ -486,8 +486,10 @@ TEST(CredentialsTest, ValuesLoseTheCredentialsWrittenInThem) {
            {"Driver={x};PWD={pw};UID=u", "Driver={x};PWD={};UID=u"},
            {"Driver={x};PWD={p w};UID=u", "Driver={x};PWD={p w};UID=u"},
            {"SharedAccessKey=k1;Endpoint=sb://ns.test/", "SharedAccessKey=;Endpoint=sb://ns.test/"},
-           // Only the start or a ";" begins a pair; an address is no user info.
-           {"a note: Password=x", "a note: Password=x"},
+           // Only the start or a ";" begins a pair (a sentence that states a
+           // password is read as one, below); an address is no user info.
+           {"a note: Password=required", "a note: Password=required"},
+           {"a note: Password=x7-q", "a note: Password="},
            {"ann@h.test", "ann@h.test"},
            {"https://h.test/a@b", "https://h.test/a@b"},
            // A URL in text runs to what closes it, past a ")" in its user
