@@ -8,41 +8,56 @@
 // be kept comes out, differing from the one sent only where a secret stood.
 //
 // The pipeline, each stage in its own file:
-//   1. the readers of each syntax find what is written where: the URL, the
+//   1. the readers of each syntax read the text as sent: the URL, the
 //      header lines and the body (CredentialSyntax.h: URLs, headers, forms,
-//      free text; CredentialJson.h; CredentialXml.h; multipart);
-//   2. one name rule says which names carry a credential and which describe
-//      one (Credentials.h), what stands where a value would is judged a
-//      written value or code, a reference or a placeholder
-//      (WrittenValues.h), and the tables say what is secret without a
-//      name: tokens of known issuers (SecretFormats.h, SecretShapes.h),
-//      webhook URLs (WebhookUrls.h), what commands, statements,
-//      configuration syntaxes, connection strings and key files hold by
-//      place (CommandCredentials.h, ConfigCredentials.h,
-//      ConnectionCredentials.h, written out alike by PlacedValues.h), what protocols
-//      carry where no name tells it (ProtocolCredentials.h), containers
-//      whose kind makes their values secret (SecretContainers.h), remote
-//      calls' login parameters (LoginCalls.h);
-//   3. every reader proposes its changes to one applier (LegacyEdits.h),
-//      which replaces a value by its mark only when the change spans one
-//      value (a quoted string's content, or one unquoted word) and refuses
-//      anything wider: no line end, bracket, quote, separator or
-//      neighbouring word is ever taken. (The readers of structured text,
-//      JSON, XML, forms and URLs, write their result themselves and keep
-//      to the same rule; LegacyEdits::DiffersOnlyInValues holds them to it
-//      in the tests and the fuzz targets.)
+//      free text, multipart; CredentialJson.h; CredentialXml.h). Text that
+//      stands inside a JSON string, an XML attribute or a percent-encoded
+//      value is read through its escapes, as a text of its own whose every
+//      unit knows where it was written (Redactions.h); a JSON string of
+//      several lines is read as free text, line by line;
+//   2. one name rule says which names carry a credential and which only
+//      name, count or describe one (Credentials.h, with the credential
+//      words of many languages, CredentialWords.h); one judge says whether
+//      what stands where a value would is a written value or code, a
+//      reference or a placeholder (WrittenValues.h); and the tables say
+//      what is secret without a name: tokens of known issuers
+//      (SecretFormats.h, SecretShapes.h), webhook URLs (WebhookUrls.h),
+//      what commands, statements, configuration syntaxes, connection
+//      strings and key files hold by place (CommandCredentials.h,
+//      ConfigCredentials.h, ConnectionCredentials.h, PlacedValues.h), what
+//      protocols carry (ProtocolCredentials.h), containers whose kind makes
+//      their values secret (SecretContainers.h), remote calls' login
+//      parameters (LoginCalls.h), passwords stated in sentences
+//      (SentenceCredentials.h), and members a body's neighbours or its
+//      request make secret: GraphQL variables, a secret store's payload,
+//      labels among interface texts (JsonNeighbours.h);
+//   3. every reader proposes each value it found as a span of the text it
+//      read, with the kind of value it is, to one writer (Redactions.h),
+//      which alone writes the kept text: it takes a span only when it is
+//      one value of its kind (a word, a quoted string's content, the rest
+//      of a setting's line, an element's text, a part's content, a key
+//      block's lines, an unclosed quote's run) and refuses anything wider,
+//      so no reader can take a line end, a bracket, a quote, a separator or
+//      a neighbouring word. A value of several words in no quotes of its
+//      own, which is none of these, stays.
 // Credential header lines are the one exception, as the history has always
-// kept them: such a line becomes the comment "# <Name>: (not saved)".
+// kept them: such a line becomes the comment "# <Name>: (not saved)". A
+// text too long to keep is cut, its start cleaned again as a text that
+// ends at a cut, and ends with a marker; a body that cannot be read by its
+// syntax is not kept, and a sentence stands in its place.
 //
-// Cleaning what was cleaned changes nothing, and costs time linear in what
-// is read: a body is read only as far as it is kept (plus a bounded stretch
-// past the cut), so a body of megabytes costs what its kept part does.
+// Cleaning what was cleaned changes nothing (a text is read again until it
+// reads the same), and costs time linear in what is read: a body is read
+// only as far as it is kept (plus a bounded stretch past the cut), so a
+// body of megabytes costs what its kept part does.
 namespace RequestCleaner {
 
 // How the body is sent, as far as its reading needs to know.
 enum class BodyKind { None, Json, Form, Text };
 
 struct Request {
+  // (The URL and the headers also tell which API a body goes to: a secret
+  // store's payload is a secret whatever its name.)
   QString url;
   QString headers;
   QString body;
