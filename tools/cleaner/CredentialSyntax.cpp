@@ -3,6 +3,7 @@
 #include "tools/cleaner/CommandCredentials.h"
 #include "tools/cleaner/Credentials.h"
 #include "tools/cleaner/PendingReaders.h"
+#include "tools/cleaner/ProtocolCredentials.h"
 #include "tools/cleaner/SecretContainers.h"
 #include "tools/cleaner/SecretFormats.h"
 #include "tools/cleaner/WrittenValues.h"

@@ -8,10 +8,6 @@ void Propose(const Reading& text, bool awsKeyIdBeside = false);
 void ProposeBeforeCut(const Reading& text, bool awsKeyIdBeside = false);
 void ProposeTokens(const Reading& text, bool awsKeyIdBeside = false);
 }  // namespace SecretFormats
-namespace ProtocolCredentials {
-void Propose(const Reading& text);
-void ProposeWebSocketTokens(const Reading& value);
-}
 namespace SecretContainers {
 void ProposeManifestSecrets(const Reading& text);
 void ProposeEmbeddedManifests(const Reading& text);
