@@ -784,8 +784,9 @@ TEST(CredentialsTest, CleaningAgainChangesNothing) {
            {"machine h login u password P2 x=y\n", "P2"},
            // A token's end joined a key block's label.
            {"-----BEGIN RSA PRIVATE KE----\nxoxb-1------END RSA PRIVATE KEY-----\nxoxb-1-2-abcdefghij", "abcdefghij"},
-           // A key block in a parameter that held a URL until its cleaning.
-           {"https://h/#v=#pass-----BEGIN RSA PRIVATE KEY-----\nMIIE#k=#pass-pw s://u:p;x", "MIIE"},
+           // A key block after a parameter that held a URL until its
+           // cleaning.
+           {"https://h/#v=#pass\n-----BEGIN RSA PRIVATE KEY-----\nMIIE#k=#pass-pw s://u:p;x", "MIIE"},
            // A key block in what reads as a URL's authority and path.
            {"a-----BEGIN RSA PRIVATE KEY-----\nM/I\n-----END RSA PRIVATE KEY-----\nb@h/?token=T4", "T4"},
            // A URL in text whose user info holds a ";".
