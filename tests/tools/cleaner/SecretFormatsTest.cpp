@@ -4,6 +4,7 @@
 #include "tools/cleaner/LoginCalls.h"
 #include "tools/cleaner/ProtocolCredentials.h"
 #include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/SecretContainers.h"
 #include "tools/cleaner/SecretFormats.h"
 #include "tools/cleaner/WebhookUrls.h"
 
@@ -449,6 +450,50 @@ TEST(SecretFormatsTest, PrivateKeyBlocksLoseTheirKey) {
   EXPECT_TRUE(parts->contains("filename=\"id_rsa\""));
 }
 
+// A Secret manifest loses its data, each value as what it is: the rest of
+// a key's line, the content of its quotes, a word of a collection written
+// on one line, a block scalar's one line; in JSON (the text, or a line of
+// it, or a string read through its escapes), each string's content and
+// each number. A value of several lines is no value of one kind: it stays.
+TEST(SecretFormatsTest, ManifestsLoseTheirSecretData) {
+  const NothingRefused check;
+  const std::pair<const char*, const char*> yaml[] = {
+      {"kind: Secret\ndata:\n  api: UHcx\n  token: \"UHcy\"\n  note: UHcz # rotated\n  'tls.key': UHc0\n",
+       "kind: Secret\ndata:\n  api: \n  token: \"\"\n  note: ... # rotated\n  'tls.key': \n"},
+      {"stringData: {a: Pw15, b: 'Pw 16'}\nkind: 'Secret'\n", "stringData: {a: , b: ''}\nkind: 'Secret'\n"},
+      {"kind: Secret\ndata: [UHcx, UHcy]\n", "kind: Secret\ndata: [, ]\n"},
+      {"kind: Secret\ndata:\n  key: |\n    UHcx\n  crt: |\n    AAAA\n    BBBB\n  next: UHcy\n",
+       "kind: Secret\ndata:\n  key: |\n    \n  crt: |\n    AAAA\n    BBBB\n  next: \n"},
+      {"kind: Secret\ndata:\n  list: [UHcx, \"UHcy\"]\n", "kind: Secret\ndata:\n  list: [, \"\"]\n"},
+      // A line of the keys' level that is no key keeps its first character.
+      {"kind: Secret\ndata:\n  a: b\n  c d\n", "kind: Secret\ndata:\n  a: \n  c \n"},
+      {"kind: ConfigMap\ndata:\n  mode: fast\n---\nkind: Secret\ndata:\n  k: UHcx\n",
+       "kind: ConfigMap\ndata:\n  mode: fast\n---\nkind: Secret\ndata:\n  k: \n"},
+  };
+  for (const auto& [text, kept] : yaml) {
+    const QString input = QString::fromUtf8(text);
+    EXPECT_EQ(SecretContainers::WithoutManifestSecrets(input), QString::fromUtf8(kept)) << text;
+    EXPECT_EQ(SecretContainers::WithoutManifestSecrets(QString::fromUtf8(kept)), QString::fromUtf8(kept)) << text;
+  }
+  const std::pair<const char*, const char*> json[] = {
+      {"metadata:\n  annotations:\n    last-applied: |\n"
+       "      {\"data\":{\"ca.key\":\"UHc4\",\"n\":12},\"kind\":\"Secret\",\"metadata\":{\"name\":\"web\"}}\n",
+       "metadata:\n  annotations:\n    last-applied: |\n"
+       "      {\"data\":{\"ca.key\":\"\",\"n\":0},\"kind\":\"Secret\",\"metadata\":{\"name\":\"web\"}}\n"},
+      {R"({"kind":"Secret","metadata":{"annotations":{"a":"{\"data\":{\"k\":\"UHc3\"},\"kind\":\"Secret\"}\n"}},)"
+       R"("data":{"k":"UHc3"}})",
+       R"({"kind":"Secret","metadata":{"annotations":{"a":"{\"data\":{\"k\":\"\"},\"kind\":\"Secret\"}\n"}},)"
+       R"("data":{"k":""}})"},
+      {R"({"kind":"ConfigMap","data":{"secretName":"Secret"}})",
+       R"({"kind":"ConfigMap","data":{"secretName":"Secret"}})"},
+  };
+  for (const auto& [text, kept] : json) {
+    const QString input = QString::fromUtf8(text);
+    EXPECT_EQ(SecretContainers::WithoutEmbeddedManifests(input), QString::fromUtf8(kept)) << text;
+    EXPECT_EQ(SecretContainers::WithoutEmbeddedManifests(QString::fromUtf8(kept)), QString::fromUtf8(kept)) << text;
+  }
+}
+
 // What is no one value of a kind stays: the readers leave it, and the
 // writer would refuse it as the value it is not.
 TEST(SecretFormatsTest, WhatIsNoValueOfItsKindStays) {
@@ -466,6 +511,9 @@ TEST(SecretFormatsTest, WhatIsNoValueOfItsKindStays) {
       {ProtocolCredentials::Without, "*2\r\n$4\r\nAUTH\r\n$6\r\nPw a b\r\n", "Pw a b", ValueKind::Word},
       {ProtocolCredentials::Without, "Sec-WebSocket-Protocol: access_token, two words", "two words", ValueKind::Word},
       {ProtocolCredentials::Without, "MIGRATE h 6379 k 0 5000 AUTH2 ann p,w", "p,w", ValueKind::Word},
+      // A word of a collection that holds a quote.
+      {SecretContainers::WithoutManifestSecrets, "kind: Secret\ndata: {a: Pw\"1}\n", "Pw\"1", ValueKind::Word},
+      // Key lines after a BEGIN marker that other text stands before.
       {[](const QString& t) { return SecretFormats::Without(t); }, "a " + key, "MIIE\n", ValueKind::KeyBlock},
   };
   for (const Case& c : cases) {
