@@ -3,7 +3,6 @@
 #include "tools/cleaner/ConfigCredentials.h"
 #include "tools/cleaner/ConnectionCredentials.h"
 #include "tools/cleaner/Credentials.h"
-#include "tools/cleaner/PendingReaders.h"
 #include "tools/cleaner/PlacedValues.h"
 #include "tools/cleaner/ProtocolCredentials.h"
 #include "tools/cleaner/Redactions.h"

@@ -2,7 +2,7 @@
 
 #include "tools/cleaner/CommandCredentials.h"
 #include "tools/cleaner/Credentials.h"
-#include "tools/cleaner/PendingReaders.h"
+#include "tools/cleaner/ProtocolCredentials.h"
 #include "tools/cleaner/SecretContainers.h"
 #include "tools/cleaner/SentenceCredentials.h"
 #include "tools/cleaner/SecretFormats.h"

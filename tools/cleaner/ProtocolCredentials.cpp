@@ -1,6 +1,7 @@
 #include "tools/cleaner/ProtocolCredentials.h"
 
-#include "tools/cleaner/LegacyEdits.h"
+#include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/WrittenValues.h"
 
 #include <QStringView>
 
@@ -11,8 +12,6 @@
 namespace ProtocolCredentials {
 
 namespace {
-
-constexpr QStringView kRemoved = u"...";
 
 bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r'; }
 
@@ -34,8 +33,22 @@ const QLatin1StringView kTokenPrefixes[] = {
     QLatin1StringView("jwt."),
 };
 
+// Proposes [from, to) as one word that "..." stands for, unless it is no
+// written value (a reference such as "$REDIS_PASSWORD", or the mark a
+// value taken out left) or no one word (a password of several words,
+// which no kind of value can say, stays).
+void TakeWord(const Reading& reading, qsizetype from, qsizetype to) {
+  const QStringView text = reading.Text();
+  qsizetype lineEnd = to;
+  while (lineEnd < text.size() && !IsLineEnd(text.at(lineEnd))) ++lineEnd;
+  if (WrittenValues::IsWritten(text.sliced(from, to - from), text.sliced(to, lineEnd - to)) &&
+      reading.Fits(from, to, ValueKind::Word))
+    reading.Take(from, to, ValueKind::Word, Mark::Removed);
+}
+
 // The tokens of the subprotocol list [from, to) of `text`.
-void WebSocketTokens(QStringView text, qsizetype from, qsizetype to, LegacyEdits& edits) {
+void WebSocketTokens(const Reading& reading, qsizetype from, qsizetype to) {
+  const QStringView text = reading.Text();
   bool next = false;  // the item before was a marker
   for (qsizetype start = from; start < to;) {
     qsizetype end = start;
@@ -46,14 +59,14 @@ void WebSocketTokens(QStringView text, qsizetype from, qsizetype to, LegacyEdits
     while (itemEnd > itemStart && text.at(itemEnd - 1).isSpace()) --itemEnd;
     const QStringView item = text.sliced(itemStart, itemEnd - itemStart);
     if (next && !item.isEmpty()) {
-      edits.Blank(text, itemStart, itemEnd, kRemoved);
+      TakeWord(reading, itemStart, itemEnd);
       next = false;
     } else {
       next = std::any_of(std::begin(kTokenMarkers), std::end(kTokenMarkers),
                          [&](QLatin1StringView marker) { return item.compare(marker, Qt::CaseInsensitive) == 0; });
       for (QLatin1StringView prefix : kTokenPrefixes) {
         if (item.size() > prefix.size() && item.startsWith(prefix, Qt::CaseInsensitive)) {
-          edits.Blank(text, itemStart + prefix.size(), itemEnd, kRemoved);
+          TakeWord(reading, itemStart + prefix.size(), itemEnd);
           break;
         }
       }
@@ -114,7 +127,8 @@ int BulkLength(QStringView element) {
   return ok ? length : -1;
 }
 
-void AuthFrames(QStringView text, LegacyEdits& edits) {
+void AuthFrames(const Reading& reading) {
+  const QStringView text = reading.Text();
   const Frames frames(text);
   const QLatin1StringView auth("AUTH");
   // Each "$4" that a separator and the command (in any case) follow.
@@ -163,7 +177,7 @@ void AuthFrames(QStringView text, LegacyEdits& edits) {
                      ? valueStart + length
                      : frames.ElementEnd(valueStart, 4096);
       if (valueEnd < 0) break;
-      if (i + 1 == arguments && valueEnd > valueStart) edits.Blank(text, valueStart, valueEnd, kRemoved);
+      if (i + 1 == arguments && valueEnd > valueStart) TakeWord(reading, valueStart, valueEnd);
       next = valueEnd + frames.SeparatorAt(valueEnd);
     }
   }
@@ -181,11 +195,28 @@ std::vector<std::pair<qsizetype, qsizetype>> WordsOf(QStringView text, qsizetype
   return words;
 }
 
+// The argument [from, to) of an inline command: a word, or a string in
+// quotes, which may hold blanks and so run past the word.
+void TakeArgument(const Reading& reading, qsizetype from, qsizetype to, qsizetype lineEnd) {
+  const QStringView text = reading.Text();
+  const QChar quote = text.at(from);
+  if (quote == u'"' || quote == u'\'') {
+    qsizetype close = from + 1;
+    while (close < lineEnd && text.at(close) != quote) ++close;
+    if (close < lineEnd && WrittenValues::IsWritten(text.sliced(from + 1, close - from - 1), {}) &&
+        reading.Fits(from + 1, close, ValueKind::Quoted))
+      reading.Take(from + 1, close, ValueKind::Quoted);
+    return;
+  }
+  TakeWord(reading, from, to);
+}
+
 // A key-value store's commands that carry a password inline, beside its
 // AUTH (read with the other protocol commands): HELLO <version> AUTH user
 // password, and MIGRATE's AUTH password or AUTH2 user password; and
 // MongoDB's shell, db.auth("user", "password").
-void InlineCommands(QStringView text, LegacyEdits& edits) {
+void InlineCommands(const Reading& reading) {
+  const QStringView text = reading.Text();
   for (qsizetype start = 0, end = 0; start < text.size(); start = end + 1) {
     end = start;
     while (end < text.size() && !IsLineEnd(text.at(end))) ++end;
@@ -198,13 +229,13 @@ void InlineCommands(QStringView text, LegacyEdits& edits) {
       for (std::size_t i = 0; i < words.size(); ++i) {
         if (hello && word(i).compare(QLatin1StringView("HELLO"), Qt::CaseInsensitive) == 0 && i + 4 < words.size() &&
             word(i + 2).compare(QLatin1StringView("AUTH"), Qt::CaseInsensitive) == 0)
-          edits.Blank(text, words[i + 4].first, words[i + 4].second, kRemoved);
+          TakeArgument(reading, words[i + 4].first, words[i + 4].second, end);
         if (migrate && word(i).compare(QLatin1StringView("MIGRATE"), Qt::CaseInsensitive) == 0) {
           for (std::size_t k = i + 1; k < words.size(); ++k) {
             if (word(k).compare(QLatin1StringView("AUTH"), Qt::CaseInsensitive) == 0 && k + 1 < words.size())
-              edits.Blank(text, words[k + 1].first, words[k + 1].second, kRemoved);
+              TakeArgument(reading, words[k + 1].first, words[k + 1].second, end);
             if (word(k).compare(QLatin1StringView("AUTH2"), Qt::CaseInsensitive) == 0 && k + 2 < words.size())
-              edits.Blank(text, words[k + 2].first, words[k + 2].second, kRemoved);
+              TakeArgument(reading, words[k + 2].first, words[k + 2].second, end);
           }
         }
       }
@@ -225,22 +256,19 @@ void InlineCommands(QStringView text, LegacyEdits& edits) {
     while (k < text.size() && text.at(k) == u' ') ++k;
     if (k >= text.size() || (text.at(k) != u'"' && text.at(k) != u'\'')) continue;
     const qsizetype close = text.indexOf(text.at(k), k + 1);
-    if (close > k + 1 && close - k < 4096 && !text.sliced(k, close - k).contains(u'\n'))
-      edits.Blank(text, k, close + 1, kRemoved);
+    if (close > k + 1 && close - k < 4096 && !text.sliced(k, close - k).contains(u'\n') &&
+        WrittenValues::IsWritten(text.sliced(k + 1, close - k - 1), {}) &&
+        reading.Fits(k + 1, close, ValueKind::Quoted))
+      reading.Take(k + 1, close, ValueKind::Quoted);
   }
 }
 
 }  // namespace
 
-QString WithoutWebSocketTokens(const QString& value) {
-  LegacyEdits edits;
-  WebSocketTokens(value, 0, value.size(), edits);
-  return edits.Apply(value);
-}
+void ProposeWebSocketTokens(const Reading& value) { WebSocketTokens(value, 0, value.Size()); }
 
-QString Without(const QString& text) {
-  const QStringView view(text);
-  LegacyEdits edits;
+void Propose(const Reading& reading) {
+  const QStringView view = reading.Text();
   const QLatin1StringView header("Sec-WebSocket-Protocol:");
   // (Found by the part of its name after "-", in its spellings, and read
   // back: a search that ignores case costs many times more.)
@@ -254,15 +282,26 @@ QString Without(const QString& text) {
       const QChar quote = at > 0 && (view.at(at - 1) == u'\'' || view.at(at - 1) == u'"') ? view.at(at - 1) : QChar();
       qsizetype end = at + header.size();
       while (end < view.size() && !IsLineEnd(view.at(end)) && view.at(end) != quote) ++end;
-      WebSocketTokens(view, at + header.size(), end, edits);
+      WebSocketTokens(reading, at + header.size(), end);
     }
   }
-  if (view.contains(QLatin1StringView("$4"))) AuthFrames(view, edits);
+  if (view.contains(QLatin1StringView("$4"))) AuthFrames(reading);
   if (view.contains(QLatin1StringView("HELLO")) || view.contains(QLatin1StringView("hello")) ||
       view.contains(QLatin1StringView("MIGRATE")) || view.contains(QLatin1StringView("migrate")) ||
       view.contains(QLatin1StringView("db.auth(")))
-    InlineCommands(view, edits);
-  return edits.Apply(text);
+    InlineCommands(reading);
+}
+
+QString Without(const QString& text) {
+  Redactions edits(text);
+  Propose(edits.Whole());
+  return edits.Apply();
+}
+
+QString WithoutWebSocketTokens(const QString& value) {
+  Redactions edits(value);
+  ProposeWebSocketTokens(edits.Whole());
+  return edits.Apply();
 }
 
 }  // namespace ProtocolCredentials

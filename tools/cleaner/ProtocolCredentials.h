@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class Reading;
+
 // Credentials that protocols carry where no name tells them:
 //   - a bearer token sent as a WebSocket subprotocol (browsers cannot set
 //     an Authorization header on a WebSocket): "Sec-WebSocket-Protocol:
@@ -13,13 +15,20 @@
 //     <version> AUTH user password and MIGRATE ... AUTH[2]; MongoDB's
 //     shell's db.auth("user", "password").
 // Each is in a table (ProtocolCredentials.cpp) with its protocol. Only the
-// token or password goes; the subprotocols and the frames stay.
+// token or password goes, as one word ("..." stands in its place, so a
+// marker's next item or a frame's next element is never read as it), or as
+// the content of its quoted string; the subprotocols and the frames stay.
 namespace ProtocolCredentials {
 
-// Text (a transcript, a raw request, a command) without these.
-QString Without(const QString& text);
+// Proposes these in text (a transcript, a raw request, a command).
+void Propose(const Reading& text);
 
-// The value of a Sec-WebSocket-Protocol header without its tokens.
+// Proposes the tokens of the value of a Sec-WebSocket-Protocol header.
+void ProposeWebSocketTokens(const Reading& value);
+
+// `text` and `value` cleaned by Propose and ProposeWebSocketTokens, in one
+// pass each.
+QString Without(const QString& text);
 QString WithoutWebSocketTokens(const QString& value);
 
 }  // namespace ProtocolCredentials

@@ -1,7 +1,7 @@
 #include "tools/cleaner/SecretContainers.h"
 
-#include "tools/cleaner/CredentialJson.h"
-#include "tools/cleaner/LegacyEdits.h"
+#include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/WrittenValues.h"
 
 #include <algorithm>
 #include <utility>
@@ -309,12 +309,48 @@ bool IsBlockIndicator(QStringView value) {
 
 namespace {
 
+bool IsQuote(QChar c) { return c == u'"' || c == u'\''; }
+
+// What follows `at` on its line.
+QStringView RestOfLine(QStringView text, qsizetype at) {
+  qsizetype end = at;
+  while (end < text.size() && text.at(end) != u'\n' && text.at(end) != u'\r') ++end;
+  return text.sliced(at, end - at);
+}
+
+// The scalar [from, to) of a manifest's data, blanks around it left out:
+// the content of its quotes when quoted, else the value itself as `plain`
+// (a word in a collection, the rest of a key's line), when it is one value
+// of that kind (a plain value of several words is no word); a reference to where the secret is kept ("{{
+// .Values.password }}", "${DB_PASSWORD}") stays, and so does a value a
+// chart's template writes from its values with text around them
+// ("postgres://{{ .Values.user }}:{{ .Values.password }}@db/app").
+void ProposeScalar(const Reading& reading, qsizetype from, qsizetype to, ValueKind plain) {
+  const QStringView text = reading.Text();
+  while (from < to && text.at(from).isSpace()) ++from;
+  while (to > from && text.at(to - 1).isSpace()) --to;
+  if (from == to) return;
+  const bool quoted = IsQuote(text.at(from));
+  if (quoted && (to - from < 3 || text.at(to - 1) != text.at(from))) return;
+  const qsizetype valueFrom = quoted ? from + 1 : from;
+  const qsizetype valueTo = quoted ? to - 1 : to;
+  const QStringView value = text.sliced(valueFrom, valueTo - valueFrom);
+  if (!WrittenValues::IsWritten(value, RestOfLine(text, to))) return;
+  if (const qsizetype open = value.indexOf(QLatin1StringView("{{"));
+      open >= 0 && value.indexOf(QLatin1StringView("}}"), open) >= 0)
+    return;
+  const ValueKind kind = quoted ? ValueKind::Quoted : plain;
+  if (reading.Fits(valueFrom, valueTo, kind)) reading.Take(valueFrom, valueTo, kind);
+}
+
 // The values of a YAML flow collection written on one line ("{a: b, c: d}",
-// "[a, b]") go, each alone; its keys, brackets and commas stay. A value
-// that is no collection goes whole.
-void BlankFlow(QStringView text, qsizetype from, qsizetype to, LegacyEdits& edits) {
-  if (from >= to || (text.at(from) != u'{' && text.at(from) != u'[')) {
-    edits.Blank(text, from, to);
+// "[a, b]"), each a value of its own; its keys, brackets and commas stay.
+// A value that is no collection is the rest of its line.
+void ProposeFlow(const Reading& reading, qsizetype from, qsizetype to) {
+  const QStringView text = reading.Text();
+  if (from >= to || (text.at(from) != u'{' && text.at(from) != u'[') ||
+      WrittenValues::IsReference(text.sliced(from, to - from))) {
+    ProposeScalar(reading, from, to, ValueKind::Setting);
     return;
   }
   // Where the current item's value begins: at once in a list, after ": "
@@ -326,26 +362,43 @@ void BlankFlow(QStringView text, qsizetype from, qsizetype to, LegacyEdits& edit
     const QChar c = text.at(at);
     if (!quote.isNull()) {
       if (c == quote) quote = QChar();
-    } else if (c == u'"' || c == u'\'') {
+    } else if (IsQuote(c)) {
       quote = c;
     } else if (c == u',' || c == u'}' || c == u']') {
-      if (value >= 0) edits.Blank(text, value, at);
+      if (value >= 0) ProposeScalar(reading, value, at, ValueKind::Word);
       value = list ? at + 1 : -1;
     } else if (c == u':' && value < 0 && (at + 1 >= to || text.at(at + 1).isSpace())) {
       value = at + 1;
     }
   }
-  if (value >= 0) edits.Blank(text, value, to);
+  if (value >= 0) ProposeScalar(reading, value, to, ValueKind::Word);
+}
+
+// Where the key of a data member ends (at its colon), or -1 when the line
+// from `at` is no key: a key as a Secret's keys are written (letters,
+// digits, "-", "_" and "."), or in quotes.
+qsizetype KeyEnd(QStringView line, qsizetype at) {
+  qsizetype end = at;
+  if (at < line.size() && IsQuote(line.at(at))) {
+    end = line.indexOf(line.at(at), at + 1);
+    if (end < 0) return -1;
+    ++end;
+  } else {
+    while (end < line.size() &&
+           (line.at(end).isLetterOrNumber() || line.at(end) == u'-' || line.at(end) == u'_' || line.at(end) == u'.'))
+      ++end;
+    if (end == at) return -1;
+  }
+  return end < line.size() && line.at(end) == u':' ? end : -1;
 }
 
 }  // namespace
 
-QString WithoutManifestSecrets(const QString& text) {
-  const QStringView view(text);
-  if (!view.contains(QLatin1StringView("kind:")) || !view.contains(QLatin1StringView("Secret"))) return text;
+void ProposeManifestSecrets(const Reading& reading) {
+  const QStringView view = reading.Text();
+  if (!view.contains(QLatin1StringView("kind:")) || !view.contains(QLatin1StringView("Secret"))) return;
   const std::vector<TextLine> lines = LinesOf(view);
   const auto lineAt = [&](std::size_t i) { return view.sliced(lines[i].start, lines[i].end - lines[i].start); };
-  LegacyEdits edits;
   for (std::size_t first = 0; first < lines.size();) {
     // A document runs to the next "---" line.
     std::size_t last = first;
@@ -353,7 +406,7 @@ QString WithoutManifestSecrets(const QString& text) {
     bool secret = false;
     for (std::size_t i = first; i < last && !secret; ++i) {
       QStringView kind = TopValue(lineAt(i), QLatin1StringView("kind")).value_or(QStringView());
-      if (kind.size() >= 2 && (kind.front() == u'"' || kind.front() == u'\'') && kind.back() == kind.front())
+      if (kind.size() >= 2 && IsQuote(kind.front()) && kind.back() == kind.front())
         kind = kind.sliced(1, kind.size() - 2);
       secret = kind == QLatin1StringView("Secret");
     }
@@ -367,16 +420,27 @@ QString WithoutManifestSecrets(const QString& text) {
       }
       if (!found) continue;
       const QStringView value = *found;
-      // A flow mapping on the same line ("data: {a: b}") goes whole; so do
-      // the values of the block under it, whatever the line held, so that
-      // cleaning it again reads the same block.
+      // A value on the same line ("data: {a: b}"); the block under it is
+      // read whatever the line held, so that cleaning it again reads the
+      // same block.
       if (!value.isEmpty()) {
         const qsizetype start = lines[i].start + (value.data() - line.data());
-        BlankFlow(view, start, start + value.size(), edits);
+        ProposeFlow(reading, start, start + value.size());
       }
-      // The block: each key keeps its name and loses its value; the lines of
-      // a block scalar lose their text.
+      // The block: each key keeps its name and loses its value.
       qsizetype keyIndent = -1;
+      // Whether the last key's value stands on the lines below it (a block
+      // scalar's), the first of them and how many hold anything: one line
+      // is one value, several are none of one kind.
+      bool valueBelow = false;
+      std::size_t belowLine = 0;
+      std::size_t belowCount = 0;
+      const auto takeBelow = [&] {
+        if (valueBelow && belowCount == 1)
+          ProposeScalar(reading, lines[belowLine].start, lines[belowLine].end, ValueKind::Word);
+        valueBelow = false;
+        belowCount = 0;
+      };
       for (std::size_t k = i + 1; k < last; ++k) {
         const QStringView member = lineAt(k);
         const qsizetype indent = Indent(member);
@@ -386,54 +450,176 @@ QString WithoutManifestSecrets(const QString& text) {
         if (keyIndent < 0) keyIndent = indent;
         const qsizetype start = lines[k].start;
         if (indent > keyIndent) {
-          edits.Blank(view, start + indent, lines[k].end);
+          if (valueBelow && belowCount++ == 0) belowLine = k;
           continue;
         }
-        // A key as a Secret's keys are written (letters, digits, "-", "_"
-        // and "."), then its colon. Any other line of the keys' level keeps
-        // its first character, so that it still sets where the keys stand
-        // when the text is cleaned again, whatever cleaning left of it.
-        qsizetype separator = indent;
-        while (separator < member.size() && (member.at(separator).isLetterOrNumber() || member.at(separator) == u'-' ||
-                                             member.at(separator) == u'_' || member.at(separator) == u'.'))
-          ++separator;
-        if (separator == indent || separator >= member.size() || member.at(separator) != u':') {
-          edits.Blank(view, start + indent + 1, lines[k].end);
+        takeBelow();
+        const qsizetype colon = KeyEnd(member, indent);
+        if (colon < 0) {
+          // Any other line of the keys' level keeps its first character,
+          // so that it still sets where the keys stand when the text is
+          // cleaned again; what follows it goes when it is one word.
+          ProposeScalar(reading, start + indent + 1, lines[k].end, ValueKind::Word);
           continue;
         }
-        const QStringView kept = member.sliced(separator + 1).trimmed();
-        if (kept.isEmpty() || IsBlockIndicator(kept)) continue;
-        edits.Blank(view, start + separator + 1, lines[k].end);
+        QStringView kept = member.sliced(colon + 1);
+        const qsizetype comment = kept.indexOf(QLatin1StringView(" #"));
+        if (comment >= 0) kept = kept.first(comment);
+        if (kept.trimmed().isEmpty() || IsBlockIndicator(kept.trimmed())) {
+          valueBelow = true;
+          continue;
+        }
+        ProposeFlow(reading, start + colon + 1 + Indent(kept), start + colon + 1 + kept.size());
       }
+      takeBelow();
     }
     first = last;
   }
-  return edits.Apply(text);
+}
+
+namespace {
+
+// What stands in a JSON value (as people write JSON: comments, single
+// quotes, names without quotes) that its container makes secret goes:
+// each string as its content, each number as a word that becomes 0; true,
+// false and null stay. A string that holds a manifest written as JSON is
+// read through its escapes.
+class JsonSecrets {
+ public:
+  JsonSecrets(const Reading& reading, qsizetype from, qsizetype to)
+      : mReading(reading), mText(reading.Text()), mFrom(from), mTo(to), mObjects(mText.sliced(from, to - from)) {}
+
+  void Run() {
+    for (qsizetype at = mFrom; at < mTo;) {
+      const QChar c = mText.at(at);
+      if (IsQuote(c)) {
+        at = String(at);
+      } else if (c == u'/' && at + 1 < mTo && mText.at(at + 1) == u'/') {
+        while (at < mTo && mText.at(at) != u'\n' && mText.at(at) != u'\r') ++at;
+      } else if (c == u'/' && at + 1 < mTo && mText.at(at + 1) == u'*') {
+        const qsizetype close = mText.indexOf(QLatin1StringView("*/"), at + 2);
+        at = close < 0 || close + 2 > mTo ? mTo : close + 2;
+      } else if (c == u'{' || c == u'[') {
+        mFrames.push_back({c == u'{', at, true, {}, ValueIsSecret()});
+        ++at;
+      } else if (c == u'}' || c == u']') {
+        if (!mFrames.empty()) mFrames.pop_back();
+        ++at;
+      } else if (c == u':') {
+        if (!mFrames.empty()) mFrames.back().name = false;
+        ++at;
+      } else if (c == u',') {
+        if (!mFrames.empty()) {
+          mFrames.back().name = mFrames.back().object;
+          mFrames.back().member = {};
+        }
+        ++at;
+      } else if (c.isSpace()) {
+        ++at;
+      } else {
+        at = Bare(at);
+      }
+    }
+  }
+
+ private:
+  struct Frame {
+    bool object;
+    qsizetype open;
+    bool name;           // the next token is a member's name
+    QStringView member;  // the member being read
+    bool secret;         // everything in it is secret
+  };
+
+  bool ReadsName() const { return !mFrames.empty() && mFrames.back().object && mFrames.back().name; }
+
+  // True when the value read next is secret, by its member or what holds it.
+  bool ValueIsSecret() const {
+    if (mFrames.empty()) return false;
+    const Frame& frame = mFrames.back();
+    return frame.secret || (frame.object && mObjects.HoldsSecret(frame.open - mFrom, frame.member));
+  }
+
+  // The string that opens at `at`; returns where it ends.
+  qsizetype String(qsizetype at) {
+    const QChar quote = mText.at(at);
+    qsizetype close = at + 1;
+    while (close < mTo && mText.at(close) != quote) close += mText.at(close) == u'\\' ? 2 : 1;
+    if (close >= mTo) return mTo;
+    const QStringView content = mText.sliced(at + 1, close - at - 1);
+    if (ReadsName()) {
+      mFrames.back().member = content;
+    } else if (ValueIsSecret()) {
+      // (A "$" in a JSON string is a character.)
+      if (WrittenValues::IsWritten(content, {}, {.expandsVariables = false}) &&
+          mReading.Fits(at + 1, close, ValueKind::Quoted))
+        mReading.Take(at + 1, close, ValueKind::Quoted);
+    } else if (content.contains(QLatin1StringView("\\\"")) && content.contains(QLatin1StringView("Secret")) &&
+               content.contains(QLatin1StringView("kind"))) {
+      ProposeEmbeddedManifests(mReading.Decoded(at + 1, close, Escapes::Json));
+    }
+    return close + 1;
+  }
+
+  // A name or value written without quotes at `at`; returns where it ends.
+  qsizetype Bare(qsizetype at) {
+    qsizetype end = at;
+    while (end < mTo && !mText.at(end).isSpace() && !QStringView(u"{}[],:\"'/").contains(mText.at(end))) ++end;
+    if (end == at) return at + 1;
+    const QStringView word = mText.sliced(at, end - at);
+    if (ReadsName()) {
+      mFrames.back().member = word;
+    } else if (ValueIsSecret() && word != QLatin1StringView("true") && word != QLatin1StringView("false") &&
+               word != QLatin1StringView("null")) {
+      const QChar first = word.front();
+      const bool number = first.isDigit() || first == u'-' || first == u'+' || first == u'.';
+      if (mReading.Fits(at, end, ValueKind::Word))
+        mReading.Take(at, end, ValueKind::Word, number ? Mark::Zero : Mark::Auto);
+    }
+    return end;
+  }
+
+  const Reading& mReading;
+  QStringView mText;
+  qsizetype mFrom;
+  qsizetype mTo;
+  JsonObjects mObjects;
+  std::vector<Frame> mFrames;
+};
+
+bool OpensAndClosesObject(QStringView text) {
+  const QStringView trimmed = text.trimmed();
+  return trimmed.startsWith(u'{') && trimmed.endsWith(u'}');
+}
+
+}  // namespace
+
+void ProposeEmbeddedManifests(const Reading& reading) {
+  const QStringView text = reading.Text();
+  if (!text.contains(QLatin1StringView("Secret")) || !text.contains(QLatin1StringView("kind"))) return;
+  if (OpensAndClosesObject(text)) {
+    JsonSecrets(reading, 0, text.size()).Run();
+    return;
+  }
+  // A manifest written on one line of a text (kubectl's annotation under
+  // a YAML manifest's metadata).
+  for (const TextLine& line : LinesOf(text)) {
+    const QStringView content = text.sliced(line.start, line.end - line.start);
+    if (!OpensAndClosesObject(content) || !content.contains(QLatin1StringView("Secret"))) continue;
+    JsonSecrets(reading, line.start, line.end).Run();
+  }
+}
+
+QString WithoutManifestSecrets(const QString& text) {
+  Redactions edits(text);
+  ProposeManifestSecrets(edits.Whole());
+  return edits.Apply();
 }
 
 QString WithoutEmbeddedManifests(const QString& text) {
-  if (!text.contains(QLatin1StringView("Secret")) || !text.contains(QLatin1StringView("kind"))) return text;
-  const QStringView trimmed = QStringView(text).trimmed();
-  if (trimmed.startsWith(u'{') && trimmed.endsWith(u'}'))
-    return Credentials::WithoutJsonCredentials(text).value_or(text);
-  // A manifest written on one line of a text (kubectl's annotation under
-  // a YAML manifest's metadata).
-  QString clean;
-  qsizetype copied = 0;
-  for (const TextLine& line : LinesOf(text)) {
-    const QStringView content = QStringView(text).sliced(line.start, line.end - line.start).trimmed();
-    if (!content.startsWith(u'{') || !content.endsWith(u'}') || !content.contains(QLatin1StringView("Secret")))
-      continue;
-    const qsizetype start = content.data() - text.data();
-    const std::optional<QString> json = Credentials::WithoutJsonCredentials(content.toString());
-    if (!json || *json == content) continue;
-    clean += QStringView(text).sliced(copied, start - copied);
-    clean += *json;
-    copied = start + content.size();
-  }
-  if (copied == 0) return text;
-  clean += QStringView(text).sliced(copied);
-  return clean;
+  Redactions edits(text);
+  ProposeEmbeddedManifests(edits.Whole());
+  return edits.Apply();
 }
 
 ShortFields ReadShortFields(QStringView text, QStringView separators) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+class Reading;
+
 // Containers whose kind or members make values secrets that no name of
 // their own tells: the data of a Kubernetes Secret, the private members of
 // a JSON Web Key, a secret store's unseal keys and an ACL token's SecretID,
@@ -36,15 +38,26 @@ class JsonObjects {
 // a key written in XML (.NET's <RSAKeyValue> and <DSAKeyValue>).
 bool IsPrivateKeyPart(QStringView parent, QStringView name);
 
-// Text without the values under "data", "stringData" and "binaryData" of
-// every Kubernetes manifest written as YAML whose kind is Secret (a
-// document of its own, between "---" lines, at the top level).
-QString WithoutManifestSecrets(const QString& text);
+// Proposes the values under "data", "stringData" and "binaryData" of every
+// Kubernetes manifest written as YAML whose kind is Secret (a document of
+// its own, between "---" lines, at the top level): a key's value on its
+// line as the rest of the line (the content of its quotes when quoted),
+// each value of a collection written on one line as a word, and a block
+// scalar's one line as a word. A value of several lines (a block scalar's,
+// a plain scalar's continued) is no value of one kind: it stays.
+void ProposeManifestSecrets(const Reading& text);
 
-// Text without the data of the Kubernetes Secrets written in it as JSON:
-// the text whole, or a line of it (kubectl keeps the manifest it applied
-// in the last-applied-configuration annotation, a JSON string in a JSON
-// manifest and a line in a YAML one).
+// Proposes the data of the Kubernetes Secrets written in text as JSON,
+// and whatever else the containers above make secret there: the text
+// whole, or a line of it (kubectl keeps the manifest it applied in the
+// last-applied-configuration annotation, a JSON string in a JSON manifest,
+// read through its escapes, and a line in a YAML one). Each string goes
+// as its content, each number as a word that becomes 0.
+void ProposeEmbeddedManifests(const Reading& text);
+
+// `text` cleaned by ProposeManifestSecrets and ProposeEmbeddedManifests,
+// in one pass each.
+QString WithoutManifestSecrets(const QString& text);
 QString WithoutEmbeddedManifests(const QString& text);
 
 // The fields of a query or form that make a one-letter field a password:

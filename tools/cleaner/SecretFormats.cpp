@@ -1,11 +1,12 @@
 #include "tools/cleaner/SecretFormats.h"
 
-#include "tools/cleaner/LegacyEdits.h"
+#include "tools/cleaner/Redactions.h"
 #include "tools/cleaner/SecretShapes.h"
 #include "tools/cleaner/WebhookUrls.h"
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace SecretFormats {
@@ -502,38 +503,128 @@ constexpr QLatin1StringView kPemBegin("-----BEGIN ");
 constexpr QLatin1StringView kPemEnd("-----END ");
 constexpr QLatin1StringView kPemDashes("-----");
 
-// The end of the BEGIN line at `at`: a line end, also one written as an
-// escape ("\n" in a JSON string shown as text), stays with the line.
-qsizetype AfterLineEnd(QStringView text, qsizetype at) {
-  for (QLatin1StringView end : {QLatin1StringView("\r\n"), QLatin1StringView("\n"), QLatin1StringView("\r"),
-                                QLatin1StringView("\\r\\n"), QLatin1StringView("\\n"), QLatin1StringView("\\r")})
-    if (text.sliced(at).startsWith(end)) return at + end.size();
-  return at;
-}
-
-// For a PEM BEGIN line at `at` whose label names a private key ("RSA
-// PRIVATE KEY", "OPENSSH PRIVATE KEY", "PGP PRIVATE KEY BLOCK"): where its
-// content starts (after the line) and ends (at its END line, or at the end
-// of the text when it has none). False for any other text.
-bool PrivateKeyBlockAt(QStringView text, qsizetype at, qsizetype& contentStart, qsizetype& contentEnd) {
-  if (!text.sliced(at).startsWith(kPemBegin)) return false;
-  // A label of capitals, digits and spaces, ended by the dashes.
-  const qsizetype labelStart = at + kPemBegin.size();
+// Where the marker at `at` that `opening` begins ("-----BEGIN ") ends: a
+// label of capitals, digits and spaces, then dashes. -1 when there is
+// none.
+qsizetype MarkerEnd(QStringView text, qsizetype at, QLatin1StringView opening, QStringView* label = nullptr) {
+  if (!text.sliced(at).startsWith(opening)) return -1;
+  const qsizetype labelStart = at + opening.size();
   qsizetype labelEnd = labelStart;
   while (labelEnd < text.size() && labelEnd - labelStart <= 64) {
     const QChar c = text.at(labelEnd);
     if (!((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u' ')) break;
     ++labelEnd;
   }
-  if (!text.sliced(labelEnd).startsWith(kPemDashes)) return false;
-  const QStringView label = text.sliced(labelStart, labelEnd - labelStart);
-  if (!(label.endsWith(QLatin1StringView("PRIVATE KEY")) || label.endsWith(QLatin1StringView("PRIVATE KEY BLOCK"))))
-    return false;
-  contentStart = AfterLineEnd(text, labelEnd + kPemDashes.size());
-  const QString end = QString(kPemEnd) + label.toString() + QString(kPemDashes);
-  const qsizetype close = text.indexOf(end, contentStart);
-  contentEnd = close < 0 ? text.size() : close;
+  if (!text.sliced(labelEnd).startsWith(kPemDashes)) return -1;
+  if (label != nullptr) *label = text.sliced(labelStart, labelEnd - labelStart);
+  return labelEnd + kPemDashes.size();
+}
+
+// For a PEM BEGIN marker at `at` whose label names a private key ("RSA
+// PRIVATE KEY", "OPENSSH PRIVATE KEY", "PGP PRIVATE KEY BLOCK"): where the
+// marker ends. -1 for any other text.
+qsizetype PrivateKeyBeginAt(QStringView text, qsizetype at) {
+  QStringView label;
+  const qsizetype end = MarkerEnd(text, at, kPemBegin, &label);
+  if (end < 0 ||
+      !(label.endsWith(QLatin1StringView("PRIVATE KEY")) || label.endsWith(QLatin1StringView("PRIVATE KEY BLOCK"))))
+    return -1;
+  return end;
+}
+
+bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029); }
+bool IsBlank(QChar c) { return c.isSpace() && !IsLineEnd(c); }
+bool IsQuote(QChar c) { return c == u'"' || c == u'\'' || c == u'`'; }
+
+qsizetype LineStart(QStringView text, qsizetype at) {
+  while (at > 0 && !IsLineEnd(text.at(at - 1))) --at;
+  return at;
+}
+
+bool OnlyBlanks(QStringView text, qsizetype from, qsizetype to) {
+  for (qsizetype at = from; at < to; ++at)
+    if (!IsBlank(text.at(at))) return false;
   return true;
+}
+
+// The first BEGIN or END marker at or after `from`, or -1.
+qsizetype NextMarker(QStringView text, qsizetype from) {
+  for (qsizetype at = text.indexOf(kPemDashes, from); at >= 0; at = text.indexOf(kPemDashes, at + 1)) {
+    const QStringView rest = text.sliced(at + kPemDashes.size());
+    if (rest.startsWith(QLatin1StringView("BEGIN")) || rest.startsWith(QLatin1StringView("END"))) return at;
+  }
+  return -1;
+}
+
+// The length of a line end written as an escape at `at` ("\n" in a JSON
+// string shown as text), or 0.
+qsizetype EscapedLineEndAt(QStringView text, qsizetype at) {
+  for (QLatin1StringView end : {QLatin1StringView("\\r\\n"), QLatin1StringView("\\n"), QLatin1StringView("\\r")})
+    if (text.sliced(at).startsWith(end)) return end.size();
+  return 0;
+}
+
+// The end of the string that a key block written with escaped line ends
+// stands in: its closing quote, else the end of its line.
+qsizetype EscapedBlockEnd(QStringView text, qsizetype from) {
+  for (qsizetype at = from; at < text.size(); ++at) {
+    const QChar c = text.at(at);
+    if (c == u'\\') {
+      ++at;
+      continue;
+    }
+    if (IsQuote(c) || IsLineEnd(c)) return at;
+  }
+  return text.size();
+}
+
+// A piece [from, to) of a text.
+struct Span {
+  qsizetype from;
+  qsizetype to;
+};
+
+// The key of the block whose BEGIN marker ends at `markerEnd`, where the
+// key begins on the marker's line: on that line alone, up to its END
+// marker (or to the end of a text that ends there), it is one word, or the
+// content of the string that holds the whole block. Returns where reading
+// goes on; adds the key proposed to `keys`.
+qsizetype ProposeOneLineKey(const Reading& reading, qsizetype begin, qsizetype markerEnd, std::vector<Span>& keys) {
+  const QStringView text = reading.Text();
+  // (Read no further than the next marker, so that many blocks on one
+  // line cost what the line does.)
+  const qsizetype marker = NextMarker(text, markerEnd);
+  qsizetype keyEnd = marker < 0 ? text.size() : marker;
+  for (qsizetype at = markerEnd; at < keyEnd; ++at)
+    if (IsLineEnd(text.at(at))) return at;  // the key runs on to lines of its own
+  qsizetype keyStart = markerEnd;
+  while (keyStart < keyEnd && IsBlank(text.at(keyStart))) ++keyStart;
+  while (keyEnd > keyStart && IsBlank(text.at(keyEnd - 1))) --keyEnd;
+  if (keyStart == keyEnd) return markerEnd;
+  // A key is base64, its line ends turned into blanks at most: any other
+  // text after the marker is none.
+  bool blank = false;
+  for (qsizetype at = keyStart; at < keyEnd; ++at) {
+    const char16_t c = text.at(at).unicode();
+    if (IsBlank(text.at(at)))
+      blank = true;
+    else if (!IsAsciiAlnum(c) && c != u'+' && c != u'/' && c != u'=')
+      return keyEnd;
+  }
+  ValueKind kind = ValueKind::Word;
+  if (blank) {
+    // Its line ends turned into blanks, inside a string that holds the
+    // block whole.
+    const qsizetype close =
+        marker >= 0 && begin > 0 && IsQuote(text.at(begin - 1)) ? MarkerEnd(text, marker, kPemEnd) : -1;
+    if (close < 0 || close >= text.size() || text.at(close) != text.at(begin - 1)) return keyEnd;
+    kind = ValueKind::Quoted;
+  }
+  if (reading.Fits(keyStart, keyEnd, kind)) {
+    reading.Take(keyStart, keyEnd, kind);
+    keys.push_back({keyStart, keyEnd});
+  }
+  return keyEnd;
 }
 
 }  // namespace
@@ -556,20 +647,22 @@ bool HoldsAwsKeyId(QStringView text) {
 
 namespace {
 
-QString WithoutTokensOf(const QString& text, bool awsKeyIdBeside, bool cutAtEnd) {
-  LegacyEdits dropper;
-  const QStringView view(text);
-  Runs runs(view);
+using Words = std::vector<std::pair<qsizetype, qsizetype>>;
+
+// Adds the tokens of the table to `words`. `cutAtEnd`: the text ends where
+// a longer one was cut.
+void FindTokens(QStringView text, bool awsKeyIdBeside, bool cutAtEnd, Words& words) {
+  Runs runs(text);
   for (qsizetype at = 0; at < text.size(); ++at) {
     const char16_t c = text.at(at).unicode();
-    if (!StartsWord(view, at)) continue;
+    if (!StartsWord(text, at)) continue;
     // The first format whose token stands here; else the end of the
     // shortest run too long for the format whose prefix begins it.
     qsizetype tokenPrefix = 0;
     qsizetype tokenEnd = 0;
     qsizetype passed = 0;
     for (const Format* format : FormatsBeginningWith(c)) {
-      const Candidate candidate = TokenAt(view, at, *format, runs, cutAtEnd);
+      const Candidate candidate = TokenAt(text, at, *format, runs, cutAtEnd);
       if (candidate.token) {
         tokenPrefix = format->prefix.size();
         tokenEnd = candidate.end;
@@ -579,9 +672,15 @@ QString WithoutTokensOf(const QString& text, bool awsKeyIdBeside, bool cutAtEnd)
         passed = passed == 0 ? candidate.end : qMin(passed, candidate.end);
     }
     if (tokenEnd > 0) {
-      // (A format whose characters include a separator loses the words
-      // between them; the separators stay.)
-      dropper.Blank(view, at + tokenPrefix, tokenEnd);
+      // A list of macaroons is written with commas between them (the only
+      // separator a format's characters hold): each one is a token of its
+      // own, and the commas stay.
+      for (qsizetype start = at + tokenPrefix; start < tokenEnd;) {
+        qsizetype end = start;
+        while (end < tokenEnd && text.at(end) != u',') ++end;
+        if (end > start) words.push_back({start, end});
+        start = end + 1;
+      }
       at = tokenEnd - 1;
       continue;
     }
@@ -593,48 +692,120 @@ QString WithoutTokensOf(const QString& text, bool awsKeyIdBeside, bool cutAtEnd)
       at = passed - 1;
       continue;
     }
-    if (awsKeyIdBeside && IsAwsSecretChar(c) && AwsSecretAt(view, at)) {
-      dropper.Drop(at, at + kAwsSecretLength);
+    if (awsKeyIdBeside && IsAwsSecretChar(c) && AwsSecretAt(text, at)) {
+      words.push_back({at, at + kAwsSecretLength});
       at += kAwsSecretLength - 1;
     }
   }
-  return dropper.Apply(text);
 }
 
-// A key block's lines lose their text, each alone; its line ends, BEGIN and
-// END lines stay.
-QString WithoutKeyBlocks(const QString& text) {
-  LegacyEdits dropper;
-  const QStringView view(text);
+// Each private key block's key: the lines between its BEGIN and END lines
+// (or up to the end of the text, when it has no END line) as one block.
+// Adds to `keys` what each key proposed covers in `reading`.
+void ProposeKeyBlocks(const Reading& reading, std::vector<Span>& keys) {
+  const QStringView text = reading.Text();
   for (qsizetype at = text.indexOf(kPemBegin); at >= 0; at = text.indexOf(kPemBegin, at + 1)) {
-    qsizetype contentStart = 0, contentEnd = 0;
-    if (!PrivateKeyBlockAt(view, at, contentStart, contentEnd)) continue;
-    dropper.Blank(view, contentStart, contentEnd);
-    at = qMax(at, contentEnd - 1);
+    const qsizetype markerEnd = PrivateKeyBeginAt(text, at);
+    if (markerEnd < 0) continue;
+    qsizetype after = markerEnd;
+    while (after < text.size() && IsBlank(text.at(after))) ++after;
+    if (after == text.size()) break;
+    if (const qsizetype escape = EscapedLineEndAt(text, after); escape > 0) {
+      // Its line ends are a string's escapes: the block is read in the
+      // string's text, from its BEGIN marker on.
+      const qsizetype end = EscapedBlockEnd(text, after + escape);
+      std::vector<Span> inner;
+      ProposeKeyBlocks(reading.Decoded(at, end, Escapes::Json), inner);
+      if (!inner.empty()) keys.push_back({after + escape, end});
+      at = end - 1;
+      continue;
+    }
+    if (!IsLineEnd(text.at(after))) {
+      at = ProposeOneLineKey(reading, at, markerEnd, keys) - 1;
+      continue;
+    }
+    const qsizetype contentStart =
+        after + (text.at(after) == u'\r' && after + 1 < text.size() && text.at(after + 1) == u'\n' ? 2 : 1);
+    const qsizetype marker = NextMarker(text, contentStart);
+    const qsizetype contentEnd = marker < 0 ? text.size() : LineStart(text, marker);
+    // Lines of its own: nothing but blanks before the BEGIN marker and
+    // before the END marker on their lines.
+    qsizetype lineStart = at;
+    while (lineStart > 0 && IsBlank(text.at(lineStart - 1))) --lineStart;
+    const bool lines =
+        (lineStart == 0 || IsLineEnd(text.at(lineStart - 1))) &&
+        (marker < 0 || (OnlyBlanks(text, contentEnd, marker) && text.sliced(marker).startsWith(kPemEnd)));
+    if (lines && contentEnd > contentStart && reading.Fits(contentStart, contentEnd, ValueKind::KeyBlock)) {
+      reading.Take(contentStart, contentEnd, ValueKind::KeyBlock);
+      keys.push_back({contentStart, contentEnd});
+    }
+    at = contentEnd - 1;
   }
-  return dropper.Apply(text);
 }
 
-// The tokens of the table, those of other shapes, and webhook URLs' tokens.
-// `atCut`: the text ends where a longer one was cut (WithoutBeforeCut).
-QString WithoutAllTokens(const QString& text, bool awsKeyIdBeside, bool atCut) {
-  return WebhookUrls::Without(SecretShapes::Without(WithoutTokensOf(text, awsKeyIdBeside, atCut)));
+// The tokens of the table, those of other shapes, and webhook URLs'
+// tokens, all read in the same text. Where two run into each other (text
+// that runs tokens together), the first is taken and the other waits for
+// the text to be read again, so nothing proposed is more than one word.
+void ProposeAllTokens(const Reading& reading, bool awsKeyIdBeside, bool cutAtEnd) {
+  const QStringView text = reading.Text();
+  Words words;
+  FindTokens(text, awsKeyIdBeside, cutAtEnd, words);
+  SecretShapes::Find(text, words);
+  WebhookUrls::Find(text, words);
+  std::sort(words.begin(), words.end(),
+            [](const auto& a, const auto& b) { return a.first != b.first ? a.first < b.first : a.second > b.second; });
+  qsizetype taken = 0;
+  for (const auto& [from, to] : words) {
+    // (One inside a word taken adds nothing.)
+    if (from < taken) continue;
+    reading.Take(from, to, ValueKind::Word);
+    taken = to;
+  }
+}
+
+// The key blocks, then the tokens of the text around their keys: a key
+// goes whole, and nothing that begins before it (an escaped line end read
+// as the start of a word) may take a part of it.
+void ProposeWithKeyBlocks(const Reading& reading, bool awsKeyIdBeside, bool cutAtEnd) {
+  std::vector<Span> keys;
+  ProposeKeyBlocks(reading, keys);
+  if (keys.empty()) {
+    ProposeAllTokens(reading, awsKeyIdBeside, cutAtEnd);
+    return;
+  }
+  qsizetype from = 0;
+  for (const Span& key : keys) {
+    if (key.from > from) ProposeAllTokens(reading.Mid(from, key.from), awsKeyIdBeside, false);
+    from = key.to;
+  }
+  ProposeAllTokens(reading.Mid(from, reading.Size()), awsKeyIdBeside, cutAtEnd);
 }
 
 }  // namespace
 
-QString WithoutTokens(const QString& text, bool awsKeyIdBeside) {
-  return WithoutAllTokens(text, awsKeyIdBeside, false);
-}
+void ProposeTokens(const Reading& text, bool awsKeyIdBeside) { ProposeAllTokens(text, awsKeyIdBeside, false); }
+
+void Propose(const Reading& text, bool awsKeyIdBeside) { ProposeWithKeyBlocks(text, awsKeyIdBeside, false); }
+
+void ProposeBeforeCut(const Reading& text, bool awsKeyIdBeside) { ProposeWithKeyBlocks(text, awsKeyIdBeside, true); }
 
 QString Without(const QString& text, bool awsKeyIdBeside) {
-  // The blocks after the tokens: taking a token out may leave a block's
-  // BEGIN line whole, and taking a block's key out leaves no token.
-  return WithoutKeyBlocks(WithoutAllTokens(text, awsKeyIdBeside, false));
+  Redactions edits(text);
+  Propose(edits.Whole(), awsKeyIdBeside);
+  return edits.Apply();
 }
 
 QString WithoutBeforeCut(const QString& text, bool awsKeyIdBeside) {
-  return WithoutKeyBlocks(WithoutAllTokens(text, awsKeyIdBeside, true));
+  Redactions edits(text);
+  ProposeBeforeCut(edits.Whole(), awsKeyIdBeside);
+  return edits.Apply();
+}
+
+QString WithoutTokens(const QString& text, bool awsKeyIdBeside) {
+  Redactions edits(text);
+  ProposeTokens(edits.Whole(), awsKeyIdBeside);
+  return edits.Apply();
 }
 
 }  // namespace SecretFormats

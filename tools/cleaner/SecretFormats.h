@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+class Reading;
+
 // Secrets known by their form alone, wherever they stand and whatever name
 // they go by: tokens to which their issuer gives a prefix and a shape
 // ("ghp_" and 36 letters and digits), private keys written as PEM blocks,
@@ -17,6 +19,18 @@
 // What is taken out keeps a token's prefix ("ghp_") and a key block's BEGIN
 // and END lines, so the stored request still shows what stood there, and
 // taking secrets out of text that has lost them changes nothing.
+//
+// A token is proposed as one word (a list of tokens joined by commas, as a
+// Fly.io macaroon and its discharges are written, as one word each); a key
+// block's lines as one block, read through the escapes of the string it is
+// written in when its line ends are escapes ("\n" in a JSON string). A
+// block written on one line loses its key as one word, or as the content
+// of the string that holds the block. A block of several lines whose BEGIN
+// line holds other text before the marker, or whose key begins on its
+// BEGIN line or ends on its END line, is no value of one kind: it is left
+// to the readers of what holds it. Where two secrets run into each other
+// (text that runs tokens together), the first is taken, and the other when
+// the text is read again.
 namespace SecretFormats {
 
 // True when `text` holds an AWS access key id ("AKIA" or "ASIA" and 16
@@ -24,22 +38,27 @@ namespace SecretFormats {
 // its secret.
 bool HoldsAwsKeyId(QStringView text);
 
-// `text` without the secrets of the table; with `awsKeyIdBeside`, also
-// without any run of 40 characters shaped as an AWS secret access key.
+// Proposes the secrets of the table in `text`; with `awsKeyIdBeside`, also
+// any run of 40 characters shaped as an AWS secret access key.
+void Propose(const Reading& text, bool awsKeyIdBeside = false);
+
+// Propose, for `text` that ends where a longer text was cut (a body kept in
+// part): also what may be the start of a secret cut short, a token whose
+// run reaches the end (as long as it is not too long already for its
+// format) and a key block with no END line lose what follows their prefix
+// or BEGIN line. Taking them out of text that has lost them changes
+// nothing.
+void ProposeBeforeCut(const Reading& text, bool awsKeyIdBeside = false);
+
+// Proposes the tokens of the table alone: what a key block's content holds
+// ("/", "?", "#") stays, for text whose reading depends on it (a URL's
+// path). With `awsKeyIdBeside`, also an AWS secret access key's shape.
+void ProposeTokens(const Reading& text, bool awsKeyIdBeside = false);
+
+// `text` cleaned by Propose, ProposeBeforeCut and ProposeTokens, in one
+// pass each.
 QString Without(const QString& text, bool awsKeyIdBeside = false);
-
-// `text`, which ends where a longer text was cut (a body kept in part),
-// without the secrets Without takes out, and without what may be the
-// start of one cut short: a token whose run reaches the end (as long as it
-// is not too long already for its format) and a key block with no END line
-// lose what follows their prefix or BEGIN line. Taking them out of text
-// that has lost them changes nothing.
 QString WithoutBeforeCut(const QString& text, bool awsKeyIdBeside = false);
-
-// `text` without the tokens of the table alone: what a key block's content
-// holds ("/", "?", "#") stays, for text whose reading depends on it (a
-// URL's path). With `awsKeyIdBeside`, also without an AWS secret access
-// key's shape.
 QString WithoutTokens(const QString& text, bool awsKeyIdBeside = false);
 
 }  // namespace SecretFormats

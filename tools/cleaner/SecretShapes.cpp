@@ -1,6 +1,6 @@
 #include "tools/cleaner/SecretShapes.h"
 
-#include "tools/cleaner/LegacyEdits.h"
+#include "tools/cleaner/Redactions.h"
 
 #include <QStringView>
 
@@ -44,7 +44,7 @@ bool Is(QStringView text, qsizetype at, bool (*test)(QChar)) {
 //   after the colon goes.
 // - Asana's personal access tokens, 1/<digits>[/<digits>]:<32 hex> (and
 //   2/... for the current form); the hex goes.
-void AfterColon(QStringView text, qsizetype colon, LegacyEdits& edits) {
+void AfterColon(QStringView text, qsizetype colon, Words& words) {
   const qsizetype digits = RunBefore(text, colon, 20, IsDigit);
   if (digits == 0) return;
   const qsizetype idStart = colon - digits;
@@ -53,7 +53,7 @@ void AfterColon(QStringView text, qsizetype colon, LegacyEdits& edits) {
   const bool afterBot =
       idStart >= 3 && text.sliced(idStart - 3, 3) == QLatin1StringView("bot") && !Is(text, idStart - 4, IsAlnum);
   if (digits >= 8 && digits <= 10 && token == 35 && (!Is(text, idStart - 1, IsAlnum) || afterBot)) {
-    edits.Drop(colon + 1, colon + 1 + token);
+    words.push_back({colon + 1, colon + 1 + token});
     return;
   }
   // Asana: the hex, then the ids back to "1/" or "2/".
@@ -65,12 +65,12 @@ void AfterColon(QStringView text, qsizetype colon, LegacyEdits& edits) {
     if (more >= 10) at -= more + 1;
   }
   const bool versioned = at >= 2 && text.at(at - 1) == u'/' && (text.at(at - 2) == u'1' || text.at(at - 2) == u'2');
-  if (versioned && !Is(text, at - 3, IsAlnum)) edits.Drop(colon + 1, colon + 33);
+  if (versioned && !Is(text, at - 3, IsAlnum)) words.push_back({colon + 1, colon + 33});
 }
 
 // Before a "." at `dot`: Discord's bot tokens, <base64 of the bot's id,
 // 24 to 28, beginning M, N or O>.<6>.<27 to 38>; what follows the id goes.
-void AtDot(QStringView text, qsizetype dot, LegacyEdits& edits) {
+void AtDot(QStringView text, qsizetype dot, Words& words) {
   if (dot + 8 > text.size() || text.at(dot + 7) != u'.') return;
   if (RunAt(text, dot + 1, 6, IsBase64Url) != 6) return;
   const qsizetype id = RunBefore(text, dot, 28, IsBase64Url);
@@ -81,12 +81,12 @@ void AtDot(QStringView text, qsizetype dot, LegacyEdits& edits) {
   // Ended by what no part holds: the id left before it then begins no
   // token again.
   if (last < 27 || last > 38 || (dot + 8 + last < text.size() && text.at(dot + 8 + last) == u'.')) return;
-  edits.Drop(dot, dot + 8 + last);
+  words.push_back({dot, dot + 8 + last});
 }
 
 // Shapes marked by a text inside or at their end, each found where its mark
 // stands.
-void Marked(QStringView text, LegacyEdits& edits) {
+void Marked(QStringView text, Words& words) {
   // Microsoft Entra ID (Azure AD) client secrets: <3 of the secret's
   // characters><digit>Q~<31 to 34>, 40 in all; the whole secret goes.
   for (qsizetype at = text.indexOf(QLatin1StringView("Q~")); at >= 0;
@@ -94,7 +94,7 @@ void Marked(QStringView text, LegacyEdits& edits) {
     if (at < 4 || !IsDigit(text.at(at - 1))) continue;
     if (RunBefore(text, at - 1, 3, IsAzureSecretChar) != 3) continue;
     const qsizetype tail = RunAt(text, at + 2, 34, IsAzureSecretChar);
-    if (tail >= 31 && tail <= 34) edits.Drop(at - 4, at + 2 + tail);
+    if (tail >= 31 && tail <= 34) words.push_back({at - 4, at + 2 + tail});
   }
   // Terraform Cloud / HCP Terraform API tokens:
   // <14 letters and digits>.atlasv1.<60 to 70 of A-Z a-z 0-9 _ - =>; what
@@ -104,14 +104,14 @@ void Marked(QStringView text, LegacyEdits& edits) {
     if (RunBefore(text, at, 14, IsAlnum) != 14) continue;
     const qsizetype start = at + atlas.size();
     const qsizetype tail = RunAt(text, start, 70, [](QChar c) { return IsBase64Url(c) || c == u'='; });
-    if (tail >= 60 && tail <= 70) edits.Drop(start, start + tail);
+    if (tail >= 60 && tail <= 70) words.push_back({start, start + tail});
   }
   // New Relic license (ingest) keys: <36 hex>NRAL; the hex goes.
   for (qsizetype at = text.indexOf(QLatin1StringView("NRAL")); at >= 0;
        at = text.indexOf(QLatin1StringView("NRAL"), at + 4)) {
     if (Is(text, at + 4, IsAlnum)) continue;
     const qsizetype hex = RunBefore(text, at, 36, IsLowerHex);
-    if (hex == 36 && !Is(text, at - 37, IsAlnum)) edits.Drop(at - 36, at);
+    if (hex == 36 && !Is(text, at - 37, IsAlnum)) words.push_back({at - 36, at});
   }
   // Mailchimp API keys: <32 hex>-us<data centre>; the hex goes.
   for (qsizetype at = text.indexOf(QLatin1StringView("-us")); at >= 0;
@@ -119,7 +119,7 @@ void Marked(QStringView text, LegacyEdits& edits) {
     const qsizetype centre = RunAt(text, at + 3, 2, IsDigit);
     if (centre < 1 || centre > 2 || Is(text, at + 3 + centre, IsAlnum)) continue;
     const qsizetype hex = RunBefore(text, at, 32, IsLowerHex);
-    if (hex == 32 && !Is(text, at - 33, IsAlnum)) edits.Drop(at - 32, at);
+    if (hex == 32 && !Is(text, at - 33, IsAlnum)) words.push_back({at - 32, at});
   }
 }
 
@@ -137,7 +137,7 @@ bool HoldsTwilioSid(QStringView text) {
   return false;
 }
 
-void TwilioSecrets(QStringView text, LegacyEdits& edits) {
+void TwilioSecrets(QStringView text, Words& words) {
   for (qsizetype at = 0; at < text.size();) {
     if (!IsAlnum(text.at(at))) {
       ++at;
@@ -145,26 +145,35 @@ void TwilioSecrets(QStringView text, LegacyEdits& edits) {
     }
     const qsizetype run = RunAt(text, at, text.size(), IsAlnum);
     const bool mixed = RunAt(text, at, run, IsDigit) < run && RunAt(text, at, run, IsLetter) < run;
-    if (run == 32 && mixed) edits.Drop(at, at + run);
+    if (run == 32 && mixed) words.push_back({at, at + run});
     at += run;
   }
 }
 
 }  // namespace
 
-QString Without(const QString& text) {
-  LegacyEdits edits;
-  const QStringView view(text);
-  for (qsizetype at = 0; at < view.size(); ++at) {
-    const QChar c = view.at(at);
+void Find(QStringView text, Words& words) {
+  for (qsizetype at = 0; at < text.size(); ++at) {
+    const QChar c = text.at(at);
     if (c == u':')
-      AfterColon(view, at, edits);
+      AfterColon(text, at, words);
     else if (c == u'.')
-      AtDot(view, at, edits);
+      AtDot(text, at, words);
   }
-  Marked(view, edits);
-  if (HoldsTwilioSid(view)) TwilioSecrets(view, edits);
-  return edits.Apply(text);
+  Marked(text, words);
+  if (HoldsTwilioSid(text)) TwilioSecrets(text, words);
+}
+
+void Propose(const Reading& reading) {
+  Words words;
+  Find(reading.Text(), words);
+  for (const auto& [from, to] : words) reading.Take(from, to, ValueKind::Word);
+}
+
+QString Without(const QString& text) {
+  Redactions edits(text);
+  Propose(edits.Whole());
+  return edits.Apply();
 }
 
 }  // namespace SecretShapes

@@ -1,6 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+
+#include <utility>
+#include <vector>
+
+class Reading;
 
 // Tokens known by a shape other than a prefix of their own: a bot token of
 // a chat platform (a number, ":" and 35 characters; three base64 parts), a
@@ -12,8 +18,20 @@
 // A shape is matched whole, bounded by characters it cannot hold, and
 // what is taken out leaves text that no shape matches, so taking them out
 // again changes nothing.
+//
+// Each secret is proposed as one word: the part of the token that goes.
 namespace SecretShapes {
 
+// The words [from, to) of a text that hold a secret.
+using Words = std::vector<std::pair<qsizetype, qsizetype>>;
+
+// Adds to `words` the secrets of `text`, in no order.
+void Find(QStringView text, Words& words);
+
+// Proposes each as one word.
+void Propose(const Reading& text);
+
+// `text` cleaned by Propose in one pass.
 QString Without(const QString& text);
 
 }  // namespace SecretShapes

@@ -1,6 +1,6 @@
 #include "tools/cleaner/WebhookUrls.h"
 
-#include "tools/cleaner/LegacyEdits.h"
+#include "tools/cleaner/Redactions.h"
 
 #include <QStringView>
 
@@ -186,20 +186,24 @@ bool HostMatches(QStringView host, QStringView pattern) {
   return h < 0 || host.at(h) == u'.';
 }
 
-// Empties the token segments of a hook whose path pattern matches the
-// segments from `first` on.
+// Adds the token of a hook whose path pattern matches the segments from
+// `first` on.
 void Match(QStringView text, const std::vector<Segment>& segments, std::size_t first,
-           const std::vector<QStringView>& pattern, LegacyEdits& edits) {
+           const std::vector<QStringView>& pattern, Words& words) {
   struct Piece {
     qsizetype from;
     qsizetype to;
+    bool whole;  // it is its segment whole
   };
   std::vector<Piece> tokens;
+  const auto piece = [&](const Segment& segment, qsizetype from) {
+    const qsizetype to = TokenEnd(text, segment, from);
+    tokens.push_back({from, to, to == segment.end});
+  };
   std::size_t at = first;
   for (QStringView part : pattern) {
     if (part == QLatin1StringView("**")) {
-      for (; at < segments.size(); ++at)
-        tokens.push_back({segments[at].start, TokenEnd(text, segments[at], segments[at].start)});
+      for (; at < segments.size(); ++at) piece(segments[at], segments[at].start);
       break;
     }
     // A path shorter than the hook's holds no token where the hook has it.
@@ -207,19 +211,29 @@ void Match(QStringView text, const std::vector<Segment>& segments, std::size_t f
     const Segment& segment = segments[at];
     const QStringView value = text.sliced(segment.start, segment.end - segment.start);
     if (part == QLatin1StringView("#")) {
-      tokens.push_back({segment.start, TokenEnd(text, segment, segment.start)});
+      piece(segment, segment.start);
     } else if (part == QLatin1StringView("bot#")) {
       if (!value.startsWith(QLatin1StringView("bot"))) return;
-      tokens.push_back({segment.start + 3, TokenEnd(text, segment, segment.start + 3)});
+      piece(segment, segment.start + 3);
     } else if (part == QLatin1StringView("~")) {
       if (!LooksRandom(value)) break;
-      tokens.push_back({segment.start, segment.end});
+      tokens.push_back({segment.start, segment.end, true});
     } else if (part != QLatin1StringView("*") && value.compare(part, Qt::CaseInsensitive) != 0) {
       return;
     }
     ++at;
   }
-  for (const Piece& token : tokens) edits.Drop(token.from, token.to);
+  // A token of several segments is one word, "/" and all: from its first
+  // segment that holds anything to its last, as long as each segment
+  // before the last is the token's whole.
+  std::size_t k = 0;
+  while (k < tokens.size() && tokens[k].from == tokens[k].to) ++k;
+  if (k == tokens.size()) return;
+  const qsizetype from = tokens[k].from;
+  qsizetype to = tokens[k].to;
+  for (; k + 1 < tokens.size() && tokens[k].whole; ++k)
+    if (tokens[k + 1].to > tokens[k + 1].from) to = tokens[k + 1].to;
+  words.push_back({from, to});
 }
 
 // The hooks' paths are read this far: a hook's token stands within its
@@ -242,10 +256,8 @@ void ReadPath(QStringView text, qsizetype slash, std::vector<Segment>& segments)
 
 }  // namespace
 
-QString Without(const QString& text) {
-  const QStringView view(text);
-  if (!view.contains(QLatin1Char('/'))) return text;
-  LegacyEdits edits;
+void Find(QStringView view, Words& words) {
+  if (!view.contains(QLatin1Char('/'))) return;
   std::vector<Segment> segments;
   for (qsizetype at = 0; at < view.size();) {
     if (!IsHostChar(view.at(at))) {
@@ -290,15 +302,26 @@ QString Without(const QString& text) {
           const Segment& segment = segments[i];
           if (segment.end - segment.start == anchor.size() &&
               view.sliced(segment.start, anchor.size()).compare(anchor, Qt::CaseInsensitive) == 0)
-            Match(view, segments, i, pattern, edits);
+            Match(view, segments, i, pattern, words);
         }
       } else if (known && HostMatches(host, hook.host)) {
-        Match(view, segments, 0, pattern, edits);
+        Match(view, segments, 0, pattern, words);
       }
     }
     at = end;
   }
-  return edits.Apply(text);
+}
+
+void Propose(const Reading& reading) {
+  Words words;
+  Find(reading.Text(), words);
+  for (const auto& [from, to] : words) reading.Take(from, to, ValueKind::Word);
+}
+
+QString Without(const QString& text) {
+  Redactions edits(text);
+  Propose(edits.Whole());
+  return edits.Apply();
 }
 
 }  // namespace WebhookUrls

@@ -4,8 +4,9 @@
 #include "tools/cleaner/ConnectionCredentials.h"
 #include "tools/cleaner/CredentialJson.h"
 #include "tools/cleaner/CredentialSyntax.h"
-#include "tools/cleaner/ProtocolCredentials.h"
 #include "tools/cleaner/LegacyEdits.h"
+#include "tools/cleaner/ProtocolCredentials.h"
+#include "tools/cleaner/Redactions.h"
 
 #include <gtest/gtest.h>
 
@@ -377,6 +378,7 @@ TEST(ConfigCredentialsTest, CleaningAgainChangesNothing) {
 
 // Protocols' credentials where no name tells them.
 TEST(ConfigCredentialsTest, ProtocolsLoseTheirTokens) {
+  const qsizetype refused = Redactions::Refused();
   ExpectClean({
       // A WebSocket's subprotocols.
       {"GET /graphql HTTP/1.1\nSec-WebSocket-Protocol: graphql-ws, access_token, Pw1.abc\nUpgrade: websocket",
@@ -395,7 +397,7 @@ TEST(ConfigCredentialsTest, ProtocolsLoseTheirTokens) {
       // Inline commands of a key-value store, MongoDB's shell.
       {"HELLO 3 AUTH default Pw12 SETNAME app", "HELLO 3 AUTH default ... SETNAME app"},
       {"MIGRATE h2 6379 \"\" 0 5000 AUTH2 ann Pw13 KEYS a b", "MIGRATE h2 6379 \"\" 0 5000 AUTH2 ann ... KEYS a b"},
-      {"> db.auth(\"admin\", \"Pw14 x\")", "> db.auth(\"admin\", \" \")"},
+      {"> db.auth(\"admin\", \"Pw14 x\")", "> db.auth(\"admin\", \"\")"},
       // IRC: services and operators.
       {"PRIVMSG NickServ :IDENTIFY Pw8-long-one\nJOIN #dev", "PRIVMSG NickServ :IDENTIFY ...\nJOIN #dev"},
       {"/msg NickServ identify ann Pw9-long-one", "/msg NickServ identify ann ..."},
@@ -419,6 +421,7 @@ TEST(ConfigCredentialsTest, ProtocolsLoseTheirTokens) {
   EXPECT_EQ(ProtocolCredentials::WithoutWebSocketTokens("chat, superchat"), "chat, superchat");
   EXPECT_EQ(ProtocolCredentials::WithoutWebSocketTokens("graphql-ws, Bearer Pw8"), "graphql-ws, Bearer ...");
   EXPECT_EQ(ProtocolCredentials::WithoutWebSocketTokens("Authorization, Pw9, v1.json"), "Authorization, ..., v1.json");
+  EXPECT_EQ(Redactions::Refused(), refused);
 }
 
 }  // namespace

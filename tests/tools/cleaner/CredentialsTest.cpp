@@ -786,8 +786,9 @@ TEST(CredentialsTest, CleaningAgainChangesNothing) {
            {"machine h login u password P2 x=y\n", "P2"},
            // A token's end joined a key block's label.
            {"-----BEGIN RSA PRIVATE KE----\nxoxb-1------END RSA PRIVATE KEY-----\nxoxb-1-2-abcdefghij", "abcdefghij"},
-           // A key block in a parameter that held a URL until its cleaning.
-           {"https://h/#v=#pass-----BEGIN RSA PRIVATE KEY-----\nMIIE#k=#pass-pw s://u:p;x", "MIIE"},
+           // A key block after a parameter that held a URL until its
+           // cleaning.
+           {"https://h/#v=#pass\n-----BEGIN RSA PRIVATE KEY-----\nMIIE#k=#pass-pw s://u:p;x", "MIIE"},
            // A key block in what reads as a URL's authority and path.
            {"a-----BEGIN RSA PRIVATE KEY-----\nM/I\n-----END RSA PRIVATE KEY-----\nb@h/?token=T4", "T4"},
            // A URL in text whose user info holds a ";".
@@ -1030,15 +1031,17 @@ TEST(CredentialsTest, SubprotocolTokensAndSemicolonFormsLoseTheirSecrets) {
 }
 
 // A Secret manifest written as YAML loses what its data holds, a block
-// scalar's lines too; another kind in the same text keeps its data.
+// scalar of one line too; another kind in the same text keeps its data. A
+// block scalar of several lines is no value of one kind: it stays.
 TEST(CredentialsTest, YamlSecretManifestsLoseTheirData) {
   const QString manifest =
       "apiVersion: v1\nkind: Secret\nmetadata:\n  name: db\ntype: Opaque\ndata:\n  api: UHcx\n  tls.crt: |\n"
-      "    MIIBPw2\n    AAAA\nstringData:\n  url: postgres://db/app\n---\napiVersion: v1\nkind: ConfigMap\n"
-      "data:\n  mode: fast\n";
+      "    MIIBPw2\n    AAAA\n  tls.key: |\n    UHcy\nstringData:\n  url: postgres://db/app\n---\napiVersion: v1\n"
+      "kind: ConfigMap\ndata:\n  mode: fast\n";
   const QString expected =
       "apiVersion: v1\nkind: Secret\nmetadata:\n  name: db\ntype: Opaque\ndata:\n  api: \n  tls.crt: |\n"
-      "    \n    \nstringData:\n  url: \n---\napiVersion: v1\nkind: ConfigMap\ndata:\n  mode: fast\n";
+      "    MIIBPw2\n    AAAA\n  tls.key: |\n    \nstringData:\n  url: \n---\napiVersion: v1\nkind: ConfigMap\n"
+      "data:\n  mode: fast\n";
   EXPECT_EQ(Credentials::WithoutTextCredentials(manifest), expected);
   EXPECT_EQ(Credentials::WithoutTextCredentials(expected), expected);
   // kind after the data, and a value flowed on one line.

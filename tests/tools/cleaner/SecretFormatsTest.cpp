@@ -2,7 +2,11 @@
 #include "tools/cleaner/CredentialSyntax.h"
 #include "tools/cleaner/CredentialXml.h"
 #include "tools/cleaner/LoginCalls.h"
+#include "tools/cleaner/ProtocolCredentials.h"
+#include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/SecretContainers.h"
 #include "tools/cleaner/SecretFormats.h"
+#include "tools/cleaner/WebhookUrls.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +20,26 @@ QString Key(int length, QStringView alphabet = u"aZ3kQ9mX2pL7vB5nC8dR4tY6wE1") {
   return key;
 }
 
+// While one lives, the one writer refuses nothing: every proposal made is
+// one value of its kind.
+class NothingRefused {
+ public:
+  NothingRefused() : mBefore(Redactions::Refused()) {}
+  ~NothingRefused() { EXPECT_EQ(Redactions::Refused(), mBefore) << "a proposal was refused"; }
+  NothingRefused(const NothingRefused&) = delete;
+  NothingRefused& operator=(const NothingRefused&) = delete;
+
+ private:
+  qsizetype mBefore;
+};
+
 const QString kAwsId = QStringLiteral("AKIAIOSFODNN7EXAMPLE");
 const QString kAwsSecret = QStringLiteral("wJalrXUtnFEMI/K7MDENG/bPxRfiCYEXAMPLEKEY");
 
 // Each issuer's token is taken out wherever it stands, keeping its prefix;
 // text that only resembles one stays.
 TEST(SecretFormatsTest, TokensOfKnownIssuersGoWhereverTheyStand) {
+  const NothingRefused check;
   const QString hex = Key(64, u"0123456789abcdef");
   const std::pair<QString, QString> tokens[] = {
       {"ghp_" + Key(36), "ghp_"},
@@ -42,12 +60,17 @@ TEST(SecretFormatsTest, TokensOfKnownIssuersGoWhereverTheyStand) {
       {"hvs." + Key(24), "hvs."},
   };
   for (const auto& [token, kept] : tokens) {
-    // Alone, in free text, after a name that is no credential's.
-    EXPECT_EQ(SecretFormats::Without(token), kept) << token.toStdString();
-    EXPECT_EQ(SecretFormats::Without("use " + token + ", then"), "use " + kept + ", then") << token.toStdString();
-    EXPECT_EQ(SecretFormats::Without("note=" + token), "note=" + kept) << token.toStdString();
-    // What is left is left as it is.
-    EXPECT_EQ(SecretFormats::Without(kept), kept);
+    // Alone, in free text, after a name that is no credential's; before a
+    // blank or a quote, "..." stands for it. What is left is left as it is.
+    for (const auto& [text, clean] : std::initializer_list<std::pair<QString, QString>>{
+             {token, kept},
+             {"use " + token + ", then", "use " + kept + ", then"},
+             {"note=" + token, "note=" + kept},
+             {"'" + token + "' x", "'" + kept + "...' x"},
+         }) {
+      EXPECT_EQ(SecretFormats::Without(text), clean) << text.toStdString();
+      EXPECT_EQ(SecretFormats::Without(clean), clean) << text.toStdString();
+    }
   }
   for (const QString& ordinary : {
            // Publishable keys are public; a slug, a commit id, short codes.
@@ -69,6 +92,7 @@ TEST(SecretFormatsTest, TokensOfKnownIssuersGoWhereverTheyStand) {
 // each (a slug, a word, a value one character short or of the wrong
 // characters) stay.
 TEST(SecretFormatsTest, EveryIssuerOfTheTableIsKnown) {
+  const NothingRefused check;
   const QString hex = Key(160, u"0123456789abcdef");
   const QString upper = Key(60, u"ABCDEFGHJKLMNPQRSTUVWXYZ0123456789");
   const QString base64 = Key(400, u"aZ3k+Q9m/X2pL7=vB5nC8dR4tY6wE1");
@@ -172,10 +196,14 @@ TEST(SecretFormatsTest, EveryIssuerOfTheTableIsKnown) {
       {"whsec_" + base64.left(44), "whsec_"},
   };
   for (const auto& [token, kept] : tokens) {
-    EXPECT_EQ(SecretFormats::Without(token), kept) << token.toStdString();
-    EXPECT_EQ(SecretFormats::Without("key " + token + "\n"), "key " + kept + "\n") << token.toStdString();
-    EXPECT_EQ(SecretFormats::Without("\"" + token + "\""), "\"" + kept + "\"") << token.toStdString();
-    EXPECT_EQ(SecretFormats::Without(kept), kept) << token.toStdString();
+    for (const auto& [text, clean] : std::initializer_list<std::pair<QString, QString>>{
+             {token, kept},
+             {"key " + token + "\n", "key " + kept + "\n"},
+             {"\"" + token + "\"", "\"" + kept + "...\""},
+         }) {
+      EXPECT_EQ(SecretFormats::Without(text), clean) << text.toStdString();
+      EXPECT_EQ(SecretFormats::Without(clean), clean) << text.toStdString();
+    }
   }
   for (const QString& ordinary : {
            // Slugs and words that begin as a prefix does.
@@ -206,10 +234,11 @@ TEST(SecretFormatsTest, EveryIssuerOfTheTableIsKnown) {
 // platforms, a client secret with its marker inside, keys with their mark
 // at the end, and a secret beside its account's id.
 TEST(SecretFormatsTest, TokensOfOtherShapesGo) {
+  const NothingRefused check;
   const QString hex = Key(64, u"0123456789abcdef");
   for (const auto& [text, clean] : std::initializer_list<std::pair<QString, QString>>{
            // Telegram bot tokens, alone and in the Bot API's path.
-           {"TOKEN 1234567890:AAH" + Key(32) + " end", "TOKEN 1234567890: end"},
+           {"TOKEN 1234567890:AAH" + Key(32) + " end", "TOKEN 1234567890:... end"},
            {"/bot123456789:AAH" + Key(32) + "/getMe", "/bot123456789:/getMe"},
            // Discord bot tokens: the bot's id stays.
            {"Bot MTA4NzY1NDMyMTA5ODc2NTQzMjE." + Key(6) + "." + Key(38), "Bot MTA4NzY1NDMyMTA5ODc2NTQzMjE"},
@@ -248,39 +277,65 @@ TEST(SecretFormatsTest, TokensOfOtherShapesGo) {
 // request's URL, in free text and in a JSON value; other URLs of the same
 // hosts, and paths of the same words with ids, stay.
 TEST(SecretFormatsTest, WebhookUrlsLoseTheirToken) {
+  const NothingRefused check;
   const QString token = Key(24);
-  for (const auto& [url, clean] : std::initializer_list<std::pair<QString, QString>>{
+  struct Hook {
+    QString url;
+    QString clean;
+    // What it leaves in text, where a blank follows it: "..." stands for a
+    // token that ends the URL.
+    QString inText;
+  };
+  const auto last = [](const QString& clean) { return clean + "..."; };
+  for (const auto& [url, clean, inText] : std::initializer_list<Hook>{
            {"https://hooks.slack.com/services/T0123ABCD/B0456EFGH/" + token,
-            "https://hooks.slack.com/services/T0123ABCD/B0456EFGH/"},
+            "https://hooks.slack.com/services/T0123ABCD/B0456EFGH/",
+            last("https://hooks.slack.com/services/T0123ABCD/B0456EFGH/")},
            {"https://hooks.slack.com/workflows/T01/A02/1234/" + token,
-            "https://hooks.slack.com/workflows/T01/A02/1234/"},
+            "https://hooks.slack.com/workflows/T01/A02/1234/", last("https://hooks.slack.com/workflows/T01/A02/1234/")},
            {"https://discord.com/api/webhooks/1234567890/" + token + "?wait=true",
+            "https://discord.com/api/webhooks/1234567890/?wait=true",
             "https://discord.com/api/webhooks/1234567890/?wait=true"},
            {"https://canary.discordapp.com/api/v10/webhooks/1234567890/" + token,
-            "https://canary.discordapp.com/api/v10/webhooks/1234567890/"},
+            "https://canary.discordapp.com/api/v10/webhooks/1234567890/",
+            last("https://canary.discordapp.com/api/v10/webhooks/1234567890/")},
+           // A token of several segments goes as one word, the "/" between
+           // them with it.
            {"https://contoso.webhook.office.com/webhookb2/" + QString("a1b2@c3d4") + "/IncomingWebhook/" + token +
                 "/e5f6/V2" + token,
-            "https://contoso.webhook.office.com/webhookb2/a1b2@c3d4/IncomingWebhook///"},
+            "https://contoso.webhook.office.com/webhookb2/a1b2@c3d4/IncomingWebhook/",
+            last("https://contoso.webhook.office.com/webhookb2/a1b2@c3d4/IncomingWebhook/")},
            {"https://api.telegram.org/bot123456789:" + Key(35) + "/sendMessage",
-            "https://api.telegram.org/bot/sendMessage"},
-           {"https://chat.team.test/hooks/" + Key(26, u"abcdefghijkmnopqrstuwxyz13"), "https://chat.team.test/hooks/"},
-           {"https://chat.team.test/hooks/" + Key(17) + "/" + Key(48), "https://chat.team.test/hooks//"},
+            "https://api.telegram.org/bot/sendMessage", "https://api.telegram.org/bot/sendMessage"},
+           {"https://chat.team.test/hooks/" + Key(26, u"abcdefghijkmnopqrstuwxyz13"), "https://chat.team.test/hooks/",
+            last("https://chat.team.test/hooks/")},
+           {"https://chat.team.test/hooks/" + Key(17) + "/" + Key(48), "https://chat.team.test/hooks/",
+            last("https://chat.team.test/hooks/")},
            {"https://hooks.zapier.com/hooks/catch/123456/" + token + "/",
-            "https://hooks.zapier.com/hooks/catch/123456//"},
-           {"https://maker.ifttt.com/trigger/door/with/key/" + token, "https://maker.ifttt.com/trigger/door/with/key/"},
-           {"https://hook.eu1.make.com/" + token, "https://hook.eu1.make.com/"},
-           {"https://open.feishu.cn/open-apis/bot/v2/hook/" + token, "https://open.feishu.cn/open-apis/bot/v2/hook/"},
-           {"https://webexapis.com/v1/webhooks/incoming/" + token, "https://webexapis.com/v1/webhooks/incoming/"},
-           {"https://api.netlify.com/build_hooks/" + token, "https://api.netlify.com/build_hooks/"},
-           {"hooks.slack.com:443/services/T1/B2/" + token, "hooks.slack.com:443/services/T1/B2/"},
+            "https://hooks.zapier.com/hooks/catch/123456//", "https://hooks.zapier.com/hooks/catch/123456//"},
+           {"https://maker.ifttt.com/trigger/door/with/key/" + token, "https://maker.ifttt.com/trigger/door/with/key/",
+            last("https://maker.ifttt.com/trigger/door/with/key/")},
+           {"https://hook.eu1.make.com/" + token, "https://hook.eu1.make.com/", last("https://hook.eu1.make.com/")},
+           {"https://open.feishu.cn/open-apis/bot/v2/hook/" + token, "https://open.feishu.cn/open-apis/bot/v2/hook/",
+            last("https://open.feishu.cn/open-apis/bot/v2/hook/")},
+           {"https://webexapis.com/v1/webhooks/incoming/" + token, "https://webexapis.com/v1/webhooks/incoming/",
+            last("https://webexapis.com/v1/webhooks/incoming/")},
+           {"https://api.netlify.com/build_hooks/" + token, "https://api.netlify.com/build_hooks/",
+            last("https://api.netlify.com/build_hooks/")},
+           {"hooks.slack.com:443/services/T1/B2/" + token, "hooks.slack.com:443/services/T1/B2/",
+            last("hooks.slack.com:443/services/T1/B2/")},
            // A webhook URL in another URL's path.
            {"https://a.test/go//hooks.slack.com/services/T1/B2/" + token,
-            "https://a.test/go//hooks.slack.com/services/T1/B2/"},
+            "https://a.test/go//hooks.slack.com/services/T1/B2/",
+            last("https://a.test/go//hooks.slack.com/services/T1/B2/")},
        }) {
+    EXPECT_EQ(WebhookUrls::Without(url), clean) << url.toStdString();
+    EXPECT_EQ(WebhookUrls::Without(clean), clean) << url.toStdString();
     EXPECT_EQ(Credentials::WithoutUrlCredentials(url), clean) << url.toStdString();
     EXPECT_EQ(Credentials::WithoutUrlCredentials(clean), clean) << url.toStdString();
-    EXPECT_EQ(Credentials::WithoutTextCredentials("post to " + url + " now"), "post to " + clean + " now")
-        << url.toStdString();
+    const QString text = Credentials::WithoutTextCredentials("post to " + url + " now");
+    EXPECT_EQ(text, "post to " + inText + " now") << url.toStdString();
+    EXPECT_EQ(Credentials::WithoutTextCredentials(text), text) << url.toStdString();
     const QString json = "{\"url\":\"" + QString(url).replace("/", "\\/") + "\"}";
     // (The string keeps what it shares with the one written, escapes and
     // all.)
@@ -310,6 +365,7 @@ TEST(SecretFormatsTest, WebhookUrlsLoseTheirToken) {
 // An AWS secret access key goes when its access key id stands beside it,
 // in the same value or elsewhere in the same body.
 TEST(SecretFormatsTest, AnAwsSecretGoesBesideItsKeyId) {
+  const NothingRefused check;
   EXPECT_TRUE(SecretFormats::HoldsAwsKeyId("id " + kAwsId));
   EXPECT_FALSE(SecretFormats::HoldsAwsKeyId("X" + kAwsId));
   EXPECT_EQ(SecretFormats::Without(kAwsId + " " + kAwsSecret, true), kAwsId + " ");
@@ -322,22 +378,55 @@ TEST(SecretFormatsTest, AnAwsSecretGoesBesideItsKeyId) {
             "id=" + kAwsId + "\nsecret \n");
 }
 
-// A private key block keeps its BEGIN and END lines and loses what is
-// between, in text, in a file part, and in JSON under any name.
+// A private key block keeps its BEGIN and END lines and loses the lines
+// between as one block, in text, in a file part, and in JSON under any
+// name.
 TEST(SecretFormatsTest, PrivateKeyBlocksLoseTheirKey) {
-  const QString block = "-----BEGIN RSA PRIVATE KEY-----\nMIIEowIBAAKCAQEA" + Key(64) + "\n" + Key(64) +
-                        "\n-----END RSA PRIVATE KEY-----";
-  // Each line of the key loses its text; the line ends stay.
-  const QString empty = "-----BEGIN RSA PRIVATE KEY-----\n\n\n-----END RSA PRIVATE KEY-----";
-  EXPECT_EQ(SecretFormats::Without(block), empty);
-  EXPECT_EQ(SecretFormats::Without("key:\n" + block + "\ndone"), "key:\n" + empty + "\ndone");
-  // Without its END line (a cut body), to the end.
-  EXPECT_EQ(SecretFormats::Without(block.left(60)), "-----BEGIN RSA PRIVATE KEY-----\n");
+  const NothingRefused check;
+  const QString begin = "-----BEGIN RSA PRIVATE KEY-----";
+  const QString end = "-----END RSA PRIVATE KEY-----";
+  const QString block = begin + "\nMIIEowIBAAKCAQEA" + Key(64) + "\n" + Key(64) + "\n" + end;
+  const std::pair<QString, QString> cases[] = {
+      {block, begin + "\n" + end},
+      {"key:\n" + block + "\ndone", "key:\n" + begin + "\n" + end + "\ndone"},
+      {QString(block).replace("\n", "\r\n"), begin + "\r\n" + end},
+      // Blanks after the BEGIN marker; a block indented under a YAML key;
+      // a token in the key, which goes with it.
+      {begin + "  \n" + Key(64) + "\n" + end, begin + "  \n" + end},
+      {"key: |\n  " + begin + "\n  " + Key(64) + "\n  sk-proj-" + Key(48) + "\n  " + end + "\nnext: 1",
+       "key: |\n  " + begin + "\n  " + end + "\nnext: 1"},
+      // An END line of another label ends it too.
+      {begin + "\n" + Key(64) + "\n-----END OPENSSH PRIVATE KEY-----", begin + "\n-----END OPENSSH PRIVATE KEY-----"},
+      // Without its END line (a cut body), to the end.
+      {block.left(60), begin + "\n"},
+      // Written on one line: the key as one word, or as the content of the
+      // string that holds the block, its line ends turned into blanks.
+      {begin + "MIIEow" + Key(40) + "==" + end, begin + end},
+      {"KEY=\"" + begin + " MIIEow " + Key(40) + " " + end + "\" x", "KEY=\"" + begin + "  " + end + "\" x"},
+      // In a JSON string, its line ends escaped: read through the escapes.
+      {"{\"key\":\"" + QString(block).replace("\n", "\\n") + "\\n\",\"name\":\"deploy\"}",
+       "{\"key\":\"" + begin + "\\n" + end + "\\n\",\"name\":\"deploy\"}"},
+      // Its first line read as a word from the escape before it ("n" and 39
+      // characters, shaped as an AWS secret beside its key id): the block
+      // still goes whole.
+      {"{\"id\":\"" + kAwsId + "\",\"key\":\"" + begin + "\\n" + Key(39) + "\\n" + end + "\"}",
+       "{\"id\":\"" + kAwsId + "\",\"key\":\"" + begin + "\\n" + end + "\"}"},
+      // No block of lines, so no value of one kind here: other text before
+      // the BEGIN marker on its line, or another BEGIN line where the END
+      // line should be (whose own block still goes).
+      {"a " + block, "a " + block},
+      {begin + "\nAAAA\n-----BEGIN EC PRIVATE KEY-----\nBBBB\n-----END EC PRIVATE KEY-----",
+       begin + "\nAAAA\n-----BEGIN EC PRIVATE KEY-----\n-----END EC PRIVATE KEY-----"},
+  };
+  for (const auto& [text, kept] : cases) {
+    EXPECT_EQ(SecretFormats::Without(text, true), kept) << text.toStdString();
+    EXPECT_EQ(SecretFormats::Without(kept, true), kept) << text.toStdString();
+  }
   for (const char* label :
        {"OPENSSH PRIVATE KEY", "EC PRIVATE KEY", "ENCRYPTED PRIVATE KEY", "PGP PRIVATE KEY BLOCK"}) {
-    const QString begin = QStringLiteral("-----BEGIN %1-----\n").arg(label);
-    const QString end = QStringLiteral("-----END %1-----").arg(label);
-    EXPECT_EQ(SecretFormats::Without(begin + Key(70) + "\n" + end), begin + "\n" + end) << label;
+    const QString labelBegin = QStringLiteral("-----BEGIN %1-----\n").arg(label);
+    const QString labelEnd = QStringLiteral("-----END %1-----").arg(label);
+    EXPECT_EQ(SecretFormats::Without(labelBegin + Key(70) + "\n" + labelEnd), labelBegin + labelEnd) << label;
   }
   // A public key or a certificate is no secret.
   const QString certificate = "-----BEGIN CERTIFICATE-----\n" + Key(64) + "\n-----END CERTIFICATE-----";
@@ -361,10 +450,90 @@ TEST(SecretFormatsTest, PrivateKeyBlocksLoseTheirKey) {
   EXPECT_TRUE(parts->contains("filename=\"id_rsa\""));
 }
 
+// A Secret manifest loses its data, each value as what it is: the rest of
+// a key's line, the content of its quotes, a word of a collection written
+// on one line, a block scalar's one line; in JSON (the text, or a line of
+// it, or a string read through its escapes), each string's content and
+// each number. A value of several lines is no value of one kind: it stays.
+TEST(SecretFormatsTest, ManifestsLoseTheirSecretData) {
+  const NothingRefused check;
+  const std::pair<const char*, const char*> yaml[] = {
+      {"kind: Secret\ndata:\n  api: UHcx\n  token: \"UHcy\"\n  note: UHcz # rotated\n  'tls.key': UHc0\n",
+       "kind: Secret\ndata:\n  api: \n  token: \"\"\n  note: ... # rotated\n  'tls.key': \n"},
+      {"stringData: {a: Pw15, b: 'Pw 16'}\nkind: 'Secret'\n", "stringData: {a: , b: ''}\nkind: 'Secret'\n"},
+      {"kind: Secret\ndata: [UHcx, UHcy]\n", "kind: Secret\ndata: [, ]\n"},
+      {"kind: Secret\ndata:\n  key: |\n    UHcx\n  crt: |\n    AAAA\n    BBBB\n  next: UHcy\n",
+       "kind: Secret\ndata:\n  key: |\n    \n  crt: |\n    AAAA\n    BBBB\n  next: \n"},
+      {"kind: Secret\ndata:\n  list: [UHcx, \"UHcy\"]\n", "kind: Secret\ndata:\n  list: [, \"\"]\n"},
+      // A line of the keys' level that is no key keeps its first character.
+      {"kind: Secret\ndata:\n  a: b\n  c d\n", "kind: Secret\ndata:\n  a: \n  c \n"},
+      {"kind: ConfigMap\ndata:\n  mode: fast\n---\nkind: Secret\ndata:\n  k: UHcx\n",
+       "kind: ConfigMap\ndata:\n  mode: fast\n---\nkind: Secret\ndata:\n  k: \n"},
+  };
+  for (const auto& [text, kept] : yaml) {
+    const QString input = QString::fromUtf8(text);
+    EXPECT_EQ(SecretContainers::WithoutManifestSecrets(input), QString::fromUtf8(kept)) << text;
+    EXPECT_EQ(SecretContainers::WithoutManifestSecrets(QString::fromUtf8(kept)), QString::fromUtf8(kept)) << text;
+  }
+  const std::pair<const char*, const char*> json[] = {
+      {"metadata:\n  annotations:\n    last-applied: |\n"
+       "      {\"data\":{\"ca.key\":\"UHc4\",\"n\":12},\"kind\":\"Secret\",\"metadata\":{\"name\":\"web\"}}\n",
+       "metadata:\n  annotations:\n    last-applied: |\n"
+       "      {\"data\":{\"ca.key\":\"\",\"n\":0},\"kind\":\"Secret\",\"metadata\":{\"name\":\"web\"}}\n"},
+      {R"({"kind":"Secret","metadata":{"annotations":{"a":"{\"data\":{\"k\":\"UHc3\"},\"kind\":\"Secret\"}\n"}},)"
+       R"("data":{"k":"UHc3"}})",
+       R"({"kind":"Secret","metadata":{"annotations":{"a":"{\"data\":{\"k\":\"\"},\"kind\":\"Secret\"}\n"}},)"
+       R"("data":{"k":""}})"},
+      {R"({"kind":"ConfigMap","data":{"secretName":"Secret"}})",
+       R"({"kind":"ConfigMap","data":{"secretName":"Secret"}})"},
+  };
+  for (const auto& [text, kept] : json) {
+    const QString input = QString::fromUtf8(text);
+    EXPECT_EQ(SecretContainers::WithoutEmbeddedManifests(input), QString::fromUtf8(kept)) << text;
+    EXPECT_EQ(SecretContainers::WithoutEmbeddedManifests(QString::fromUtf8(kept)), QString::fromUtf8(kept)) << text;
+  }
+}
+
+// What is no one value of a kind stays: the readers leave it, and the
+// writer would refuse it as the value it is not.
+TEST(SecretFormatsTest, WhatIsNoValueOfItsKindStays) {
+  const QString key = "-----BEGIN RSA PRIVATE KEY-----\nMIIE\n-----END RSA PRIVATE KEY-----";
+  struct Case {
+    QString (*reader)(const QString&);
+    QString text;
+    // The value the reader leaves, and the kind it is not.
+    QString value;
+    ValueKind kind;
+  };
+  const Case cases[] = {
+      // A frame's password of several words; a subprotocol of two; an
+      // argument that holds a separator.
+      {ProtocolCredentials::Without, "*2\r\n$4\r\nAUTH\r\n$6\r\nPw a b\r\n", "Pw a b", ValueKind::Word},
+      {ProtocolCredentials::Without, "Sec-WebSocket-Protocol: access_token, two words", "two words", ValueKind::Word},
+      {ProtocolCredentials::Without, "MIGRATE h 6379 k 0 5000 AUTH2 ann p,w", "p,w", ValueKind::Word},
+      // A word of a collection that holds a quote.
+      {SecretContainers::WithoutManifestSecrets, "kind: Secret\ndata: {a: Pw\"1}\n", "Pw\"1", ValueKind::Word},
+      // Key lines after a BEGIN marker that other text stands before.
+      {[](const QString& t) { return SecretFormats::Without(t); }, "a " + key, "MIIE\n", ValueKind::KeyBlock},
+  };
+  for (const Case& c : cases) {
+    const qsizetype refused = Redactions::Refused();
+    EXPECT_EQ(c.reader(c.text), c.text) << c.text.toStdString();
+    EXPECT_EQ(Redactions::Refused(), refused) << c.text.toStdString();
+    Redactions edits(c.text);
+    const qsizetype from = c.text.indexOf(c.value);
+    ASSERT_GE(from, 0) << c.value.toStdString();
+    edits.Whole().Take(from, from + c.value.size(), c.kind);
+    EXPECT_EQ(edits.Apply(), c.text) << c.text.toStdString();
+    EXPECT_EQ(edits.RefusedHere(), 1) << c.text.toStdString();
+  }
+}
+
 // A run of a format's characters too long for it holds no token, wherever
 // a prefix stands in it, so taking tokens out of it again finds none
 // either.
 TEST(SecretFormatsTest, RunsTooLongForTheirFormatHoldNoToken) {
+  const NothingRefused check;
   const QString runs[] = {
       QString("xoxb-").repeated(2000), QString("pypi-AgEIcHlwaS5vcmc-").repeated(100),
       QString("sk-").repeated(1000),   "ghp_" + Key(300),
@@ -380,18 +549,26 @@ TEST(SecretFormatsTest, RunsTooLongForTheirFormatHoldNoToken) {
 // Text that ends where a longer one was cut: a token or key block the cut
 // may have run through goes up to the cut, and what is left stays as it is.
 TEST(SecretFormatsTest, WhatACutRunsThroughGoesUpToTheCut) {
+  const NothingRefused check;
   const std::pair<QString, QString> cases[] = {
       {"note ghp_" + Key(10), "note ghp_"},
       {"xoxb-" + Key(200), "xoxb-"},
       {"sk-fashion-collec", "sk-"},
       // Too long for a token already: it was none.
       {QString("xoxb-").repeated(2000), QString("xoxb-").repeated(2000)},
-      {"a -----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXkt", "a -----BEGIN OPENSSH PRIVATE KEY-----\n"},
-      {"-----BEGIN RSA PRIVATE KEY-----\n-----END RSA PRI", "-----BEGIN RSA PRIVATE KEY-----\n  "},
+      {"a\n-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXkt", "a\n-----BEGIN OPENSSH PRIVATE KEY-----\n"},
+      {"-----BEGIN OPENSSH PRIVATE KEY-----b3BlbnNzaC1rZXkt", "-----BEGIN OPENSSH PRIVATE KEY-----"},
+      // (Other text before its BEGIN marker: no block of lines.)
+      {"a -----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXkt",
+       "a -----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXkt"},
+      // An END line cut short still ends the block.
+      {"-----BEGIN RSA PRIVATE KEY-----\nMIIE\n-----END RSA PRI", "-----BEGIN RSA PRIVATE KEY-----\n-----END RSA PRI"},
       // A JSON string shown as text: its escaped line end ends the BEGIN line.
       {"[\"-----BEGIN RSA PRIVATE KEY-----\\nMIIEowIBAAKCAQEA", "[\"-----BEGIN RSA PRIVATE KEY-----\\n"},
       // Before the cut, as anywhere.
-      {"ghp_" + Key(36) + " then xoxb-" + Key(300) + " x", "ghp_ then xoxb-" + Key(300) + " x"},
+      {"ghp_" + Key(36) + " then xoxb-" + Key(300) + " x", "ghp_... then xoxb-" + Key(300) + " x"},
+      // A list of macaroons: each up to the cut.
+      {"FlyV1 fm2_" + Key(120) + "," + Key(20), "FlyV1 fm2_,"},
       {"-----BEGIN", "-----BEGIN"},
   };
   for (const auto& [text, kept] : cases) {
