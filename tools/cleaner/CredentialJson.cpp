@@ -5,7 +5,6 @@
 #include "tools/cleaner/JsonNeighbours.h"
 #include "tools/cleaner/Credentials.h"
 #include "tools/cleaner/LoginCalls.h"
-#include "tools/cleaner/LegacyEdits.h"
 #include "tools/cleaner/SecretContainers.h"
 #include "tools/cleaner/SecretFormats.h"
 #include "tools/cleaner/WrittenValues.h"

@@ -2,7 +2,6 @@
 #include "tools/cleaner/CommandCredentials.h"
 #include "tools/cleaner/CredentialJson.h"
 #include "tools/cleaner/CredentialSyntax.h"
-#include "tools/cleaner/LegacyEdits.h"
 #include "tools/cleaner/SecretFormats.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,6 @@
 #include "tools/cleaner/ConnectionCredentials.h"
 #include "tools/cleaner/CredentialJson.h"
 #include "tools/cleaner/CredentialSyntax.h"
-#include "tools/cleaner/LegacyEdits.h"
 #include "tools/cleaner/ProtocolCredentials.h"
 #include "tools/cleaner/Redactions.h"
 
