@@ -144,7 +144,7 @@ inline bool KeyLines(QStringView text, qsizetype from, qsizetype to) {
   if (last > 0 && text[last] == u'\n' && text[last - 1] == u'\r') --last;
   if (last == 0) return false;
   const QStringView begin = text.sliced(LineStart(text, last - 1), last - LineStart(text, last - 1)).trimmed();
-  if (!begin.startsWith(QLatin1StringView("-----BEGIN ")) || !begin.endsWith(QLatin1StringView("-----"))) return false;
+  if (!begin.contains(QLatin1StringView("-----BEGIN ")) || !begin.endsWith(QLatin1StringView("-----"))) return false;
   const QStringView lines = text.sliced(from, to - from);
   if (lines.contains(QLatin1StringView("-----BEGIN")) || lines.contains(QLatin1StringView("-----END"))) return false;
   return to == text.size() ||

@@ -125,7 +125,8 @@ bool IsKeyBlock(QStringView text, qsizetype from, qsizetype to) {
   if (lineEnd == 0) return false;
   const auto [start, end] = LineOf(text, lineEnd - 1);
   const QStringView begin = text.sliced(start, end - start).trimmed();
-  if (!begin.startsWith(QLatin1StringView("-----BEGIN ")) || !begin.endsWith(QLatin1StringView("-----"))) return false;
+  // (A note may stand before the BEGIN marker on its line.)
+  if (!begin.contains(QLatin1StringView("-----BEGIN ")) || !begin.endsWith(QLatin1StringView("-----"))) return false;
   const QStringView lines = text.sliced(from, to - from);
   if (lines.contains(QLatin1StringView("-----BEGIN")) || lines.contains(QLatin1StringView("-----END"))) return false;
   if (to == text.size()) return true;

@@ -27,8 +27,9 @@
 //   PartContent  the content of a multipart part: after the blank line
 //                that ends its headers, up to the line end before the next
 //                boundary line;
-//   KeyBlock     the lines between a key block's BEGIN and END lines, or
-//                up to the end of a text cut inside the block;
+//   KeyBlock     the lines between a key block's BEGIN line (which ends
+//                with its marker) and its END line, or up to the end of a
+//                text cut inside the block;
 //   OpenQuote    what follows a quote that does not close on its line, up
 //                to the line's end.
 // Lines end at LF, CR, U+2028 and U+2029. A proposal that is not one value

@@ -728,13 +728,10 @@ void ProposeKeyBlocks(const Reading& reading, std::vector<Span>& keys) {
         after + (text.at(after) == u'\r' && after + 1 < text.size() && text.at(after + 1) == u'\n' ? 2 : 1);
     const qsizetype marker = NextMarker(text, contentStart);
     const qsizetype contentEnd = marker < 0 ? text.size() : LineStart(text, marker);
-    // Lines of its own: nothing but blanks before the BEGIN marker and
-    // before the END marker on their lines.
-    qsizetype lineStart = at;
-    while (lineStart > 0 && IsBlank(text.at(lineStart - 1))) --lineStart;
-    const bool lines =
-        (lineStart == 0 || IsLineEnd(text.at(lineStart - 1))) &&
-        (marker < 0 || (OnlyBlanks(text, contentEnd, marker) && text.sliced(marker).startsWith(kPemEnd)));
+    // Lines of its own: the BEGIN marker ends its line (a note may stand
+    // before it), and nothing but blanks stands before the END marker on
+    // its line.
+    const bool lines = marker < 0 || (OnlyBlanks(text, contentEnd, marker) && text.sliced(marker).startsWith(kPemEnd));
     if (lines && contentEnd > contentStart && reading.Fits(contentStart, contentEnd, ValueKind::KeyBlock)) {
       reading.Take(contentStart, contentEnd, ValueKind::KeyBlock);
       keys.push_back({contentStart, contentEnd});

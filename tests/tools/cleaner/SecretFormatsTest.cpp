@@ -411,10 +411,10 @@ TEST(SecretFormatsTest, PrivateKeyBlocksLoseTheirKey) {
       // still goes whole.
       {"{\"id\":\"" + kAwsId + "\",\"key\":\"" + begin + "\\n" + Key(39) + "\\n" + end + "\"}",
        "{\"id\":\"" + kAwsId + "\",\"key\":\"" + begin + "\\n" + end + "\"}"},
-      // No block of lines, so no value of one kind here: other text before
-      // the BEGIN marker on its line, or another BEGIN line where the END
-      // line should be (whose own block still goes).
-      {"a " + block, "a " + block},
+      // Other text before the BEGIN marker on its line: its lines are still
+      // a block. Another BEGIN line where the END line should be is no
+      // block of lines, whose own block still goes.
+      {"a " + block, "a " + begin + "\n" + end},
       {begin + "\nAAAA\n-----BEGIN EC PRIVATE KEY-----\nBBBB\n-----END EC PRIVATE KEY-----",
        begin + "\nAAAA\n-----BEGIN EC PRIVATE KEY-----\n-----END EC PRIVATE KEY-----"},
   };
@@ -513,8 +513,10 @@ TEST(SecretFormatsTest, WhatIsNoValueOfItsKindStays) {
       {ProtocolCredentials::Without, "MIGRATE h 6379 k 0 5000 AUTH2 ann p,w", "p,w", ValueKind::Word},
       // A word of a collection that holds a quote.
       {SecretContainers::WithoutManifestSecrets, "kind: Secret\ndata: {a: Pw\"1}\n", "Pw\"1", ValueKind::Word},
-      // Key lines after a BEGIN marker that other text stands before.
-      {[](const QString& t) { return SecretFormats::Without(t); }, "a " + key, "MIIE\n", ValueKind::KeyBlock},
+      // A certificate is no secret; its lines with the END line are no key
+      // block's lines.
+      {[](const QString& t) { return SecretFormats::Without(t); },
+       "-----BEGIN CERTIFICATE-----\nMIIE\n-----END CERTIFICATE-----", "MIIE\n-----END", ValueKind::KeyBlock},
   };
   for (const Case& c : cases) {
     const qsizetype refused = Redactions::Refused();
@@ -558,9 +560,8 @@ TEST(SecretFormatsTest, WhatACutRunsThroughGoesUpToTheCut) {
       {QString("xoxb-").repeated(2000), QString("xoxb-").repeated(2000)},
       {"a\n-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXkt", "a\n-----BEGIN OPENSSH PRIVATE KEY-----\n"},
       {"-----BEGIN OPENSSH PRIVATE KEY-----b3BlbnNzaC1rZXkt", "-----BEGIN OPENSSH PRIVATE KEY-----"},
-      // (Other text before its BEGIN marker: no block of lines.)
-      {"a -----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXkt",
-       "a -----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXkt"},
+      // (Other text before its BEGIN marker on its line.)
+      {"a -----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXkt", "a -----BEGIN OPENSSH PRIVATE KEY-----\n"},
       // An END line cut short still ends the block.
       {"-----BEGIN RSA PRIVATE KEY-----\nMIIE\n-----END RSA PRI", "-----BEGIN RSA PRIVATE KEY-----\n-----END RSA PRI"},
       // A JSON string shown as text: its escaped line end ends the BEGIN line.

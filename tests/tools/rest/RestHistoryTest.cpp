@@ -625,7 +625,7 @@ TEST(RestHistoryTest, SecretsHeldByPlaceAreNotStored) {
       {"echo 'Pw5' | docker login --password-stdin -u ann r.test",
        "echo '' | docker login --password-stdin -u ann r.test"},
       {"mc alias set minio https://s3.test AKIDX Pw6", "mc alias set minio https://s3.test AKIDX ..."},
-      {"expect \"assword:\"\nsend \"Pw7\\r\"", "expect \"assword:\"\nsend \"...\\r\""},
+      {"expect \"assword:\"\nsend \"Pw7\\r\"", "expect \"assword:\"\nsend \"\\r\""},
       {"d-i passwd/root-password password Pw8", "d-i passwd/root-password password ..."},
       {"FROM alpine\nENV MAIL_PASSWORD Pw9\nENV NODE_ENV production",
        "FROM alpine\nENV MAIL_PASSWORD ...\nENV NODE_ENV production"},
@@ -638,14 +638,14 @@ TEST(RestHistoryTest, SecretsHeldByPlaceAreNotStored) {
        "<plist version=\"1.0\"><dict>\n<key>Password</key>\n<string></string>\n<key>Port</key><integer>993</integer>"
        "\n</dict></plist>"},
       {"- name: POSTGRESQL_PASSWORD\n  value: Pw12\n- name: PORT\n  value: \"5432\"",
-       "- name: POSTGRESQL_PASSWORD\n  value: ...\n- name: PORT\n  value: \"5432\""},
+       "- name: POSTGRESQL_PASSWORD\n  value: \n- name: PORT\n  value: \"5432\""},
       {"vrrp_instance VI_1 {\n  authentication {\n    auth_pass Pw13\n  }\n}",
        "vrrp_instance VI_1 {\n  authentication {\n    auth_pass ...\n  }\n}"},
       {"network={\n  ssid=\"home\"\n  psk=\"Pw14\"\n}", "network={\n  ssid=\"home\"\n  psk=\"\"\n}"},
-      {"[smtp.test]:587 ann@test:Pw15", "[smtp.test]:587 ann@test:..."},
+      {"[smtp.test]:587 ann@test:Pw15", "[smtp.test]:587 ann@test:"},
       // Connection strings.
-      {"dsn: app:Pw16@tcp(db:3306)/orders?parseTime=true", "dsn: app:...@tcp(db:3306)/orders?parseTime=true"},
-      {"jdbc:oracle:thin:scott/Pw17@db.test:1521:ORCL", "jdbc:oracle:thin:scott/...@db.test:1521:ORCL"},
+      {"dsn: app:Pw16@tcp(db:3306)/orders?parseTime=true", "dsn: app:@tcp(db:3306)/orders?parseTime=true"},
+      {"jdbc:oracle:thin:scott/Pw17@db.test:1521:ORCL", "jdbc:oracle:thin:scott/@db.test:1521:ORCL"},
       // Protocols.
       {"Sec-WebSocket-Protocol: graphql-ws, access_token, Pw18",
        "Sec-WebSocket-Protocol: graphql-ws, access_token, ..."},
@@ -654,11 +654,11 @@ TEST(RestHistoryTest, SecretsHeldByPlaceAreNotStored) {
       // More of each kind: an export, hashes by place, a flow mapping,
       // Easy Connect.
       {"name,url,username,password\nshop,https://shop.test,ann,Pw23",
-       "name,url,username,password\nshop,https://shop.test,ann,..."},
-      {"ann:$apr1$Pw24$x1\nbob:$2y$05$Pw25abcdef", "ann:...\nbob:..."},
+       "name,url,username,password\nshop,https://shop.test,ann,"},
+      {"ann:$apr1$Pw24$x1\nbob:$2y$05$Pw25abcdef", "ann:\nbob:"},
       {"users: [{name: ann, plain_text_passwd: Pw26, groups: sudo}]",
-       "users: [{name: ann, plain_text_passwd: ..., groups: sudo}]"},
-      {"connect('scott/Pw27@db.test:1521/orders')", "connect('scott/...@db.test:1521/orders')"},
+       "users: [{name: ann, plain_text_passwd: , groups: sudo}]"},
+      {"connect('scott/Pw27@db.test:1521/orders')", "connect('scott/@db.test:1521/orders')"},
 
   };
   const auto stable = [](const QString& stored) {
@@ -834,11 +834,14 @@ TEST(RestHistoryTest, CutBodiesKeepTheirMarkerAndStayTheSameWhenSentAgain) {
   // The key block after the notes is kept up to its BEGIN line.
   RestSpec notes = Request("POST", "u", cases[0].body);
   notes.BodyType = RestSpec::BodyText;
-  // (Each of its lines keeps its line end and loses its text.)
+  // (Its lines go as one block: what the cut leaves after the BEGIN line
+  // is the start of the END line.)
   const QString kept = RestHistory::Record(notes).value("body").toString();
   const QString start = QString("note ").repeated(810) + "-----BEGIN OPENSSH PRIVATE KEY-----\n";
   ASSERT_TRUE(kept.startsWith(start) && kept.endsWith(cut));
-  EXPECT_TRUE(std::all_of(kept.begin() + start.size(), kept.end() - cut.size(), [](QChar c) { return c == u'\n'; }));
+  EXPECT_TRUE(QStringLiteral("-----END OPENSSH PRIVATE KEY-----\n")
+                  .startsWith(kept.sliced(start.size(), kept.size() - start.size() - cut.size())))
+      << kept.mid(start.size()).toStdString();
 }
 
 // A JSON string that loses a credential keeps the rest as it was written,
@@ -846,7 +849,7 @@ TEST(RestHistoryTest, CutBodiesKeepTheirMarkerAndStayTheSameWhenSentAgain) {
 TEST(RestHistoryTest, JsonStringsKeepTheirEscapes) {
   const std::pair<QString, QString> cases[] = {
       {R"({"note":"-----BEGIN RSA PRIVATE KEY-----\nMIIBOgIBAAJBAKj34Gkx\n-----END RSA PRIVATE KEY-----\n","n":1})",
-       R"({"note":"-----BEGIN RSA PRIVATE KEY-----\n\n-----END RSA PRIVATE KEY-----\n","n":1})"},
+       R"({"note":"-----BEGIN RSA PRIVATE KEY-----\n-----END RSA PRIVATE KEY-----\n","n":1})"},
       {R"({"db":"\u0041\t postgres://admin:pw@db\/app \ud83d\ude00"})",
        R"({"db":"\u0041\t postgres://db\/app \ud83d\ude00"})"},
       {R"(['a\'b ghp_0123456789abcdefghij0123456789AB\n\u00e9'])", R"(['a\'b ghp_\n\u00e9'])"},
