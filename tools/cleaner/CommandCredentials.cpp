@@ -1629,8 +1629,12 @@ class Cleaner {
         if (Raw(i).endsWith(u',') || Raw(i).endsWith(u';')) continue;
         // After a word of place the name is an object's kind and the
         // literal its name ("set to the key 'password' in secret
-        // 'orders-db'", as kubectl describes where a value comes from).
+        // 'orders-db'", as kubectl describes where a value comes from),
+        // and so it is where kubectl reports what became of the object
+        // (secret "orders-db" created, secrets "orders-db" not found).
         if (i > 0 && At(i - 1).line == At(i).line && IsPlaceWord(Keyword(i - 1))) continue;
+        if ((Is(word, "secret") || Is(word, "secrets")) && !equals && sameLine(i + 2) && IsOutcome(Keyword(i + 2)))
+          continue;
         const std::size_t after = equals ? i + 3 : i + 2;
         if (sameLine(after) && Raw(after).startsWith(u'{')) continue;
         if (Is(Keyword(i + 1), "FROM")) {
@@ -1641,6 +1645,14 @@ class Cleaner {
         }
       }
     }
+  }
+
+  // What kubectl reports became of an object.
+  static bool IsOutcome(QStringView word) {
+    for (const char* outcome : {"created", "deleted", "configured", "unchanged", "patched", "replaced", "labeled",
+                                "annotated", "edited", "not", "already"})
+      if (Is(word, outcome)) return true;
+    return false;
   }
 
   static bool IsPlaceWord(QStringView word) {
@@ -1784,6 +1796,8 @@ const QLatin1StringView kPasswordFunctions[] = {
     QLatin1StringView("hashpassword"),
     QLatin1StringView("verify_password"),
     QLatin1StringView("verifypassword"),
+    QLatin1StringView("set_password"),  // Django, and setters that hash
+    QLatin1StringView("setpassword"),
 };
 
 // Functions that hash or check what they are given when the object they
@@ -1801,7 +1815,12 @@ bool IsIdentifierChar(QChar c) { return IsAlnum(c) || c == u'_'; }
 bool IsPasswordHasher(QStringView object) {
   const QString lower = object.toString().toLower();
   if (lower == QLatin1StringView("hash")) return true;
-  for (const char* piece : {"bcrypt", "scrypt", "argon", "passw", "pwd", "hasher", "encoder"})
+  // bcrypt, scrypt, yescrypt, passlib's sha512_crypt; not a cipher's
+  // encrypt or decrypt.
+  if (lower.endsWith(QLatin1StringView("crypt")) && !lower.endsWith(QLatin1StringView("ncrypt")) &&
+      !lower.endsWith(QLatin1StringView("ecrypt")))
+    return true;
+  for (const char* piece : {"bcrypt", "argon", "pbkdf", "passw", "pwd", "hasher", "encoder"})
     if (lower.contains(QLatin1StringView(piece))) return true;
   return false;
 }

@@ -640,6 +640,10 @@ class Reader {
       const QStringView text = At(line);
       for (qsizetype open = text.indexOf(u'{'); open >= 0; open = text.indexOf(u'{', open + 1)) {
         qsizetype at = open + 1;
+        // A name/value pair's value, and whether its naming member names a
+        // credential ({key: x-api-key, value: "..."}).
+        std::optional<Span> pairValue;
+        bool namesCredential = false;
         while (at < text.size() && text.at(at) != u'}' && text.at(at) != u'{') {
           while (at < text.size() && (IsBlank(text.at(at)) || text.at(at) == u',')) ++at;
           qsizetype key = at;
@@ -651,10 +655,14 @@ class Reader {
           if (value.empty()) break;
           // (A call, pwd: passwordPrompt(), asks for the secret.)
           if (!IsQuote(mText.at(value.start)) && !At(value).contains(u'(') && NamesSecret(name, At(value))) Take(value);
+          if (Credentials::NamesThePair(name) && Credentials::IsCredentialName(Unquoted(At(value))))
+            namesCredential = true;
+          if (Is(name, QLatin1StringView("value"))) pairValue = value;
           at = value.end - line.start;
           while (at < text.size() && IsBlank(text.at(at))) ++at;
           if (at >= text.size() || text.at(at) != u',') break;
         }
+        if (namesCredential && pairValue) Take(*pairValue);
       }
     }
   }

@@ -123,6 +123,9 @@ TEST(CommandCredentialsTest, SqlStatementsLoseTheirPasswords) {
       // the literal its name.
       "DB_PASSWORD:  <set to the key 'password' in secret 'orders-db'>  Optional: false",
       "the value comes from secret 'orders-api'",
+      // kubectl's report of what became of a Secret.
+      "secret \"orders-db\" created",
+      "Error from server (NotFound): secrets \"orders-db\" not found",
   });
 }
 
@@ -142,6 +145,8 @@ TEST(CommandCredentialsTest, PasswordsGivenToHashingFunctionsGo) {
       {"encoder.encode(\"Pw8\")", "encoder.encode(\"\")"},
       {"ph = PasswordHasher().hash(\"Pw9\")", "ph = PasswordHasher().hash(\"\")"},
       {"if bcrypt.checkpw('Pw10'.encode(), stored):", "if bcrypt.checkpw(''.encode(), stored):"},
+      {"user.set_password('Pw11')", "user.set_password('')"},
+      {"h = sha512_crypt.hash(\"Pw12\")", "h = sha512_crypt.hash(\"\")"},
   });
   ExpectKept({
       "crypt(password, gen_salt('bf'))",
@@ -151,6 +156,8 @@ TEST(CommandCredentialsTest, PasswordsGivenToHashingFunctionsGo) {
       "encrypt('quarterly report', key)",
       "hashlib.sha256('file.txt')",
       "json.hash('a')",
+      "crypto.hash('sha256', 'data')",
+      "cipher.encrypt.hash('x')",
       "Hash::check($input, $stored)",
   });
 }

@@ -61,6 +61,10 @@ TEST(ConfigCredentialsTest, DefinesPropertyListsAndTemplatesLoseTheirSecrets) {
        "- name: ca\n  validation_context:\n    trusted_ca:\n      inline_string: \"ca-bundle\"",
        "secrets:\n- name: upstream-token\n  generic_secret:\n    secret:\n      inline_string: \"\"\n"
        "- name: ca\n  validation_context:\n    trusted_ca:\n      inline_string: \"ca-bundle\""},
+      {"- header: { key: x-api-key, value: \"Pw9d\" }\n- header: { value: Pw9e, key: Authorization }\n"
+       "- header: { key: x-env, value: prod }",
+       "- header: { key: x-api-key, value: \"\" }\n- header: { value: , key: Authorization }\n"
+       "- header: { key: x-env, value: prod }"},
       {"tls_certificate:\n  certificate_chain:\n    inline_string: chain\n  private_key:\n    inline_bytes: Pw9c",
        "tls_certificate:\n  certificate_chain:\n    inline_string: chain\n  private_key:\n    inline_bytes: "},
       // The same as JSON written in text.
