@@ -933,8 +933,11 @@ class Cleaner {
       AfterSlash(args);
       return;
     }
-    // msmtp's and fetchmail's run-control files: "password <value>".
-    if (command == QLatin1StringView("password") && count == 1) blankLast();
+    // msmtp's and fetchmail's run-control files: "password <value>"; a
+    // message about one says how it stands ("password incorrect").
+    if (command == QLatin1StringView("password") && count == 1 &&
+        !Credentials::IsStatusWord(Plain(mText.sliced(arguments[0].start, arguments[0].end - arguments[0].start))))
+      blankLast();
   }
 
   // The words [from, to) as arguments: a word whose quote runs on past it
@@ -1603,19 +1606,6 @@ class Cleaner {
         }
         continue;
       }
-      // PASSWORD('...'), OLD_PASSWORD('...'): the functions that hash one.
-      const qsizetype open = word.indexOf(u'(');
-      if (open > 0 && (Is(word.first(open), "PASSWORD") || Is(word.first(open), "OLD_PASSWORD"))) {
-        const Word& at = At(i);
-        qsizetype lead = 0;
-        while (lead < Raw(i).size() && Raw(i).at(lead) == u'(') ++lead;
-        const qsizetype start = at.start + lead + open + 1;
-        if (start < at.end && IsQuote(mText.at(start))) {
-          const qsizetype close = Search(mText.at(start), start + 1);
-          if (close >= 0 && HoldsWrittenValue(mText, start + 1, close)) OfferQuoted(start + 1, close);
-        }
-        continue;
-      }
       // DB2: CONNECT TO db USER name USING password.
       if (Is(word, "USING") && i >= 2 && Is(Keyword(i - 2), "USER")) {
         Literal(i + 1, true);
@@ -1636,6 +1626,14 @@ class Cleaner {
         // A name that ends a list's item ("token, 'x'") names nothing, and a
         // literal that opens a block is its label (credentials "host" {).
         if (Raw(i).endsWith(u',') || Raw(i).endsWith(u';')) continue;
+        // After a word of place the name is an object's kind and the
+        // literal its name ("set to the key 'password' in secret
+        // 'orders-db'", as kubectl describes where a value comes from),
+        // and so it is where kubectl reports what became of the object
+        // (secret "orders-db" created, secrets "orders-db" not found).
+        if (i > 0 && At(i - 1).line == At(i).line && IsPlaceWord(Keyword(i - 1))) continue;
+        if ((Is(word, "secret") || Is(word, "secrets")) && !equals && sameLine(i + 2) && IsOutcome(Keyword(i + 2)))
+          continue;
         const std::size_t after = equals ? i + 3 : i + 2;
         if (sameLine(after) && Raw(after).startsWith(u'{')) continue;
         if (Is(Keyword(i + 1), "FROM")) {
@@ -1646,6 +1644,20 @@ class Cleaner {
         }
       }
     }
+  }
+
+  // What kubectl reports became of an object.
+  static bool IsOutcome(QStringView word) {
+    for (const char* outcome : {"created", "deleted", "configured", "unchanged", "patched", "replaced", "labeled",
+                                "annotated", "edited", "not", "already"})
+      if (Is(word, outcome)) return true;
+    return false;
+  }
+
+  static bool IsPlaceWord(QStringView word) {
+    for (const char* place : {"in", "into", "from", "of", "inside", "within", "under"})
+      if (Is(word, place)) return true;
+    return false;
   }
 
   // The name rule's verdict, remembered: commands repeat their names.
@@ -1755,6 +1767,111 @@ void ProposeNamedLiterals(const Reading& text) {
   }
 }
 
+// ---------------------------------------------------------------------------
+// A password given to a function that hashes or checks one: SQL's
+// crypt('pw', gen_salt('bf')) (pgcrypto), PASSWORD('pw'), PWDENCRYPT('pw'),
+// PHP's password_hash('pw', ...), Python's bcrypt.hashpw(b'pw', ...) and
+// Django's make_password('pw'), a bcrypt or argon2 library's hash('pw'),
+// Laravel's Hash::make('pw'), Spring's passwordEncoder.encode("pw").
+
+// Functions named for what they do to a password, whatever object they
+// are called on.
+const QLatin1StringView kPasswordFunctions[] = {
+    QLatin1StringView("crypt"),                   // crypt(3), PHP, Python, pgcrypto
+    QLatin1StringView("password"),                // MySQL
+    QLatin1StringView("old_password"),            // MySQL
+    QLatin1StringView("pwdencrypt"),              // SQL Server
+    QLatin1StringView("pwdcompare"),              // SQL Server
+    QLatin1StringView("password_hash"),           // PHP
+    QLatin1StringView("password_verify"),         // PHP
+    QLatin1StringView("bcrypt"),                  // Laravel's helper
+    QLatin1StringView("hashpw"),                  // Python's bcrypt
+    QLatin1StringView("checkpw"),                 // Python's bcrypt
+    QLatin1StringView("make_password"),           // Django
+    QLatin1StringView("check_password"),          // Django
+    QLatin1StringView("generate_password_hash"),  // Werkzeug
+    QLatin1StringView("check_password_hash"),     // Werkzeug
+    QLatin1StringView("hash_password"),           // argon2-cffi and others
+    QLatin1StringView("hashpassword"),
+    QLatin1StringView("verify_password"),
+    QLatin1StringView("verifypassword"),
+    QLatin1StringView("set_password"),  // Django, and setters that hash
+    QLatin1StringView("setpassword"),
+};
+
+// Functions that hash or check what they are given when the object they
+// are called on is a password hasher ("bcrypt.hash", "Hash::make").
+const QLatin1StringView kHasherMethods[] = {
+    QLatin1StringView("hash"),        QLatin1StringView("hashsync"), QLatin1StringView("make"),
+    QLatin1StringView("create"),      QLatin1StringView("encode"),   QLatin1StringView("compare"),
+    QLatin1StringView("comparesync"), QLatin1StringView("verify"),   QLatin1StringView("check"),
+};
+
+bool IsIdentifierChar(QChar c) { return IsAlnum(c) || c == u'_'; }
+
+// True when the object a method is called on hashes passwords: a bcrypt,
+// scrypt or argon2 module, a password's encoder or hasher, Laravel's Hash.
+bool IsPasswordHasher(QStringView object) {
+  const QString lower = object.toString().toLower();
+  if (lower == QLatin1StringView("hash")) return true;
+  // bcrypt, scrypt, yescrypt, passlib's sha512_crypt; not a cipher's
+  // encrypt or decrypt.
+  if (lower.endsWith(QLatin1StringView("crypt")) && !lower.endsWith(QLatin1StringView("ncrypt")) &&
+      !lower.endsWith(QLatin1StringView("ecrypt")))
+    return true;
+  for (const char* piece : {"bcrypt", "argon", "pbkdf", "passw", "pwd", "hasher", "encoder"})
+    if (lower.contains(QLatin1StringView(piece))) return true;
+  return false;
+}
+
+// True when the call whose "(" stands at `open` hashes or checks the
+// password given first.
+bool HashesPassword(QStringView text, qsizetype open) {
+  constexpr qsizetype kLongestName = 64;
+  qsizetype start = open;
+  while (start > 0 && open - start < kLongestName && IsIdentifierChar(text.at(start - 1))) --start;
+  if (start == open || (start > 0 && IsIdentifierChar(text.at(start - 1)))) return false;
+  const QStringView name = text.sliced(start, open - start);
+  for (QLatin1StringView function : kPasswordFunctions)
+    if (name.compare(function, Qt::CaseInsensitive) == 0) return true;
+  if (std::none_of(std::begin(kHasherMethods), std::end(kHasherMethods),
+                   [&](QLatin1StringView method) { return name.compare(method, Qt::CaseInsensitive) == 0; }))
+    return false;
+  // The object before "." or "::".
+  qsizetype end = start;
+  if (end > 0 && text.at(end - 1) == u'.') {
+    --end;
+  } else if (end > 1 && text.at(end - 1) == u':' && text.at(end - 2) == u':') {
+    end -= 2;
+  } else {
+    return false;
+  }
+  // (A call's result: "PasswordHasher().hash".)
+  if (end > 1 && text.at(end - 1) == u')' && text.at(end - 2) == u'(') end -= 2;
+  qsizetype object = end;
+  while (object > 0 && end - object < kLongestName && IsIdentifierChar(text.at(object - 1))) --object;
+  return object < end && IsPasswordHasher(text.sliced(object, end - object));
+}
+
+void ProposeHashedLiterals(const Reading& text) {
+  const QStringView view = text.Text();
+  // Where a line is known to hold no closing quote of each kind from.
+  qsizetype noSingle = -1, noDouble = -1;
+  for (qsizetype open = view.indexOf(u'('); open >= 0; open = view.indexOf(u'(', open + 1)) {
+    qsizetype at = open + 1;
+    while (at < view.size() && IsBlank(view.at(at))) ++at;
+    // A literal's prefix: Python's b'' and r'', SQL's N'' and E''.
+    qsizetype quote = at;
+    while (quote < view.size() && quote - at < 2 && IsLetter(view.at(quote))) ++quote;
+    if (quote >= view.size() || !IsQuote(view.at(quote)) || !HashesPassword(view, open)) continue;
+    qsizetype& none = view.at(quote) == u'\'' ? noSingle : noDouble;
+    if (quote < none) continue;
+    const qsizetype close = Closing(view, quote, none);
+    if (close <= quote + 1) continue;
+    if (WrittenValues::IsWritten(view.sliced(quote + 1, close - quote - 1), {})) ProposeQuoted(text, quote + 1, close);
+  }
+}
+
 }  // namespace
 
 void Propose(const Reading& text) {
@@ -1767,6 +1884,7 @@ void Propose(const Reading& text) {
   // it is taken once.
   Cleaner(text).Run();
   ProposeNamedLiterals(text);
+  ProposeHashedLiterals(text);
 }
 
 QString Without(const QString& text) {

@@ -8,10 +8,15 @@
 // with no name of their own to be known by:
 //   - the text commands of mail, file and key-value protocols (SMTP, IMAP
 //     and POP3 "AUTH"/"AUTHENTICATE" and the base64 lines of their
-//     exchange, "LOGIN user pw", "PASS pw", "APOP", a key-value store's
+//     exchange, "LOGIN user pw", "PASS pw", "APOP", a run-control file's
+//     "password pw" (not a message's "password incorrect"), a key-value store's
 //     "AUTH [user] pw", its "requirepass"/"masterauth" and ACL rules);
 //   - SQL statements that set a password ("IDENTIFIED BY '...'",
-//     "WITH PASSWORD '...'", "SET PASSWORD ... = '...'");
+//     "WITH PASSWORD '...'", "SET PASSWORD ... = '...'"), but not an
+//     object's name after a word of place ("in secret 'orders-db'");
+//   - a password given to a function that hashes or checks one (SQL's
+//     crypt('...', gen_salt('bf')) and PASSWORD('...'), password_hash,
+//     bcrypt.hashpw, make_password, a password hasher's hash or encode);
 //   - the password options of command-line programs ("docker login -p",
 //     "mysql -p<pw>", "sshpass -p", "curl -u user:pw"), and the places of
 //     their positional passwords (Windows' "net use \\h\s pw", "net user

@@ -169,7 +169,8 @@ class Reader {
   void Run() {
     if (Has("define")) Defines();
     if (Has("<key>")) PropertyLists();
-    if (Has("name") && Has("value")) NamedValues();
+    if (Has("value")) NamedValues();
+    if (Has("inline_string") || Has("inline_bytes")) DataSources();
     if (Has("NoEcho") || Has("secureString") || Has("securestring") || Has("SecureString") || Has("@secure"))
       HiddenParameters();
     if (Has("chpasswd")) FirstBootUsers();
@@ -288,12 +289,14 @@ class Reader {
   // -------------------------------------------------------------------------
   // A name and its value written as two members of one item: OpenShift
   // template parameters and Kubernetes env entries (- name: DB_PASSWORD,
-  // then value: ...) in YAML, and the same as a JSON object in text
-  // ({"name": "DB_PASSWORD", "value": "..."}).
+  // then value: ...), a proxy's headers to add (- key: x-api-key, then
+  // value: ...) and the other pairs a name, key or path names
+  // (Credentials::NamesThePair) in YAML, and the same as a JSON object in
+  // text ({"name": "DB_PASSWORD", "value": "..."}).
   void NamedValues() {
     for (std::size_t l = 0; l < mLines.size(); ++l) {
       const std::optional<YamlKey> key = KeyOf(mText, mLines[l]);
-      if (!key || !Is(At(key->key), QLatin1StringView("name"))) continue;
+      if (!key || !Credentials::NamesThePair(At(key->key))) continue;
       const Span name = ScalarAt(mText, key->value, mLines[l].end);
       if (name.empty() || !Credentials::IsCredentialName(Unquoted(At(name)))) continue;
       // The item's members stand at the name's column: after it, and
@@ -328,6 +331,30 @@ class Reader {
         if (name.empty() || !Credentials::IsCredentialName(Unquoted(At(name)))) continue;
         for (const QLatin1StringView value : {QLatin1StringView("value"), QLatin1StringView("Value")})
           BlankMember(at, value, false);
+      }
+    }
+  }
+
+  // -------------------------------------------------------------------------
+  // Envoy's data sources: a secret's, a private key's or a password's
+  // inline_string or inline_bytes (under generic_secret: secret:, or
+  // tls_certificate: private_key:) holds the secret itself. The member
+  // that holds the source names it; a certificate's stays.
+  void DataSources() {
+    constexpr std::size_t kLongestReach = 64;
+    for (std::size_t l = 0; l < mLines.size(); ++l) {
+      const std::optional<YamlKey> key = KeyOf(mText, mLines[l]);
+      if (!key || !(Is(At(key->key), QLatin1StringView("inline_string")) ||
+                    Is(At(key->key), QLatin1StringView("inline_bytes"))))
+        continue;
+      // The nearest member above that holds it: the first key line above
+      // whose key stands further left.
+      for (std::size_t m = l, read = 0; m-- > 0 && read < kLongestReach; ++read) {
+        const std::optional<YamlKey> holder = KeyOf(mText, mLines[m]);
+        if (!holder || holder->column >= key->column) continue;
+        if (holder->value < mLines[m].end && !ScalarAt(mText, holder->value, mLines[m].end).empty()) break;
+        if (Credentials::IsCredentialName(At(holder->key))) TakeSetting(ScalarAt(mText, key->value, mLines[l].end));
+        break;
       }
     }
   }
@@ -613,6 +640,10 @@ class Reader {
       const QStringView text = At(line);
       for (qsizetype open = text.indexOf(u'{'); open >= 0; open = text.indexOf(u'{', open + 1)) {
         qsizetype at = open + 1;
+        // A name/value pair's value, and whether its naming member names a
+        // credential ({key: x-api-key, value: "..."}).
+        std::optional<Span> pairValue;
+        bool namesCredential = false;
         while (at < text.size() && text.at(at) != u'}' && text.at(at) != u'{') {
           while (at < text.size() && (IsBlank(text.at(at)) || text.at(at) == u',')) ++at;
           qsizetype key = at;
@@ -624,10 +655,14 @@ class Reader {
           if (value.empty()) break;
           // (A call, pwd: passwordPrompt(), asks for the secret.)
           if (!IsQuote(mText.at(value.start)) && !At(value).contains(u'(') && NamesSecret(name, At(value))) Take(value);
+          if (Credentials::NamesThePair(name) && Credentials::IsCredentialName(Unquoted(At(value))))
+            namesCredential = true;
+          if (Is(name, QLatin1StringView("value"))) pairValue = value;
           at = value.end - line.start;
           while (at < text.size() && IsBlank(text.at(at))) ++at;
           if (at >= text.size() || text.at(at) != u',') break;
         }
+        if (namesCredential && pairValue) Take(*pairValue);
       }
     }
   }

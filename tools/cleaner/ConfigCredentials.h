@@ -13,11 +13,14 @@
 //     <key>Password</key><string>...</string>; YAML's flow mappings
 //     ({name: u, password: pw}); a password manager's or a browser's CSV
 //     export, by its header;
-//   - template parameters and environment entries written as a name and a
-//     value beside it (- name: DB_PASSWORD / value: ...), a hidden
+//   - template parameters, environment entries and a proxy's headers
+//     written as a name and a value beside it (- name: DB_PASSWORD /
+//     value: ..., - key: x-api-key / value: ...), a hidden
 //     parameter's default (NoEcho: true beside Default:, a secureString's
 //     defaultValue, a @secure() parameter's value);
 //   - first-boot user lists (chpasswd: list: | user:password);
+//   - Envoy's data sources that a secret or a private key holds
+//     (secret: / inline_string: ...);
 //   - daemon configurations: a directive named for a password and its
 //     value (auth_pass pw, HTTP_Passwd pw), IPsec secrets (: PSK "pw"),
 //     Wi-Fi pre-shared keys (psk="pw", psk=<64 hex>), relay and passwd-file

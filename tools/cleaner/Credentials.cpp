@@ -244,6 +244,13 @@ const QLatin1StringView kDataTokenKinds[] = {
     QLatin1StringView("stop"),
     QLatin1StringView("special"),
     QLatin1StringView("added"),
+    // A token that makes a request idempotent: sent again with the same
+    // value, the request is done once ("idempotency_token").
+    QLatin1StringView("idempotency"),
+    QLatin1StringView("idempotent"),
+    QLatin1StringView("dedup"),
+    QLatin1StringView("dedupe"),
+    QLatin1StringView("deduplication"),
 };
 const QLatin1StringView kDataKeyKinds[] = {
     QLatin1StringView("sort"),      QLatin1StringView("primary"),     QLatin1StringView("partition"),
@@ -452,6 +459,35 @@ const QLatin1StringView kOrdinaryHeads[] = {
     QLatin1StringView("mechanisms"),
     // A rate limiter's bucket of tokens.
     QLatin1StringView("bucket"),
+    // A part of a user interface that shows or asks for a credential, and
+    // a feature flag named for one ("new-password-meter",
+    // "password_strength_widget").
+    QLatin1StringView("meter"),
+    QLatin1StringView("widget"),
+    QLatin1StringView("widgets"),
+    QLatin1StringView("component"),
+    QLatin1StringView("components"),
+    QLatin1StringView("indicator"),
+    QLatin1StringView("gauge"),
+    QLatin1StringView("bar"),
+    QLatin1StringView("modal"),
+    QLatin1StringView("dialog"),
+    QLatin1StringView("screen"),
+    QLatin1StringView("view"),
+    QLatin1StringView("panel"),
+    QLatin1StringView("ui"),
+    QLatin1StringView("ux"),
+    QLatin1StringView("toggle"),
+    QLatin1StringView("checker"),
+    QLatin1StringView("generator"),
+    QLatin1StringView("visibility"),
+    QLatin1StringView("reveal"),
+    QLatin1StringView("feature"),
+    QLatin1StringView("features"),
+    QLatin1StringView("flag"),
+    QLatin1StringView("flags"),
+    QLatin1StringView("experiment"),
+    QLatin1StringView("rollout"),
 };
 
 // Words before a credential that make the name a form's action or a text
@@ -577,6 +613,35 @@ const QLatin1StringView kMeasureWords[] = {
     QLatin1StringView("fee"),
     QLatin1StringView("supply"),
     QLatin1StringView("per"),
+    // Counts of what happens to a credential ("password_resets_today",
+    // "token_refreshes", "failed_logins"), and the windows they are
+    // counted over.
+    QLatin1StringView("resets"),
+    QLatin1StringView("changes"),
+    QLatin1StringView("failures"),
+    QLatin1StringView("fails"),
+    QLatin1StringView("successes"),
+    QLatin1StringView("logins"),
+    QLatin1StringView("signins"),
+    QLatin1StringView("expirations"),
+    QLatin1StringView("rotations"),
+    QLatin1StringView("refreshes"),
+    QLatin1StringView("renewals"),
+    QLatin1StringView("revocations"),
+    QLatin1StringView("issuances"),
+    QLatin1StringView("lockouts"),
+    QLatin1StringView("verifications"),
+    QLatin1StringView("requests"),
+    QLatin1StringView("errors"),
+    QLatin1StringView("events"),
+    QLatin1StringView("hits"),
+    QLatin1StringView("misses"),
+    QLatin1StringView("today"),
+    QLatin1StringView("yesterday"),
+    QLatin1StringView("hourly"),
+    QLatin1StringView("daily"),
+    QLatin1StringView("weekly"),
+    QLatin1StringView("monthly"),
 };
 
 // Words that, last in a name, make a text under it an algorithm, a type or
@@ -603,6 +668,8 @@ const QLatin1StringView kDescriptionHeads[] = {
     QLatin1StringView("scope"),
     QLatin1StringView("scopes"),
     QLatin1StringView("in"),
+    // The question a recovery answer answers ("security_question").
+    QLatin1StringView("question"),
 };
 
 // A word without the number it ends in ("password2", "cookie2").
@@ -750,12 +817,27 @@ const QLatin1StringView kSignatureLeads[] = {
     QLatin1StringView("method"), QLatin1StringView("function"), QLatin1StringView("type"), QLatin1StringView("call"),
 };
 
+// Names of what gathers a run's outcomes: under one, "pass" counts the
+// tests that passed beside "fail" and "skip" ({"summary": {"pass": 412}}).
+const QLatin1StringView kResultGroups[] = {
+    QLatin1StringView("summary"), QLatin1StringView("results"),    QLatin1StringView("result"),
+    QLatin1StringView("stats"),   QLatin1StringView("statistics"), QLatin1StringView("totals"),
+    QLatin1StringView("counts"),  QLatin1StringView("counters"),   QLatin1StringView("tally"),
+    QLatin1StringView("tests"),   QLatin1StringView("outcomes"),   QLatin1StringView("outcome"),
+    QLatin1StringView("report"),  QLatin1StringView("checks"),     QLatin1StringView("testsuite"),
+};
+
 // True when the credential's word at `i` means something else beside the
 // words around it (see the tables above).
 bool MeansSomethingElse(const QStringList& words, qsizetype i) {
   const QStringView word = Stem(words.at(i));
   const QStringView before = i > 0 ? Stem(words.at(i - 1)) : QStringView();
   const QStringView after = i + 1 < words.size() ? Stem(words.at(i + 1)) : QStringView();
+  // AWS's ClientRequestToken makes a request idempotent; OAuth 1.0's
+  // request_token is a credential.
+  if (word == QLatin1StringView("token") && before == QLatin1StringView("request") && i >= 2 &&
+      Stem(words.at(i - 2)) == QLatin1StringView("client"))
+    return true;
   if (word == QLatin1StringView("pass")) return OneOf(before, kPassOnLeads) || OneOf(after, kPassOnHeads);
   if (word == QLatin1StringView("pin")) return OneOf(before, kPinLeads);
   if (word == QLatin1StringView("signature") || word == QLatin1StringView("sig")) return OneOf(before, kSignatureLeads);
@@ -778,6 +860,10 @@ Verdict JudgeSegment(QStringView above, QStringView segment, Place place, bool b
     const QStringList firstWords = words;
     if (words.size() > 1 && words.first() == QLatin1StringView("x")) words.removeFirst();
     const QString joined = Stem(words.join(QString())).toString();
+    if (joined == QLatin1StringView("pass") && !above.isEmpty()) {
+      const QStringList aboveWords = NameParts(above);
+      if (!aboveWords.isEmpty() && OneOf(aboveWords.last(), kResultGroups)) return Verdict::Ordinary;
+    }
     if (above.isEmpty() && OneOf(joined, kTopNames)) return Verdict::Group;
     if (OneOf(joined, kWholeNames)) return Verdict::Group;
     if (OneOf(joined, kProtocolNames)) return Verdict::Secret;
@@ -1104,6 +1190,31 @@ bool IsModeValue(QStringView value) {
   return false;
 }
 
+// What a token or a key may do, as a permission names it ("id-token:
+// write", "secrets: read"): no value of one.
+bool IsPermissionMode(QStringView value) {
+  static const QLatin1StringView kPermissions[] = {
+      QLatin1StringView("read"),       QLatin1StringView("write"),      QLatin1StringView("read-only"),
+      QLatin1StringView("readonly"),   QLatin1StringView("read-write"), QLatin1StringView("readwrite"),
+      QLatin1StringView("write-only"), QLatin1StringView("read-all"),   QLatin1StringView("write-all"),
+      QLatin1StringView("rw"),         QLatin1StringView("ro"),
+  };
+  for (QLatin1StringView permission : kPermissions)
+    if (value.compare(permission, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+// True when the credential a name holds is a password's (a secret a person
+// chose), rather than a token's or a key's.
+bool NamesPassword(const QStringList& words) {
+  static const QLatin1StringView kPasswordWords[] = {
+      QLatin1StringView("password"),   QLatin1StringView("passwd"),   QLatin1StringView("pwd"),
+      QLatin1StringView("pw"),         QLatin1StringView("pass"),     QLatin1StringView("pin"),
+      QLatin1StringView("passphrase"), QLatin1StringView("passcode"),
+  };
+  return std::any_of(words.begin(), words.end(), [](const QString& word) { return OneOf(Stem(word), kPasswordWords); });
+}
+
 // True when the last word of a name is a credential's own ("password",
 // "db_pass", "api_key"), which a value under it would be; false where the
 // name goes on past its credential's word ("password_encryption",
@@ -1278,8 +1389,13 @@ bool IsHeaderName(QStringView text) {
 
 bool KeptAsData(QStringView name, QStringView value) {
   const QStringView text = value.trimmed();
-  bool number = !text.isEmpty();
-  for (QChar c : text)
+  // (InfluxDB's line protocol marks an integer with "i" or "u": "1532i".)
+  const QStringView digits =
+      text.size() > 1 && (text.back() == u'i' || text.back() == u'u') && text.at(text.size() - 2).isDigit()
+          ? text.chopped(1)
+          : text;
+  bool number = !digits.isEmpty() && std::any_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); });
+  for (QChar c : digits)
     number = number && (c.isDigit() || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E');
   // A switch is never a secret, nor a way of sending one.
   for (QLatin1StringView word :
@@ -1311,6 +1427,11 @@ bool KeptAsData(QStringView name, QStringView value) {
   if (!IsCredentialName(name)) return false;
   // How the credential is sent or asked for ("credentials": "include").
   if (IsModeValue(text)) return true;
+  // What a token or a key may do ("id-token": "write"). (A password or a
+  // secret may be a phrase that begins with such a word.)
+  if (IsPermissionMode(text) && !NamesPassword(words) &&
+      std::none_of(words.begin(), words.end(), [](const QString& word) { return word == QLatin1StringView("secret"); }))
+    return true;
   // An algorithm's name where the name goes on past its credential
   // ("token_signing": "RS256"); under the credential's own word
   // ("password": "md5") it is the value.
@@ -1330,16 +1451,51 @@ bool KeptAsData(QStringView name, QStringView value) {
   return false;
 }
 
+namespace {
+
+// True when a URL's user name is itself a credential: a token of a known
+// format, or a run shaped as random.
+bool UserIsToken(QStringView user) {
+  if (user.isEmpty()) return false;
+  const QString decoded = user.contains(u'%') ? QUrl::fromPercentEncoding(user.toUtf8()) : user.toString();
+  if (SecretFormats::Without(decoded) != decoded) return true;
+  return LooksRandom(decoded);
+}
+
+}  // namespace
+
 bool UserNameIsSecret(QStringView userInfo) {
   const qsizetype colon = userInfo.indexOf(u':');
   // A password, even a short one; an empty one is none.
   if (colon >= 0 && colon + 1 < userInfo.size()) return true;
-  const QStringView user = colon >= 0 ? userInfo.first(colon) : userInfo;
-  if (user.isEmpty()) return false;
-  const QString decoded = user.contains(u'%') ? QUrl::fromPercentEncoding(user.toUtf8()) : user.toString();
-  // A token of a known format, or one shaped as random.
-  if (SecretFormats::Without(decoded) != decoded) return true;
-  return LooksRandom(decoded);
+  return UserIsToken(colon >= 0 ? userInfo.first(colon) : userInfo);
+}
+
+qsizetype SecretPartOfUserInfo(QStringView userInfo) {
+  if (!UserNameIsSecret(userInfo)) return -1;
+  const qsizetype colon = userInfo.indexOf(u':');
+  // Without a user name, or with one that is a token, the whole goes.
+  if (colon <= 0 || UserIsToken(userInfo.first(colon))) return 0;
+  return colon;
+}
+
+bool IsStatusWord(QStringView value) {
+  static const QLatin1StringView kStatuses[] = {
+      QLatin1StringView("incorrect"),   QLatin1StringView("correct"),  QLatin1StringView("invalid"),
+      QLatin1StringView("valid"),       QLatin1StringView("wrong"),    QLatin1StringView("expired"),
+      QLatin1StringView("changed"),     QLatin1StringView("updated"),  QLatin1StringView("accepted"),
+      QLatin1StringView("rejected"),    QLatin1StringView("mismatch"), QLatin1StringView("mismatched"),
+      QLatin1StringView("missing"),     QLatin1StringView("empty"),    QLatin1StringView("weak"),
+      QLatin1StringView("strong"),      QLatin1StringView("verified"), QLatin1StringView("unverified"),
+      QLatin1StringView("locked"),      QLatin1StringView("unlocked"), QLatin1StringView("revoked"),
+      QLatin1StringView("unset"),       QLatin1StringView("saved"),    QLatin1StringView("sent"),
+      QLatin1StringView("ok"),          QLatin1StringView("failed"),   QLatin1StringView("succeeded"),
+      QLatin1StringView("pending"),     QLatin1StringView("active"),   QLatin1StringView("inactive"),
+      QLatin1StringView("compromised"), QLatin1StringView("leaked"),   QLatin1StringView("reused"),
+  };
+  for (QLatin1StringView status : kStatuses)
+    if (value.compare(status, Qt::CaseInsensitive) == 0) return true;
+  return false;
 }
 
 bool IsCredentialMember(QStringView parent, QStringView name) {

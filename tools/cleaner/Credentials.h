@@ -33,17 +33,23 @@
 //   - a name standard protocols give a credential (OAuth's assertion,
 //     client_assertion, code_verifier, device_code; SAMLResponse; DPoP);
 // unless the token or key is named for ordinary data ("pageToken",
-// "StartingToken", "sort_key", a tokenizer's "eos_token"), tokens are
+// "StartingToken", "sort_key", a tokenizer's "eos_token", a token that
+// makes a request idempotent: "idempotency_token", AWS's
+// "ClientRequestToken" but not OAuth 1.0's "request_token"), tokens are
 // counted ("max_new_tokens", "tokens"), a word after it is the head of the
 // name and ordinary ("token_type", "token_id", "password_policy",
 // "auth_user", "sig_figs", "pin_lat", "cookie_consent", a link's
 // "password_page", a program's "credential_helper", "password_command",
-// an algorithm's "password_encryption"), or the credential's word means
+// an algorithm's "password_encryption", a part of a user interface or a
+// feature flag named for one: "new-password-meter",
+// "password_strength_widget"), or the credential's word means
 // something else beside the word before or after it: "pass" that passes
 // requests on or is a stage or a ticket ("proxy_pass", "fastcgi_pass",
 // "pass_through", "PassEnv", "render_pass", "boarding_pass"), a
 // certificate's or a board's "pin" ("cert_pin", "gpio_pin"), a signature
-// that is a text or a shape ("email_signature", "time_signature"). An environment variable's name ending in
+// that is a text or a shape ("email_signature", "time_signature"), "pass"
+// that counts a test run's outcomes under what gathers them
+// ({"summary": {"pass": 412, "fail": 3}}). An environment variable's name ending in
 // "_KEY" is a key's ("STRIPE_KEY"), and Vault's "secret_id" a credential.
 // In a header name or a URL parameter every
 // key is a credential but one named for ordinary data
@@ -121,12 +127,15 @@ enum class Scalar { Text, Number };
 // that the scalar under it is data under any parent, a credential's
 // included: a number or Boolean named for a measure, a quantity or a
 // switch ("minLength", "maxAgeDays", "historyCount",
-// "PasswordReusePrevention", "enabled", "token_pack", "token_balance"), or
+// "PasswordReusePrevention", "enabled", "token_pack", "token_balance"), a
+// count of what happens to one and its window ("password_resets_today",
+// "token_refreshes", "otp_failures"), or
 // by the plural of a credential's word, which counts them ("active_tokens",
 // "api_keys"; a number under "pin", "otp", "cvv" or "password" is the
 // credential); and a text named for an algorithm, a type or a reference
 // ("type", "signatureAlgorithm", "secretArn", "valueFrom", "displayName",
-// "audience").
+// "audience"), or the question a recovery answer answers
+// ("security_question").
 bool DescribesCredential(QStringView name, Scalar kind);
 
 // True for a word that names how something is authenticated, not a
@@ -138,11 +147,14 @@ bool IsModeWord(QStringView name, QStringView value);
 // For a value written as text (a form field, an XML attribute or
 // element): true when its name keeps it as data whatever stands above it,
 // as DescribesCredential and IsModeWord say (a value that reads as a
-// number or Boolean is judged as one), or as its name says by a
+// number or Boolean is judged as one, InfluxDB's "1532i" too), or as its name says by a
 // credential's word used in another sense ("proxy_pass"). Under a name
 // that itself holds a credential's word, also:
 //   - a mode of sending or asking for one ("credentials": "include",
 //     "prompt", "always");
+//   - what a token or a key may do, as a permission names it ("id-token":
+//     "write", "secrets": "read"), not under a password's or a secret's
+//     word, which may be a phrase that begins so;
 //   - an algorithm's or a mechanism's name where the name goes on past its
 //     credential's word ("token_signing": "RS256"), not under the word
 //     itself ("password": "md5");
@@ -154,6 +166,12 @@ bool IsModeWord(QStringView name, QStringView value);
 //     "orders-db-extra", "tlsSecret": "web-tls").
 bool KeptAsData(QStringView name, QStringView value);
 
+// True for a word that says how a credential stands, as a message reports
+// it ("password incorrect", "token expired"), not what it is. Only where
+// it is the whole value: a passphrase may begin with such a word
+// ("correct horse battery").
+bool IsStatusWord(QStringView value);
+
 // For the user info of a URL (what stands before its host's "@", as
 // written, percent-encoded or not: "user" or "user:password"): true when
 // it must go, as it holds a password ("user:pw"; an empty one is none), or
@@ -162,6 +180,12 @@ bool KeptAsData(QStringView name, QStringView value);
 // as random. A user name alone is no secret ("orders" in
 // "postgresql://orders@db/orders", "git" in "git@github.com").
 bool UserNameIsSecret(QStringView userInfo);
+
+// Where what must go of a URL's user info begins: the ":" before its
+// password, when the user name before it is no secret of its own (it
+// stays, "ci-bot:pw" keeping "ci-bot"); 0 when the whole goes (no user
+// name, or one that is itself a token); -1 when nothing goes.
+qsizetype SecretPartOfUserInfo(QStringView userInfo);
 
 // True for a header a request must send to no one but the origin it was
 // written for, and the history stores only as a comment. The redirects of a

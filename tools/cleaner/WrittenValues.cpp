@@ -101,6 +101,13 @@ qsizetype ExpansionEnd(QStringView text, qsizetype at, WrittenValues::Place plac
         return Closing(text, at + 2, u'{', u'}');
       }
       if (next == u'(') return Closing(text, at + 2, u'(', u')');
+      // Grafana's providers, which it expands in any setting:
+      // "$__file{/run/secrets/x}", "$__env{X}", "$__vault{...}".
+      if (next == u'_' && at + 2 < text.size() && text.at(at + 2) == u'_') {
+        qsizetype open = at + 3;
+        while (open < text.size() && text.at(open) >= u'a' && text.at(open) <= u'z') ++open;
+        if (open > at + 3 && open < text.size() && text.at(open) == u'{') return Closing(text, open + 1, u'{', u'}');
+      }
       if (!place.expandsVariables) return -1;
       // "$" alone begins an expansion its word stops short of.
       if (next.isNull()) return at + 1;
@@ -224,6 +231,50 @@ bool IsTemplateCall(QStringView text) {
   return at > start && at < text.size() && text.at(at) == u'(';
 }
 
+// A secret's name in a store: lower-case segments between "/"
+// ("prod/orders/db"), which a random secret's mixed case never is, and
+// the field read from it after a ":" or "#" ("kv/data/app:token").
+bool IsStorePath(QStringView value) {
+  if (!value.contains(u'/') || value.size() > 128 || !value.front().isLower()) return false;
+  const auto isPathChar = [](QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'/' || c == u'-' || c == u'_' || c == u'.';
+  };
+  qsizetype field = value.size();
+  for (qsizetype i = 0; i < value.size(); ++i) {
+    if (value.at(i) == u':' || value.at(i) == u'#') {
+      field = i;
+      break;
+    }
+  }
+  const QStringView path = value.first(field);
+  if (!path.contains(u'/') || !std::all_of(path.begin(), path.end(), isPathChar)) return false;
+  if (field == value.size()) return true;
+  const QStringView name = value.sliced(field + 1);
+  return !name.isEmpty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](QChar c) {
+    return c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'.';
+  });
+}
+
+// A pattern of names that picks credentials by name ("orders.*", systemd's
+// ImportCredential=, "*.acme.test"): each "*" stands for a whole piece
+// between separators, as no written secret's does ("Pa55*word").
+bool IsNameGlob(QStringView value) {
+  if (value.size() < 2 || value.size() > 128 || !value.contains(u'*')) return false;
+  const auto isSeparator = [](QChar c) { return c == u'.' || c == u'-' || c == u'_' || c == u'/' || c == u':'; };
+  bool letter = false;
+  for (qsizetype i = 0; i < value.size(); ++i) {
+    const QChar c = value.at(i);
+    if (c == u'*') {
+      if ((i > 0 && !isSeparator(value.at(i - 1))) || (i + 1 < value.size() && !isSeparator(value.at(i + 1))))
+        return false;
+      continue;
+    }
+    if (!(c.isLetterOrNumber() || isSeparator(c))) return false;
+    letter = letter || c.isLetter();
+  }
+  return letter;
+}
+
 // A name and the path of the file that holds its secret
 // ("db-password:/etc/credentials/db-password"), or a Windows path.
 bool IsNamedPath(QStringView text) {
@@ -236,6 +287,27 @@ bool IsNamedPath(QStringView text) {
   return (path.startsWith(u'/') && !path.startsWith(QLatin1StringView("//"))) ||
          path.startsWith(QLatin1StringView("~/")) || path.startsWith(QLatin1StringView("./")) ||
          path.startsWith(QLatin1StringView("../"));
+}
+
+// A count of digits followed by a unit of size: "16 bytes", "24 chars".
+bool IsSize(QStringView word, QStringView after) {
+  if (word.size() > 9 || !std::all_of(word.begin(), word.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    return false;
+  qsizetype at = 0;
+  while (at < after.size() && IsLineBlank(after.at(at))) ++at;
+  if (at == 0) return false;
+  qsizetype end = at;
+  while (end < after.size() && after.at(end).isLetter()) ++end;
+  // (The unit is a word of its own: "16 bytes," but not "16 bytesX1".)
+  if (end < after.size() && after.at(end).isLetterOrNumber()) return false;
+  static const QLatin1StringView kUnits[] = {
+      QLatin1StringView("bytes"),   QLatin1StringView("byte"),       QLatin1StringView("B"),
+      QLatin1StringView("KiB"),     QLatin1StringView("KB"),         QLatin1StringView("bits"),
+      QLatin1StringView("chars"),   QLatin1StringView("characters"), QLatin1StringView("digits"),
+      QLatin1StringView("letters"),
+  };
+  const QStringView unit = after.sliced(at, end - at);
+  return std::any_of(std::begin(kUnits), std::end(kUnits), [&](QLatin1StringView known) { return unit == known; });
 }
 
 }  // namespace
@@ -255,13 +327,7 @@ bool IsReference(QStringView value, Place place) {
                             u"vault:",       u"ref+",       u"op://",     u"sm://",          u"secretmanager:",
                             u"awssm:",       u"file:",      u"keyvault:", u"azurekeyvault:", u"gcp:secretmanager"}))
     return true;
-  // A secret's name in a store: lower-case segments between "/"
-  // ("prod/orders/db"), which a random secret's mixed case never is.
-  if (value.contains(u'/') && value.size() <= 128 && value.front().isLower() &&
-      std::all_of(value.begin(), value.end(), [](QChar c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'/' || c == u'-' || c == u'_' || c == u'.';
-      }))
-    return true;
+  if (IsStorePath(value) || IsNameGlob(value)) return true;
   // A path: an absolute one, or one from here or home; a name and a path.
   if (StartsWithAny(value, {u"/", u"./", u"../", u"~/"}) && !value.startsWith(QLatin1StringView("//"))) return true;
   if (IsNamedPath(value)) return true;
@@ -297,6 +363,9 @@ bool IsWritten(QStringView value, QStringView after, Place place) {
     if (word == codeWord) return false;
   // A placeholder: a value to fill in, or one already masked.
   if (IsPlaceholder(word)) return false;
+  // A size said of the value, not the value ("password:  16 bytes", as
+  // kubectl describes a Secret).
+  if (IsSize(word, after)) return false;
   // A call or a subscript.
   const QStringView next = after.trimmed();
   if (IsNamePath(word) && !next.isEmpty() && (next.front() == u'(' || next.front() == u'[')) return false;

@@ -11,6 +11,7 @@
 //     after a quoted name: {"token": token});
 //   - a reference to where a secret is kept (see IsReference);
 //   - structure: a bracket that opens a list, an object or a block;
+//   - a size said of the value ("16 bytes");
 //   - the mark a value taken out leaves ("...").
 namespace WrittenValues {
 
@@ -29,7 +30,8 @@ struct Place {
 
 // True when `value` (without its quotes, as written) is a written value.
 // `after` is the text that follows the value on its line, which tells a
-// call or a subscript from a word.
+// call or a subscript from a word, and a count from a size said of the
+// value ("password:  16 bytes", as kubectl describes a Secret).
 bool IsWritten(QStringView value, QStringView after, Place place = {});
 
 // True for a reference to where a secret is kept, or to what makes one,
@@ -37,7 +39,8 @@ bool IsWritten(QStringView value, QStringView after, Place place = {});
 //   - a template's or a shell's expansion: "{{ .Values.auth.password |
 //     b64enc | quote }}", "{{- if .Values.x }}", "{% ... %}", "${X}",
 //     "${{ secrets.X }}", "%[env(X)]", "$(cat f)", "%VAR%", "<%= x %>",
-//     "#{x}", "%(name)s", and "$VAR" or "$1" where the place expands them;
+//     "#{x}", "%(name)s", Grafana's "$__file{...}" and "$__env{...}", and
+//     "$VAR" or "$1" where the place expands them;
 //     with nothing written beside them but punctuation, blanks, other
 //     expansions, an authorization's scheme and a URL's ("Bearer {{token}}",
 //     "${USER}:${PASS}", "https://${HOST}"). A word or a number written
@@ -48,7 +51,10 @@ bool IsWritten(QStringView value, QStringView after, Place place = {});
 //     "@parameters('x')", "{{resolve:...}}", "ENC(...)";
 //   - where a platform keeps its secrets, read by name: "process.env.X",
 //     "secrets.X", an ARN, "op://...", "vault:...", a secret store's
-//     lower-case path ("prod/orders/db");
+//     lower-case path and the field read from it ("prod/orders/db",
+//     "kv/data/app:token");
+//   - a pattern of credentials' names, each "*" a whole piece between
+//     separators ("orders.*", as systemd's ImportCredential= takes);
 //   - a file: an absolute path, one from here or home, a Windows drive's,
 //     or a name and a path ("db-password:/etc/credentials/db-password").
 bool IsReference(QStringView value, Place place = {});

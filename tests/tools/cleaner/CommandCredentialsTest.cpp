@@ -54,8 +54,12 @@ TEST(CommandCredentialsTest, ProtocolCommandsLoseTheirPasswords) {
        "user bob on #... ~* +@all"},
       // msmtp and fetchmail run-control files.
       {"account work\nhost smtp.test\npassword Pw16", "account work\nhost smtp.test\npassword ..."},
+      {"password Pw17-on-its-own-line", "password ..."},
   });
   ExpectKept({
+      // A message about a password says how it stands.
+      "password incorrect",
+      "password expired",
       "AUTH is required for every command",
       "a1 LOGIN ann",
       "Please login with your account",
@@ -114,6 +118,46 @@ TEST(CommandCredentialsTest, SqlStatementsLoseTheirPasswords) {
       "UPDATE users SET password_changed_at = now();",
       "CREATE USER app IDENTIFIED EXTERNALLY;",
       "ALTER ROLE app WITH PASSWORD NULL;",
+      // After a word of place, a credential's word is an object's kind and
+      // the literal its name.
+      "DB_PASSWORD:  <set to the key 'password' in secret 'orders-db'>  Optional: false",
+      "the value comes from secret 'orders-api'",
+      // kubectl's report of what became of a Secret.
+      "secret \"orders-db\" created",
+      "Error from server (NotFound): secrets \"orders-db\" not found",
+  });
+}
+
+// A password given to a function that hashes or checks one, in SQL and in
+// the common languages' libraries; what such a function is given from
+// code, and a function of another kind, stay.
+TEST(CommandCredentialsTest, PasswordsGivenToHashingFunctionsGo) {
+  ExpectClean({
+      {"INSERT INTO users (email, password_hash) VALUES ('a@b.test', crypt('Pw1', gen_salt('bf')));",
+       "INSERT INTO users (email, password_hash) VALUES ('a@b.test', crypt('', gen_salt('bf')));"},
+      {"SELECT PWDENCRYPT(N'Pw2');", "SELECT PWDENCRYPT(N'');"},
+      {"$hash = password_hash(\"Pw3 with blanks\", PASSWORD_BCRYPT);", "$hash = password_hash(\"\", PASSWORD_BCRYPT);"},
+      {"hashed = bcrypt.hashpw(b\"Pw4\", bcrypt.gensalt())", "hashed = bcrypt.hashpw(b\"\", bcrypt.gensalt())"},
+      {"user.password = make_password('Pw5')", "user.password = make_password('')"},
+      {"const hash = await bcrypt.hash('Pw6', 10);", "const hash = await bcrypt.hash('', 10);"},
+      {"'password' => Hash::make('Pw7'),", "'password' => Hash::make(''),"},
+      {"encoder.encode(\"Pw8\")", "encoder.encode(\"\")"},
+      {"ph = PasswordHasher().hash(\"Pw9\")", "ph = PasswordHasher().hash(\"\")"},
+      {"if bcrypt.checkpw('Pw10'.encode(), stored):", "if bcrypt.checkpw(''.encode(), stored):"},
+      {"user.set_password('Pw11')", "user.set_password('')"},
+      {"h = sha512_crypt.hash(\"Pw12\")", "h = sha512_crypt.hash(\"\")"},
+  });
+  ExpectKept({
+      "crypt(password, gen_salt('bf'))",
+      "password_hash($request->password, PASSWORD_DEFAULT)",
+      "bcrypt.hash(req.body.password, 10)",
+      "make_password('${SEED_PASSWORD}')",
+      "encrypt('quarterly report', key)",
+      "hashlib.sha256('file.txt')",
+      "json.hash('a')",
+      "crypto.hash('sha256', 'data')",
+      "cipher.encrypt.hash('x')",
+      "Hash::check($input, $stored)",
   });
 }
 

@@ -50,6 +50,23 @@ TEST(ConfigCredentialsTest, DefinesPropertyListsAndTemplatesLoseTheirSecrets) {
        "app"},
       {"env:\n  - value: \"Pw8\"\n    name: REDIS_PASSWORD\n  - name: PORT\n    value: \"6379\"",
        "env:\n  - value: \"\"\n    name: REDIS_PASSWORD\n  - name: PORT\n    value: \"6379\""},
+      // A proxy's headers to add, named by their key (Envoy).
+      {"request_headers_to_add:\n- header:\n    key: x-api-key\n    value: \"Pw9a\"\n  append_action: ADD\n"
+       "- header:\n    key: x-env\n    value: prod",
+       "request_headers_to_add:\n- header:\n    key: x-api-key\n    value: \"\"\n  append_action: ADD\n"
+       "- header:\n    key: x-env\n    value: prod"},
+      // Envoy's data sources: a secret's or a private key's inline text,
+      // not a certificate's.
+      {"secrets:\n- name: upstream-token\n  generic_secret:\n    secret:\n      inline_string: \"Pw9b\"\n"
+       "- name: ca\n  validation_context:\n    trusted_ca:\n      inline_string: \"ca-bundle\"",
+       "secrets:\n- name: upstream-token\n  generic_secret:\n    secret:\n      inline_string: \"\"\n"
+       "- name: ca\n  validation_context:\n    trusted_ca:\n      inline_string: \"ca-bundle\""},
+      {"- header: { key: x-api-key, value: \"Pw9d\" }\n- header: { value: Pw9e, key: Authorization }\n"
+       "- header: { key: x-env, value: prod }",
+       "- header: { key: x-api-key, value: \"\" }\n- header: { value: , key: Authorization }\n"
+       "- header: { key: x-env, value: prod }"},
+      {"tls_certificate:\n  certificate_chain:\n    inline_string: chain\n  private_key:\n    inline_bytes: Pw9c",
+       "tls_certificate:\n  certificate_chain:\n    inline_string: chain\n  private_key:\n    inline_bytes: "},
       // The same as JSON written in text.
       {"params: [{\"name\": \"API_TOKEN\", \"value\": \"Pw9\"}, {\"name\": \"REGION\", \"value\": \"eu\"}]",
        "params: [{\"name\": \"API_TOKEN\", \"value\": \"\"}, {\"name\": \"REGION\", \"value\": \"eu\"}]"},
@@ -88,6 +105,9 @@ TEST(ConfigCredentialsTest, DefinesPropertyListsAndTemplatesLoseTheirSecrets) {
       "- name: DB_PASSWORD\n  valueFrom:\n    secretKeyRef:\n      name: db\n      key: password",
       "- name: DB_PASSWORD\n  value: ${DB_PASSWORD}",
       "- name: LOG_LEVEL\n  value: debug",
+      "- key: x-request-id\n  value: abc-123",
+      "secret:\n  filename: /etc/envoy/secrets/hmac",
+      "secret: x\ninline_string: y",
       "DBPassword:\n  Type: String\n  NoEcho: false\n  Default: changeme-later",
       "\"sku\": {\"type\": \"string\", \"defaultValue\": \"S1\"}",
       "param location string = 'westeurope'",

@@ -1287,12 +1287,119 @@ TEST(CredentialsTest, JudgementsHoldThroughTheReaders) {
       {"reset_password: https://h.test/account/reset\npassword: https://h.test/Pw11\n",
        "reset_password: https://h.test/account/reset", "Pw11"},
       {"credentials = include\ncredentials = Pw12\n", "credentials = include", "Pw12"},
+      // References: a store's field inside a template, a provider's
+      // expansion, a pattern of credentials' names; a size said of a value.
+      {"token = {{ lookup('community.hashi_vault.hashi_vault', 'secret=kv/data/app:token') }}\nsecret=Pw13\n",
+       "token = {{ lookup('community.hashi_vault.hashi_vault', 'secret=kv/data/app:token') }}", "Pw13"},
+      {"admin_password = \"$__file{/run/secrets/grafana-admin}\";\nadmin_password = \"Pw14\";\n",
+       "admin_password = \"$__file{/run/secrets/grafana-admin}\";", "Pw14"},
+      {"[Service]\nImportCredential=orders.*\nEnvironment=DB_PASSWORD=Pw15\n", "ImportCredential=orders.*", "Pw15"},
+      {"Data\n====\npassword:  16 bytes\n\ndata:\n  password: Pw16\n", "password:  16 bytes", "Pw16"},
   };
   for (const auto& [text, kept, secret] : texts) {
     const QString clean = Credentials::WithoutTextCredentials(QString::fromUtf8(text));
     EXPECT_TRUE(clean.contains(QString::fromUtf8(kept))) << text << " gives " << clean.toStdString();
     EXPECT_FALSE(clean.contains(QString::fromUtf8(secret))) << text << " gives " << clean.toStdString();
   }
+}
+
+// A number that counts what happens to a credential, or a test run's
+// outcomes, is data; a number under the credential's own word goes.
+TEST(CredentialsTest, CountsOfEventsAndTestOutcomesAreData) {
+  for (const char* name : {"password_resets_today", "token_refreshes", "password_changes_daily", "otp_failures",
+                           "api_key_rotations", "token_requests", "pin_lockouts", "secret_expirations"})
+    EXPECT_TRUE(Credentials::DescribesCredential(QString::fromUtf8(name), Credentials::Scalar::Number)) << name;
+  for (const char* name : {"pin", "otp", "cvv", "password", "token", "pass", "reset_pin", "refresh_token"})
+    EXPECT_FALSE(Credentials::DescribesCredential(QString::fromUtf8(name), Credentials::Scalar::Number)) << name;
+  // InfluxDB's line protocol writes an integer with "i".
+  const std::tuple<const char*, const char*, bool> values[] = {
+      // name, value, kept
+      {"token_refreshes", "1532i", true}, {"password_resets", "4u", true},
+      {"password", "1234i", false},       {"pin", "4i", false},
+      {"token_refreshes", "Pw1i", false},
+  };
+  for (const auto& [name, value, kept] : values)
+    EXPECT_EQ(Credentials::KeptAsData(QString::fromUtf8(name), QString::fromUtf8(value)), kept) << name << " " << value;
+
+  // Under what gathers a run's outcomes, "pass" counts the tests that
+  // passed; anywhere else it still holds a password.
+  EXPECT_EQ(Credentials::Judge(u"summary", u"pass"), Verdict::Ordinary);
+  EXPECT_EQ(Credentials::Judge(u"test_results", u"pass"), Verdict::Ordinary);
+  EXPECT_EQ(Credentials::Judge(u"login", u"pass"), Verdict::Group);
+  EXPECT_EQ(Credentials::Judge({}, u"pass"), Verdict::Group);
+  EXPECT_EQ(Credentials::Judge(u"summary", u"password"), Verdict::Secret);
+
+  for (const auto& [body, clean] : Cases{
+           {R"({"summary":{"pass":412,"fail":3,"skip":5,"pass_rate":0.98},"login":{"user":"ann","pass":1234}})",
+            R"({"summary":{"pass":412,"fail":3,"skip":5,"pass_rate":0.98},"login":{"user":"ann","pass":0}})"},
+           {R"({"counters":{"password_resets_today":4,"token_refreshes":1532},"pin":1234,"password":5678})",
+            R"({"counters":{"password_resets_today":4,"token_refreshes":1532},"pin":0,"password":0})"},
+       }) {
+    EXPECT_EQ(Credentials::WithoutJsonCredentials(QString::fromUtf8(body)), QString::fromUtf8(clean)) << body;
+    EXPECT_EQ(Credentials::WithoutJsonCredentials(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << body;
+  }
+  const QString influx = "auth,host=web-1 password_resets=4i,token_refreshes=1532i 1714644000\n";
+  EXPECT_EQ(Credentials::WithoutTextCredentials(influx), influx);
+  EXPECT_EQ(Credentials::WithoutTextCredentials("auth,host=web-1 password=1234i 1714644000"),
+            "auth,host=web-1 password=... 1714644000");
+}
+
+// Names whose head is a part of a user interface or a feature flag, a
+// token that makes a request idempotent, a permission a token is granted
+// and a recovery question are data; the credentials beside them go.
+TEST(CredentialsTest, InterfaceFlagsIdempotencyAndPermissionsAreData) {
+  for (const char* name :
+       {"new-password-meter", "password_strength_widget", "PasswordResetModal", "password-visibility-toggle",
+        "api-key-scopes-ui", "token_refresh_flag", "ClientRequestToken", "client_request_token", "idempotency_token",
+        "IdempotencyToken", "dedupe_token", "security_question"})
+    EXPECT_FALSE(Credentials::IsCredentialName(QString::fromUtf8(name))) << name;
+  for (const char* name : {"new_password", "password_input", "request_token", "oauth_token", "client_token",
+                           "ClientToken", "csrf_token", "recovery_code"})
+    EXPECT_TRUE(Credentials::IsCredentialName(QString::fromUtf8(name))) << name;
+
+  const std::tuple<const char*, const char*, bool> values[] = {
+      // name, value, kept
+      {"id-token", "write", true}, {"secrets", "read", true},    {"api_token", "read-only", true},
+      {"id-token", "Pw1", false},  {"password", "write", false}, {"client_secret", "read", false},
+  };
+  for (const auto& [name, value, kept] : values)
+    EXPECT_EQ(Credentials::KeptAsData(QString::fromUtf8(name), QString::fromUtf8(value)), kept) << name << " " << value;
+  for (const char* word : {"incorrect", "Expired", "invalid", "changed"})
+    EXPECT_TRUE(Credentials::IsStatusWord(QString::fromUtf8(word))) << word;
+  for (const char* word : {"Pw2", "correct horse", "hunter2", ""})
+    EXPECT_FALSE(Credentials::IsStatusWord(QString::fromUtf8(word))) << word;
+
+  for (const auto& [body, clean] : Cases{
+           {R"({"new-password-meter":{"enabled":true,"rollout":25},"new_password":"Pw3"})",
+            R"({"new-password-meter":{"enabled":true,"rollout":25},"new_password":""})"},
+           {R"({"ClientRequestToken":"c1f2a3b4-5d6e-4f70-8192-a3b4c5d6e7f8","oauth_token":"Pw4",)"
+            R"("request_token":"Pw5"})",
+            R"({"ClientRequestToken":"c1f2a3b4-5d6e-4f70-8192-a3b4c5d6e7f8","oauth_token":"","request_token":""})"},
+           {R"({"credentials":{"recovery_question":{"question":"First pet?","answer":"Pw6"}}})",
+            R"({"credentials":{"recovery_question":{"question":"First pet?","answer":""}}})"},
+       }) {
+    EXPECT_EQ(Credentials::WithoutJsonCredentials(QString::fromUtf8(body)), QString::fromUtf8(clean)) << body;
+    EXPECT_EQ(Credentials::WithoutJsonCredentials(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << body;
+  }
+  EXPECT_EQ(Credentials::WithoutTextCredentials("permissions:\n  contents: read\n  id-token: write\nid-token: Pw7\n"),
+            "permissions:\n  contents: read\n  id-token: write\nid-token: \n");
+}
+
+// Of a URL's user info that must go, a user name that is no token of its
+// own stays, and only its password goes with the ":" before it.
+TEST(CredentialsTest, OnlyThePasswordOfAUserInfoGoesBesideAPlainUserName) {
+  const std::pair<const char*, qsizetype> cases[] = {
+      {"ci-bot:Pw1", 6},
+      {"orders-app:M0ngo:Pw2", 10},
+      {":Pw3", 0},
+      {"ghp_aB3dE5gH7jK9mN1pQ3sT5vX7zA9cE1gI3kM5:x-oauth-basic", 0},
+      {"sk_live_abcdefghijklmnopqrstuvwx:", 0},
+      {"orders", -1},
+      {"orders:", -1},
+      {"", -1},
+  };
+  for (const auto& [userInfo, secret] : cases)
+    EXPECT_EQ(Credentials::SecretPartOfUserInfo(QString::fromUtf8(userInfo)), secret) << userInfo;
 }
 
 }  // namespace

@@ -136,6 +136,56 @@ TEST(WrittenValuesTest, CodeStructureAndPlaceholdersAreNotWritten) {
   EXPECT_TRUE(WrittenValues::IsWritten(u"token", u","));
 }
 
+// A field read from a store's path, a provider's expansion and a pattern of
+// credentials' names say where secrets are kept; a written neighbour of
+// each is a value.
+TEST(WrittenValuesTest, StoreFieldsProvidersAndNamePatternsAreReferences) {
+  for (const char* value : {
+           // A store's path and the field read from it.
+           "kv/data/app:token",
+           "secret/data/orders#password",
+           // Grafana's providers, which it expands wherever they stand.
+           "$__file{/run/secrets/grafana-admin}",
+           "$__env{GF_DB_PASSWORD}",
+           "$__vault{database:password}",
+           // Patterns of names (systemd's ImportCredential=).
+           "orders.*",
+           "*.acme.test",
+           "app-*-token",
+       }) {
+    EXPECT_TRUE(WrittenValues::IsReference(QString::fromUtf8(value))) << value;
+    EXPECT_TRUE(WrittenValues::IsReference(QString::fromUtf8(value), kLiteral)) << value;
+  }
+  for (const char* value : {
+           "Pa55*word",
+           "*",
+           "orders*x",
+           "Kv/data/app:token",
+           "kv/data/app:Pw 1",
+           "kv/data/app:",
+           "prod:orders",
+           "Pw2$__file{/run/secrets/x}",
+           "$__{x}",
+           "$__FILE{x}",
+       })
+    EXPECT_FALSE(WrittenValues::IsReference(QString::fromUtf8(value))) << value;
+}
+
+// A count of bytes or characters said where a value would stand describes
+// the value; a number alone, or a unit glued to more, may be the value.
+TEST(WrittenValuesTest, SizesSaidOfAValueAreNotWritten) {
+  const std::tuple<const char*, const char*, bool> cases[] = {
+      // value, what follows it on its line, written
+      {"16", " bytes", false},  {"16", "  bytes, set by ops", false},
+      {"24", " chars", false},  {"2", " KiB", false},
+      {"16", "", true},         {"16", "bytes", true},
+      {"16", " bytesX", true},  {"16", " apples", true},
+      {"Pw16", " bytes", true},
+  };
+  for (const auto& [value, after, written] : cases)
+    EXPECT_EQ(WrittenValues::IsWritten(QString::fromUtf8(value), QString::fromUtf8(after)), written) << value << after;
+}
+
 // Every form the placed readers took for a reference is one here too, so
 // that they can ask this judge alone.
 TEST(WrittenValuesTest, HoldsEveryPlacedReferenceForm) {

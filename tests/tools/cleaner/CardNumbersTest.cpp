@@ -1,0 +1,136 @@
+#include "tests/support/ValueChanges.h"
+#include "tools/cleaner/CardNumbers.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+namespace {
+
+// The networks' test numbers, each at a length its network issues.
+TEST(CardNumbersTest, NetworksPrefixesLengthsAndTheLuhnCheck) {
+  for (const char* digits : {
+           "4000002760003184",     // Visa
+           "4222222222222",        // Visa, 13 digits
+           "4000000000000000006",  // Visa, 19 digits
+           "5555555555554444",     // Mastercard
+           "2223003122003222",     // Mastercard's 2-series
+           "378282246310005",      // American Express
+           "6011111111111117",     // Discover
+           "6445644564456445",     // Discover 644-649
+           "3530111333300000",     // JCB
+           "30569309025904",       // Diners Club
+           "6200000000000005",     // UnionPay
+           "2200000000000004",     // Mir
+           "501800000009",         // Maestro, 12 digits
+       })
+    EXPECT_TRUE(CardNumbers::IsCardNumber(QString::fromUtf8(digits))) << digits;
+  for (const char* digits : {
+           "4000002760003185",      // the Luhn check fails
+           "400000276000318",       // Visa has no 15 digits
+           "37828224631000",        // American Express has 15 only
+           "5555555555554",         // Mastercard has 16 only
+           "1714644000000",         // a timestamp: no network's prefix
+           "9400100000000000000",   // a tracking number: none either
+           "2020000000000002",      // below Mastercard's 2-series
+           "424242424242",          // too short for Visa
+           "40000027600031840000",  // 20 digits
+           "4000 0027 6000 3184",   // not digits only
+           "",
+       })
+    EXPECT_FALSE(CardNumbers::IsCardNumber(QString::fromUtf8(digits))) << digits;
+}
+
+// Each card number goes as one value of the kind it is written as, and
+// what stands around it stays; every change is one value (as the second
+// reading judges it), the writer refuses none, and cleaning again changes
+// nothing.
+TEST(CardNumbersTest, CardNumbersGoAsOneValue) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"4000002760003184", ""},
+      {"card[number]=4000002760003184&card[cvc]=738", "card[number]=&card[cvc]=738"},
+      {"pay with 5555555555554444 today", "pay with ... today"},
+      {"<number>5555555555554444</number>", "<number></number>"},
+      // Grouped by dashes, one word; by blanks, a whole value of its own.
+      {"card=4000-0566-5566-5556;exp=09/28", "card=;exp=09/28"},
+      {"\"number\": \"4000 0566 5566 5556\", \"cvc\": \"402\"", "\"number\": \"\", \"cvc\": \"402\""},
+      {"card: 3782 822463 10005\nexp: 09/28", "card: \nexp: 09/28"},
+      {"<pan>4000 0566 5566 5556</pan>", "<pan></pan>"},
+      // A number written whole among other numbers.
+      {"ref 7 4000002760003184 x", "ref 7 ... x"},
+  };
+  for (const auto& [text, clean] : cases) {
+    const QString input = QString::fromUtf8(text);
+    const qsizetype refused = Redactions::Refused();
+    {
+      const Redactions::Trace trace;
+      EXPECT_EQ(CardNumbers::Without(input), QString::fromUtf8(clean)) << text;
+      EXPECT_EQ(ValueChanges::CheckPasses(trace.Passes()), QString()) << text;
+    }
+    EXPECT_EQ(CardNumbers::Without(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << text;
+    EXPECT_EQ(Redactions::Refused(), refused) << text;
+  }
+}
+
+// Read in a JSON string's decoded text, a number grouped by blanks is the
+// string's content whole.
+TEST(CardNumbersTest, AGroupedNumberFillsADecodedString) {
+  const QString json = QStringLiteral(R"({"number":"4000 0566 5566 5556","note":"paid 4000 0566 5566 5556 ok"})");
+  const qsizetype number = json.indexOf(u"4000");
+  const qsizetype note = json.indexOf(u"paid");
+  Redactions edits(json);
+  CardNumbers::Propose(edits.Whole().Decoded(number, number + 19, Escapes::Json));
+  CardNumbers::Propose(edits.Whole().Decoded(note, note + 27, Escapes::Json));
+  // (Within a sentence the groups are several words, no one value.)
+  EXPECT_EQ(edits.Apply(), QStringLiteral(R"({"number":"","note":"paid 4000 0566 5566 5556 ok"})"));
+  EXPECT_EQ(edits.RefusedHere(), 0);
+}
+
+// What only resembles a card number stays: masked numbers and last fours,
+// digits glued to letters, a mask, a number's point or a phone's "+",
+// identifiers and dates joined by dashes, numbers of no network or that
+// fail the check, a group that runs on, and a number grouped by blanks
+// that is no whole value.
+TEST(CardNumbersTest, WhatOnlyResemblesACardNumberStays) {
+  for (const char* text : {
+           "**** **** **** 4242",
+           "424242******4242",
+           "4242 42** **** 4242",
+           "last4: 4242",
+           "ORD-4000002760003184",
+           "4000002760003184-x",
+           "tok_4000002760003184",
+           "+4000002760003184",
+           "1.4000002760003184",
+           "4000002760003184.5",
+           "4000-0566-5566-5556-77",
+           "4000 0566 5566 5556 737",
+           "DE89 3704 0044 0532 0130 00",
+           "GB82 WEST 1234 5698 7654 32",
+           "1Z999AA10123456784",
+           "9400 1000 0000 0000 0000 00",
+           "+1 415 555 2671",
+           "2024-05-02T10:21:09.004Z",
+           "ts=1714644000000",
+           "SO-2024-00812",
+           "4000002760003185",
+           "note: paid with 4000 0566 5566 5556 yesterday",
+       }) {
+    const QString input = QString::fromUtf8(text);
+    const qsizetype refused = Redactions::Refused();
+    EXPECT_EQ(CardNumbers::Without(input), input) << text;
+    EXPECT_EQ(Redactions::Refused(), refused) << text;
+  }
+}
+
+// Reading is linear: a long run of digits and groups is read once.
+TEST(CardNumbersTest, LongRunsAreReadOnce) {
+  const QString groups = QString("4242 ").repeated(200000);
+  EXPECT_EQ(CardNumbers::Without(groups), groups);
+  const QString digits = QString("4").repeated(1000000);
+  EXPECT_EQ(CardNumbers::Without(digits), digits);
+  const QString many = QString("4000002760003184 ").repeated(20000);
+  EXPECT_EQ(CardNumbers::Without(many), QString("... ").repeated(20000));
+}
+
+}  // namespace
