@@ -55,6 +55,14 @@ constexpr qsizetype kLookAhead = qsizetype(1) << 20;
 // cleaned only when they hold "@" or "=".
 constexpr qsizetype kShortestFormat = 16;
 
+// True when a short string may hold a card number (twelve digits or more).
+bool HoldsCardDigits(QStringView text) {
+  int digits = 0;
+  for (QChar c : text)
+    if (c.isDigit() && ++digits >= 12) return true;
+  return false;
+}
+
 // How deep JSON written in strings is read as JSON, and how deep the
 // reading on this thread is now.
 constexpr int kStringDepth = 4;
@@ -618,7 +626,8 @@ class JsonCleaner {
     qsizetype end = 0;
     bool suspect = false;
     if (!ReadString(from, end, suspect, decode ? &decoded : nullptr)) return std::nullopt;
-    suspect = suspect || end - from - 2 >= kShortestFormat;
+    suspect =
+        suspect || end - from - 2 >= kShortestFormat || HoldsCardDigits(QStringView(mText).sliced(from, end - from));
     mAt = end;
     // A look ahead proposes nothing.
     if (mGoal != Goal::None || end - from <= 2) return decoded;

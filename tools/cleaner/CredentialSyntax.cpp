@@ -1,5 +1,6 @@
 #include "tools/cleaner/CredentialSyntax.h"
 
+#include "tools/cleaner/CardNumbers.h"
 #include "tools/cleaner/CommandCredentials.h"
 #include "tools/cleaner/Credentials.h"
 #include "tools/cleaner/ProtocolCredentials.h"
@@ -965,6 +966,7 @@ void ProposeFreeText(const Reading& text, bool atCut) {
   ProposeInlineElements(text);
   CommandCredentials::ProposePlaced(text);
   SentenceCredentials::Propose(text);
+  CardNumbers::Propose(text);
 }
 
 // `text` read by `propose` until cleaning it again changes nothing; with
@@ -1015,6 +1017,7 @@ void ProposeValue(const Reading& value, ValueContext context) {
   }
   CommandCredentials::ProposePlaced(value);
   SentenceCredentials::Propose(value);
+  CardNumbers::Propose(value);
 }
 
 QString WithoutValueCredentials(const QString& value, ValueContext context) {

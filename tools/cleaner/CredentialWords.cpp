@@ -1,6 +1,7 @@
 #include "tools/cleaner/CredentialWords.h"
 
 #include <QChar>
+#include <QRegularExpression>
 #include <QHash>
 #include <QString>
 
@@ -577,7 +578,29 @@ bool LooksLikeInterfaceText(QStringView value) {
 
 }  // namespace
 
+namespace {
+
+// An interface text as it reads to a user: a resource file's "\u00fc"
+// escapes decoded, and the placeholders a program fills in ("%1$d", "%s",
+// "{0}", "{{count}}", "%{count}") read as a word.
+QString AsShown(QStringView value) {
+  if (!value.contains(u'%') && !value.contains(u'{') && !value.contains(QLatin1StringView("\\u")))
+    return value.toString();
+  QString text = value.toString();
+  static const QRegularExpression escape(QStringLiteral(R"(\\u([0-9A-Fa-f]{4}))"));
+  for (QRegularExpressionMatch m = escape.match(text); m.hasMatch(); m = escape.match(text, m.capturedStart()))
+    text.replace(m.capturedStart(), m.capturedLength(), QChar(char16_t(m.capturedView(1).toUShort(nullptr, 16))));
+  static const QRegularExpression placeholder(
+      QStringLiteral(R"(%(\d+\$)?[-#+ 0,]*\d*(\.\d+)?[sdifuxXeEgGc@]|\{\{[^{}]*\}\}|%?\{[^{}]*\})"));
+  text.replace(placeholder, QStringLiteral("n"));
+  return text;
+}
+
+}  // namespace
+
 bool IsLabel(QStringView value) {
+  const QString shown = AsShown(value);
+  value = shown;
   const std::optional<Shape> shape = ShapeOf(value);
   if (!shape) return false;
   if (shape->question) return true;
@@ -591,7 +614,7 @@ bool IsLabel(QStringView value) {
 }
 
 bool IsInterfaceText(QStringView value) {
-  const std::optional<Shape> shape = ShapeOf(value);
+  const std::optional<Shape> shape = ShapeOf(AsShown(value));
   return shape && (shape->tokens >= 2 || shape->punctuated || shape->uncased);
 }
 
