@@ -23,8 +23,9 @@ class QSocketNotifier;
 // expects. A signal that was ignored when this object was made (nohup, a
 // background job) stays ignored.
 //
-// One object at a time; destroying it puts back the handling that was there
-// before.
+// One object at a time. Destroying it puts back the handling there was
+// before for each signal that still has this object's handler (one that was
+// received is the system's again already).
 class QuitSignals : public QObject {
  public:
   explicit QuitSignals(std::function<void()> quit, QObject* parent = nullptr);
@@ -32,7 +33,8 @@ class QuitSignals : public QObject {
   QuitSignals(const QuitSignals&) = delete;
   QuitSignals& operator=(const QuitSignals&) = delete;
 
-  // The signals this process answers: those asked for, less the ignored.
+  // The signals this object took: SIGTERM, SIGINT and SIGHUP, less those
+  // found ignored.
   const std::vector<int>& Handled() const { return mHandled; }
   // Why the signals are not answered; empty when all is well.
   QString Problem() const { return mProblem; }
