@@ -9,6 +9,7 @@
 #include "app/MainMenuBar.h"
 #include "app/MainWindow.h"
 #include "platform/Problems.h"
+#include "app/QuitSignals.h"
 #include "app/Settings.h"
 #include "app/ShellHosts.h"
 #include "app/ToolMenuItem.h"
@@ -17,10 +18,14 @@
 #include "app/update/UpdateManager.h"
 
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
+#include <QSessionManager>
 
+#include <cstdio>
 #include <exception>
 #include <vector>
 
@@ -50,6 +55,18 @@ void App::InstallMenuHandlers() {
   Guarded::Connect(bar->Item("FileQuit"), &QAction::triggered, this, [this] { Quit(); });
 }
 
+void App::InstallEndRequestHandlers() {
+  mQuitSignals = std::make_unique<QuitSignals>([this] { Quit(); });
+  if (!mQuitSignals->Problem().isEmpty())
+    std::fprintf(stderr, "Mossglint will not save when it is asked to end (%s).\n",
+                 qPrintable(mQuitSignals->Problem()));
+#ifndef QT_NO_SESSIONMANAGER
+  // The session may end the process soon after, by a signal or by closing
+  // its connection to the display; whether it ends is the session's choice.
+  Guarded::Connect(this, &QGuiApplication::commitDataRequest, this, [this] { CommitData(); });
+#endif
+}
+
 void App::Opening() {
   Tray = std::make_unique<TrayController>([] {
     if (MainWindow* window = MainWindow::Existing()) {
@@ -73,8 +90,28 @@ void App::Closing() {
 bool App::UnhandledException(std::exception_ptr error) { return Problems::UnhandledException(error); }
 
 void App::Quit() {
+  // A modal dialog holds an event loop of its own, and one that refuses to
+  // close (a message box without a cancelling button) would stop the
+  // windows behind it from closing and the application from quitting: each
+  // is ended first, the innermost first.
+  for (QPointer<QWidget> modal = activeModalWidget(); modal != nullptr && modal->isVisible();) {
+    if (auto* dialog = qobject_cast<QDialog*>(modal.data()))
+      dialog->reject();
+    else
+      modal->close();
+    if (modal != nullptr && modal->isVisible()) modal->hide();
+    QWidget* next = activeModalWidget();
+    if (next == modal) break;
+    modal = next;
+  }
   closeAllWindows();
   quit();
+}
+
+void App::CommitData() {
+  // A closed window stored its frame as it closed.
+  if (MainWindow* window = MainWindow::Existing(); window != nullptr && window->isVisible()) window->StoreFrame();
+  Settings::Save();
 }
 
 bool App::notify(QObject* receiver, QEvent* event) {

@@ -11,6 +11,7 @@
 class ITool;
 class LatestWork;
 class QAction;
+class QuitSignals;
 class TrayController;
 
 // The application object: version data, opening and closing, the routing of
@@ -37,6 +38,11 @@ class App : public QApplication, public Shell {
   void SetVersionData();
   // Binds the application-level menu items (Paste and Detect, Quit).
   void InstallMenuHandlers();
+  // Answers the ways the system asks the application to end: the signals
+  // SIGTERM, SIGINT and SIGHUP quit as File > Quit does, and the desktop
+  // session's request to commit the data saves what quitting saves, without
+  // quitting.
+  void InstallEndRequestHandlers();
 
   // Creates and installs the status item, builds the Tools menu, then starts
   // the update check when one is due.
@@ -46,8 +52,12 @@ class App : public QApplication, public Shell {
   // Shows the problem dialog (at most once per burst); always true.
   bool UnhandledException(std::exception_ptr error);
 
-  // Closes the windows (so the main window stores its frame), then quits.
+  // Ends any modal dialog, closes the windows (so the main window stores its
+  // frame), then quits.
   void Quit() override;
+  // Saves what quitting saves, the main window's frame among it, and goes on
+  // running.
+  void CommitData();
 
   // The clipboard's text goes to the tool that scores it highest (at least 20).
   // A text of DetectInBackgroundFrom UTF-16 units or more is scored on a
@@ -82,4 +92,5 @@ class App : public QApplication, public Shell {
 
   LatestWork* mDetectWork = nullptr;
   bool mDetecting = false;
+  std::unique_ptr<QuitSignals> mQuitSignals;
 };

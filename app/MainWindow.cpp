@@ -693,34 +693,35 @@ void MainWindow::FitMinimumToContent() {
   if (size() == mSizeBeforeGrowth) mSizeBeforeGrowth = QSize();
 }
 
+bool MainWindow::StoreFrame() {
+  // The frame's position and the window's own size, as RestoreFrame takes
+  // them; maximised, the frame it goes back to, and that it was maximised.
+  const bool maximized = isMaximized();
+  const QRect frame = maximized ? mNormalFrame : QRect(pos(), size());
+  const bool keepFrame = frame.width() >= kMinimumWidth && frame.height() >= kMinimumHeight;
+  if (!keepFrame && !maximized) {
+    // Nothing of this frame is kept; the next start is not maximised.
+    if (Settings::GetInteger("windowMaximized", 0) == 0) return false;
+    Settings::SetInteger("windowMaximized", 0);
+    return true;
+  }
+  if (keepFrame) {
+    // Where the compositor places windows, the position is one Qt made up:
+    // the one a session that could place the window kept stays.
+    if (PlacesWindows()) {
+      Settings::SetInteger("windowLeft", frame.x());
+      Settings::SetInteger("windowTop", frame.y());
+    }
+    Settings::SetInteger("windowWidth", frame.width());
+    Settings::SetInteger("windowHeight", frame.height());
+  }
+  Settings::SetInteger("windowMaximized", maximized ? 1 : 0);
+  return true;
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   Guarded::Run([this] {
-    // The frame's position and the window's own size, as RestoreFrame
-    // takes them; maximised, the frame it goes back to, and that it was
-    // maximised.
-    const bool maximized = isMaximized();
-    const QRect frame = maximized ? mNormalFrame : QRect(pos(), size());
-    const bool keepFrame = frame.width() >= kMinimumWidth && frame.height() >= kMinimumHeight;
-    if (!keepFrame && !maximized) {
-      // Nothing of this frame is kept; the next start is not maximised.
-      if (Settings::GetInteger("windowMaximized", 0) != 0) {
-        Settings::SetInteger("windowMaximized", 0);
-        Settings::Save();
-      }
-      return;
-    }
-    if (keepFrame) {
-      // Where the compositor places windows, the position is one Qt made
-      // up: the one a session that could place the window kept stays.
-      if (PlacesWindows()) {
-        Settings::SetInteger("windowLeft", frame.x());
-        Settings::SetInteger("windowTop", frame.y());
-      }
-      Settings::SetInteger("windowWidth", frame.width());
-      Settings::SetInteger("windowHeight", frame.height());
-    }
-    Settings::SetInteger("windowMaximized", maximized ? 1 : 0);
-    Settings::Save();
+    if (StoreFrame()) Settings::Save();
   });
   QMainWindow::closeEvent(event);
 }

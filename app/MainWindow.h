@@ -47,6 +47,10 @@ class MainWindow : public QMainWindow {
   QString CurrentToolName() const;
   // Makes the window visible, restored and in front.
   void ShowWindow();
+  // Puts the window's frame into the settings, as the next start restores
+  // it: its position and size, or, maximised, the frame it returns to and
+  // that it was maximised. Saves nothing; false when nothing changed.
+  bool StoreFrame();
 
   void DisplayTool(ITool* tool);
   void PopulateList(const QString& filter);

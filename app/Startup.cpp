@@ -80,6 +80,9 @@ int Run(int& argc, char** argv, std::vector<ToolRegistry::ToolFactory> tools, st
   app.SetVersionData();
   MainMenuBar::Instance();
   app.InstallMenuHandlers();
+  // Before the window and the socket: from then on, `kill` or a logout
+  // quits as File > Quit does and leaves no socket behind.
+  app.InstallEndRequestHandlers();
 
   // Once the event loop runs: the main window, then, once it has painted,
   // the application's opening (status item, Tools menu, update check). None

@@ -81,10 +81,14 @@ inline QStringList Sockets(const QString& folder) {
   return QDir(folder).entryList({"*.socket"}, QDir::System | QDir::Files | QDir::Hidden);
 }
 
+// `childSetUp`, when given, runs in the new process before the program
+// starts (only async-signal-safe calls there).
 inline std::unique_ptr<QProcess> StartProgram(const QString& program, const QStringList& arguments,
-                                              const QProcessEnvironment& env, const QString& workingFolder = {}) {
+                                              const QProcessEnvironment& env, const QString& workingFolder = {},
+                                              const std::function<void()>& childSetUp = {}) {
   auto process = std::make_unique<QProcess>();
   if (!workingFolder.isEmpty()) process->setWorkingDirectory(workingFolder);
+  if (childSetUp) process->setChildProcessModifier(childSetUp);
   // What it says goes to the test's log; a pipe nobody reads would stop it
   // once full.
   process->setProcessChannelMode(QProcess::ForwardedChannels);

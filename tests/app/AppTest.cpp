@@ -16,11 +16,16 @@
 #include <QGuiApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -30,9 +35,11 @@
 #include <QUrlQuery>
 #include <QtTest/QTest>
 
+#include <functional>
 #include <future>
 #include <mutex>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -100,6 +107,100 @@ TEST_F(AppTest, QuittingClosesTheMainWindowFirstSoItsFrameIsStored) {
   App::Instance()->Quit();
   EXPECT_EQ(Settings::GetInteger("windowLeft", -1), 70);
   EXPECT_EQ(Settings::GetInteger("windowHeight", -1), 790);
+}
+
+// A quit that comes while a modal dialog waits (a signal's, the status
+// item's) ends the dialog's event loop too, and still closes the window so
+// its frame is stored, whether or not the dialog would close by itself.
+TEST_F(AppTest, QuittingEndsModalDialogsAndStillStoresTheFrame) {
+  struct Case {
+    const char* name;
+    // Shows its dialog modally; returns once the dialog has ended.
+    std::function<void()> run;
+  };
+  // Quits from inside the event loop that `exec` runs.
+  const auto quitSoon = [] { QTimer::singleShot(0, App::Instance(), [] { App::Instance()->Quit(); }); };
+  const std::vector<Case> cases = {
+      {"dialog",
+       [&] {
+         QDialog dialog;
+         quitSoon();
+         dialog.exec();
+       }},
+      {"message box",
+       [&] {
+         QMessageBox box(QMessageBox::Information, "Mossglint", "Saved.", QMessageBox::Ok);
+         quitSoon();
+         box.exec();
+       }},
+      // No button cancels, so the box refuses to be closed.
+      {"message box without a cancelling button",
+       [&] {
+         QMessageBox box(QMessageBox::Question, "Mossglint", "Keep the changes?",
+                         QMessageBox::Save | QMessageBox::Discard);
+         quitSoon();
+         box.exec();
+       }},
+      {"file dialog",
+       [&] {
+         QFileDialog dialog;
+         dialog.setOption(QFileDialog::DontUseNativeDialog);
+         quitSoon();
+         dialog.exec();
+       }},
+      {"dialog over a dialog",
+       [&] {
+         QDialog outer;
+         QTimer::singleShot(0, &outer, [&] {
+           QMessageBox inner(QMessageBox::Question, "Mossglint", "Really?", QMessageBox::Yes | QMessageBox::No, &outer);
+           quitSoon();
+           inner.exec();
+         });
+         outer.exec();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainWindow::Instance()->resize(1010, 790);
+    MainWindow::Instance()->move(70, 80);
+    Settings::SetInteger("windowWidth", 0);
+    // A dialog the quit left open is ended here, so the test goes on.
+    bool leftOpen = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+      leftOpen = true;
+      while (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+    });
+    watchdog.start(10000);
+    c.run();
+    EXPECT_FALSE(leftOpen);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(Settings::GetInteger("windowWidth", -1), 1010);
+    EXPECT_FALSE(MainWindow::Existing() && MainWindow::Existing()->isVisible());
+    delete MainWindow::Existing();
+  }
+}
+
+// The desktop session's request to commit the data saves what quitting
+// saves, the window's frame among it, and the window stays.
+TEST_F(AppTest, CommittingTheSessionsDataSavesTheFrameAndGoesOnRunning) {
+  MainWindow* window = MainWindow::Instance();
+  window->resize(1010, 790);
+  window->move(70, 80);
+  Favorites::SetFavorite("Base64", true);
+  QFile::remove(Settings::SettingsFile());
+  App::Instance()->CommitData();
+  QFile file(Settings::SettingsFile());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QJsonObject saved = QJsonDocument::fromJson(file.readAll()).object();
+  EXPECT_EQ(saved["windowLeft"].toInt(-1), 70);
+  EXPECT_EQ(saved["windowTop"].toInt(-1), 80);
+  EXPECT_EQ(saved["windowWidth"].toInt(-1), 1010);
+  EXPECT_EQ(saved["windowHeight"].toInt(-1), 790);
+  EXPECT_EQ(saved["favorites"].toString(), "Base64");
+  EXPECT_EQ(MainWindow::Existing(), window);
+  EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(AppTest, AnExceptionFromAnEventHandlerReachesTheProblemDialog) {
