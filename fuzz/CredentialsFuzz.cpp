@@ -173,6 +173,10 @@ void CheckXml(const QString& text) {
     Verdict verdict;
   };
   QList<Open> open;
+  // A value under a credential that stayed; a fault only where Qt reads the
+  // whole document as the cleaner did (its reader stops at what XML 1.0
+  // forbids, a NUL, that the cleaner reads as text).
+  bool kept = false;
   while (!reader.atEnd()) {
     switch (reader.readNext()) {
       case QXmlStreamReader::StartElement: {
@@ -187,8 +191,8 @@ void CheckXml(const QString& text) {
           if (!attribute.isDefault() &&
               (verdict == Verdict::Secret || Credentials::IsCredentialMember(name, attribute.qualifiedName())) &&
               !Credentials::KeptAsData(attribute.qualifiedName(), attribute.value()) &&
-              WrittenValues::IsWritten(attribute.value(), {}))
-            FUZZ_CHECK(attribute.value().isEmpty());
+              WrittenValues::IsWritten(attribute.value(), {}) && !attribute.value().isEmpty())
+            kept = true;
         break;
       }
       case QXmlStreamReader::EndElement:
@@ -202,16 +206,19 @@ void CheckXml(const QString& text) {
           break;
         // (What is no written value, a reference or structure, stays.)
         if (!open.isEmpty() && open.last().verdict != Verdict::Ordinary &&
-            WrittenValues::IsWritten(reader.text().trimmed(), {}))
-          FUZZ_CHECK(reader.text().isEmpty() || (reader.isWhitespace() && !reader.isCDATA()));
+            WrittenValues::IsWritten(reader.text().trimmed(), {}) &&
+            !(reader.text().isEmpty() || (reader.isWhitespace() && !reader.isCDATA())))
+          kept = true;
         break;
       case QXmlStreamReader::Comment:
-        if (!open.isEmpty() && open.last().verdict == Verdict::Secret) FUZZ_CHECK(reader.text().isEmpty());
+        if (!open.isEmpty() && open.last().verdict == Verdict::Secret && !reader.text().trimmed().isEmpty())
+          kept = true;
         break;
       default:
         break;
     }
   }
+  FUZZ_CHECK(reader.hasError() || !kept);
 }
 
 // A form's text percent-decoded, "+" standing for a space.

@@ -120,13 +120,12 @@ inline bool Between(QStringView text, qsizetype from, qsizetype to, QLatin1Strin
 inline bool ElementText(QStringView text, qsizetype from, qsizetype to) {
   if (Between(text, from, to, QLatin1StringView("<![CDATA["), QLatin1StringView("]]>"))) return true;
   if (Between(text, from, to, QLatin1StringView("<!--"), QLatin1StringView("-->"))) return true;
-  const QStringView value = text.sliced(from, to - from);
-  if (value.contains(u'<') || value.contains(u'>')) return false;
-  const qsizetype open = std::max(text.first(from).lastIndexOf(u'<'), text.first(from).lastIndexOf(u'>'));
-  if (open < 0 || text[open] != u'>') return false;
-  const qsizetype lt = text.indexOf(u'<', to);
-  const qsizetype gt = text.indexOf(u'>', to);
-  return lt >= 0 && (gt < 0 || lt < gt);
+  if (text.sliced(from, to - from).contains(u'<')) return false;
+  // The tag before it has ended, and a tag follows.
+  const qsizetype open = text.first(from).lastIndexOf(u'<');
+  if (open < 0) return false;
+  const qsizetype close = text.indexOf(u'>', open);
+  return close >= 0 && close < from && text.indexOf(u'<', to) >= 0;
 }
 
 inline bool PartContent(QStringView text, qsizetype from, qsizetype to) {
@@ -337,19 +336,26 @@ inline QString CheckPass(const Redactions::Pass& pass) {
   QString rebuilt;
   qsizetype copied = 0;
   for (const Redactions::Change& change : pass.changes) {
-    const QString where = QStringLiteral(" at %1..%2 of \"%3\"").arg(change.from).arg(change.to).arg(Show(before));
+    const auto where = [&] {
+      return QStringLiteral(" at %1..%2 of \"%3\"").arg(change.from).arg(change.to).arg(Show(before));
+    };
     if (change.from < copied || change.to > before.size() || change.from >= change.to)
-      return QStringLiteral("changes overlap or stand outside the text") + where;
+      return QStringLiteral("changes overlap or stand outside the text") + where();
     rebuilt += before.sliced(copied, change.from - copied);
     rebuilt += change.with;
     copied = change.to;
-    // The text the value was read in, decoded here afresh.
-    QString text = before.toString();
-    std::vector<qsizetype> toSent(text.size() + 1);
-    for (qsizetype k = 0; k <= text.size(); ++k) toSent[k] = k;
+    // The text the value was read in, decoded here afresh (the text read
+    // itself when it was read as written).
+    QString text;
+    std::vector<qsizetype> toSent;
     bool json = false;
+    if (!change.through.empty()) {
+      text = before.toString();
+      toSent.resize(text.size() + 1);
+      for (qsizetype k = 0; k <= text.size(); ++k) toSent[k] = k;
+    }
     for (const Redactions::Step& step : change.through) {
-      if (step.from < 0 || step.to > text.size() || step.from > step.to) return QStringLiteral("a bad step") + where;
+      if (step.from < 0 || step.to > text.size() || step.from > step.to) return QStringLiteral("a bad step") + where();
       const Decoding d = step.escapes == Escapes::Json ? DecodeJsonString(text, step.from, step.to)
                          : step.escapes == Escapes::Xml
                              ? DecodeXmlAttribute(text, step.from, step.to)
@@ -360,14 +366,15 @@ inline QString CheckPass(const Redactions::Pass& pass) {
       toSent = std::move(next);
       json = step.escapes == Escapes::Json || step.escapes == Escapes::Xml;
     }
+    const QStringView t = change.through.empty() ? before : QStringView(text);
     const qsizetype a = change.valueFrom, b = change.valueTo;
-    if (a < 0 || b > text.size() || a >= b) return QStringLiteral("a value outside its text") + where;
-    if (toSent[a] != change.from || toSent[b] != change.to)
-      return QStringLiteral("a value written elsewhere than it was read") + where;
-    if ((a > 0 && text[a].isLowSurrogate() && text[a - 1].isHighSurrogate()) ||
-        (b < text.size() && text[b].isLowSurrogate() && text[b - 1].isHighSurrogate()))
-      return QStringLiteral("a value splits a character") + where;
-    const QStringView t = text;
+    if (a < 0 || b > t.size() || a >= b) return QStringLiteral("a value outside its text") + where();
+    if (change.through.empty() ? (a != change.from || b != change.to)
+                               : (toSent[a] != change.from || toSent[b] != change.to))
+      return QStringLiteral("a value written elsewhere than it was read") + where();
+    if ((a > 0 && t[a].isLowSurrogate() && t[a - 1].isHighSurrogate()) ||
+        (b < t.size() && t[b].isLowSurrogate() && t[b - 1].isHighSurrogate()))
+      return QStringLiteral("a value splits a character") + where();
     bool kind = false;
     QString marks[] = {QString(), QStringLiteral("..."), QStringLiteral("0")};
     bool markOk = std::any_of(std::begin(marks), std::end(marks), [&](const QString& m) { return m == change.with; });
@@ -414,8 +421,8 @@ inline QString CheckPass(const Redactions::Pass& pass) {
         break;
       }
     }
-    if (!kind) return QStringLiteral("a change that is not one value of its kind") + where;
-    if (!markOk) return QStringLiteral("a change that leaves no mark: \"%1\"").arg(Show(change.with)) + where;
+    if (!kind) return QStringLiteral("a change that is not one value of its kind") + where();
+    if (!markOk) return QStringLiteral("a change that leaves no mark: \"%1\"").arg(Show(change.with)) + where();
   }
   rebuilt += before.sliced(copied);
   if (rebuilt != pass.after)

@@ -129,12 +129,12 @@ void ProposeGrouped(const Reading& reading, qsizetype from, qsizetype to) {
   const bool whole = from == 0 && to == text.size();
   const bool quoted = from > 0 && to < text.size() && IsQuote(text.at(from - 1)) && text.at(to) == text.at(from - 1);
   if ((whole || quoted) && reading.Fits(from, to, ValueKind::Quoted)) {
-    reading.Take(from, to, ValueKind::Quoted);
+    reading.TakeIfOne(from, to, ValueKind::Quoted);
   } else if (from > 0 && to < text.size() && text.at(from - 1) == u'>' && text.at(to) == u'<' &&
              reading.Fits(from, to, ValueKind::ElementText)) {
-    reading.Take(from, to, ValueKind::ElementText);
+    reading.TakeIfOne(from, to, ValueKind::ElementText);
   } else if (reading.Fits(from, to, ValueKind::Setting)) {
-    reading.Take(from, to, ValueKind::Setting);
+    reading.TakeIfOne(from, to, ValueKind::Setting);
   }
 }
 
@@ -193,7 +193,7 @@ void Propose(const Reading& text) {
     for (const Group& group : groups) digits += group.to - group.from;
     if (!gluedAfter && digits <= kMostDigits && GroupedAsACard(groups) && IsCardNumber(DigitsOf(view, from, to))) {
       if (groups.size() == 1 || separator == u'-') {
-        if (text.Fits(from, to, ValueKind::Word)) text.Take(from, to, ValueKind::Word);
+        if (text.Fits(from, to, ValueKind::Word)) text.TakeIfOne(from, to, ValueKind::Word);
       } else {
         ProposeGrouped(text, from, to);
       }
@@ -207,7 +207,7 @@ void Propose(const Reading& text) {
       if (group.to - group.from < kFewestDigits || (i + 1 == groups.size() && gluedAfter)) continue;
       if (IsCardNumber(view.sliced(group.from, group.to - group.from)) &&
           text.Fits(group.from, group.to, ValueKind::Word))
-        text.Take(group.from, group.to, ValueKind::Word);
+        text.TakeIfOne(group.from, group.to, ValueKind::Word);
     }
   }
 }

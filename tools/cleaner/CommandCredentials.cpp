@@ -681,14 +681,14 @@ void ProposeQuoted(const Reading& reading, qsizetype from, qsizetype to) {
   if (to <= from) return;
   const bool gluedClose = to < text.size() && IsGluedApostrophe(text, to);
   if (!IsGluedApostrophe(text, from - 1)) {
-    if (!gluedClose) reading.Take(from, to, ValueKind::Quoted);
+    if (!gluedClose) reading.TakeIfOne(from, to, ValueKind::Quoted);
     return;
   }
   if (!gluedClose) {
     for (qsizetype k = to + 1; k < text.size() && !IsLineEnd(text.at(k)); ++k)
       if (IsQuote(text.at(k)) || text.at(k) == u'`') return;
   }
-  if (PlacedValues::IsWordText(text.sliced(from, to - from))) reading.Take(from, to, ValueKind::Word, Mark::Empty);
+  if (PlacedValues::IsWordText(text.sliced(from, to - from))) reading.TakeIfOne(from, to, ValueKind::Word, Mark::Empty);
 }
 
 class Cleaner {
@@ -765,7 +765,7 @@ class Cleaner {
       OfferQuoted(from + 1, to - 1);
       return;
     }
-    if (PlacedValues::IsWord(mText, from, to)) mReading.Take(from, to, ValueKind::Word, mark);
+    if (PlacedValues::IsWord(mText, from, to)) mReading.TakeIfOne(from, to, ValueKind::Word, mark);
   }
 
   void OfferQuoted(qsizetype from, qsizetype to) { ProposeQuoted(mReading, from, to); }
@@ -787,7 +787,7 @@ class Cleaner {
       return;
     }
     if (open == 0 && HoldsWrittenValue(mText, from, to) && PlacedValues::IsWord(mText, from, to))
-      mReading.Take(from, to, ValueKind::Word);
+      mReading.TakeIfOne(from, to, ValueKind::Word);
   }
 
   void BlankWord(std::size_t i) { Offer(At(i).start, Extend(At(i).start, At(i).end)); }
@@ -967,7 +967,7 @@ class Cleaner {
       if (raw.size() > 1 &&
           (raw.front() == u'>' || raw.front() == u'<' || raw.front() == u'#' || raw.front() == u'!') &&
           raw.sliced(1) != QLatin1StringView("...") && PlacedValues::IsWord(mText, At(i).start + 1, At(i).end))
-        mReading.Take(At(i).start + 1, At(i).end, ValueKind::Word);
+        mReading.TakeIfOne(At(i).start + 1, At(i).end, ValueKind::Word);
     }
     return true;
   }

@@ -215,9 +215,9 @@ class Reader {
     const QStringView value = mText.sliced(from, to - from);
     if (value == QLatin1StringView("...") || WrittenValues::IsReference(value)) return;
     if (quoted)
-      mReading.Take(from, to, ValueKind::Quoted);
+      mReading.TakeIfOne(from, to, ValueKind::Quoted);
     else if (PlacedValues::IsWord(mText, from, to))
-      mReading.Take(from, to, ValueKind::Word, mark);
+      mReading.TakeIfOne(from, to, ValueKind::Word, mark);
   }
 
   // A password (or its hash) that a file's shape places between its
@@ -225,7 +225,7 @@ class Reader {
   // variable: here it is none.)
   void TakeHash(qsizetype from, qsizetype to, Mark mark = Mark::Auto) const {
     if (to > from && mText.sliced(from, to - from) != QLatin1StringView("...") && PlacedValues::IsWord(mText, from, to))
-      mReading.Take(from, to, ValueKind::Word, mark);
+      mReading.TakeIfOne(from, to, ValueKind::Word, mark);
   }
 
   qsizetype SkipBlanks(qsizetype at, bool lines = false) const {
@@ -280,7 +280,7 @@ class Reader {
         const QStringView name = mText.sliced(nameStart, nameEnd - nameStart).trimmed();
         const QStringView value = mText.sliced(valueStart, valueEnd - valueStart);
         if (NamesSecret(name, value) && !value.trimmed().isEmpty() && !WrittenValues::IsReference(value))
-          mReading.Take(valueStart, valueEnd, ValueKind::ElementText);
+          mReading.TakeIfOne(valueStart, valueEnd, ValueKind::ElementText);
         break;
       }
     }
@@ -514,8 +514,8 @@ class Reader {
         const qsizetype from = entry.start + (text.data() - At(entry).data()) + colon + 1;
         // (A crypt hash, "$y$...", may read as a variable: here it is none.)
         if (from < entry.end && password != QLatin1StringView("..."))
-          mReading.Take(from, from + password.size(),
-                        IsQuote(mText.at(entry.start)) ? ValueKind::Quoted : ValueKind::Setting);
+          mReading.TakeIfOne(from, from + password.size(),
+                             IsQuote(mText.at(entry.start)) ? ValueKind::Quoted : ValueKind::Setting);
       }
     }
   }
@@ -722,7 +722,7 @@ class Reader {
       }
       const bool ends = l == mLines.size() || At(mLines[l]).trimmed().startsWith(QLatin1StringView("-----END "));
       const qsizetype to = l < mLines.size() ? mLines[l].start : mText.size();
-      if (ends && from < to) mReading.Take(from, to, ValueKind::KeyBlock);
+      if (ends && from < to) mReading.TakeIfOne(from, to, ValueKind::KeyBlock);
       // (The line that ended it is read again: it may begin a block.)
       if (l < mLines.size()) --l;
     }

@@ -47,7 +47,8 @@ class Reader {
         if (protocol.size() == 2 && (mText.sliced(at).startsWith(QLatin1StringView("@//")) ||
                                      mText.sliced(start + colon + 1, at - start - colon - 1).contains(u':')))
           continue;
-        if (PlacedValues::IsWord(mText, start + colon + 1, at)) mReading.Take(start + colon + 1, at, ValueKind::Word);
+        if (PlacedValues::IsWord(mText, start + colon + 1, at))
+          mReading.TakeIfOne(start + colon + 1, at, ValueKind::Word);
       }
     }
     const QLatin1StringView oracle("jdbc:oracle:");
@@ -60,7 +61,8 @@ class Reader {
       while (end < mText.size() && end - user < kLongestWord && !IsStop(mText.at(end)) && mText.at(end) != u'@') ++end;
       const qsizetype slash = mText.sliced(user, end - user).indexOf(u'/');
       if (end >= mText.size() || mText.at(end) != u'@' || slash <= 0) continue;
-      if (PlacedValues::IsWord(mText, user + slash + 1, end)) mReading.Take(user + slash + 1, end, ValueKind::Word);
+      if (PlacedValues::IsWord(mText, user + slash + 1, end))
+        mReading.TakeIfOne(user + slash + 1, end, ValueKind::Word);
     }
     if (mText.contains(u'/') && mText.contains(u'@')) EasyConnect();
     if (mText.contains(QLatin1StringView("assword")) || mText.contains(QLatin1StringView("ASSWORD"))) KeywordStrings();
@@ -103,7 +105,7 @@ class Reader {
         host = k > 0 && k < after.size() && after.at(k) == u':' && port > k + 1 &&
                (port == after.size() || after.at(port) == u'/' || after.at(port) == u':' || IsStop(after.at(port)));
       }
-      if (host && PlacedValues::IsWord(mText, slash, at)) mReading.Take(slash, at, ValueKind::Word);
+      if (host && PlacedValues::IsWord(mText, slash, at)) mReading.TakeIfOne(slash, at, ValueKind::Word);
     }
   }
 

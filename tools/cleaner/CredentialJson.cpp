@@ -705,7 +705,7 @@ class JsonCleaner {
   }
 
   bool EndNumber(qsizetype from, qsizetype end, bool blank) {
-    if (blank && mGoal == Goal::None) mReading.Take(from, end, ValueKind::Word, Mark::Zero);
+    if (blank && mGoal == Goal::None) mReading.TakeIfOne(from, end, ValueKind::Word, Mark::Zero);
     mAt = end;
     return true;
   }

@@ -46,11 +46,11 @@ void Propose(const Reading& text, qsizetype from, qsizetype to, ValueKind unquot
   const QStringView content = Unquoted(value);
   if (content.isEmpty() || content == QLatin1StringView("...") || WrittenValues::IsReference(content)) return;
   if (content.size() < value.size()) {
-    text.Take(from + 1, to - 1, ValueKind::Quoted);
+    text.TakeIfOne(from + 1, to - 1, ValueKind::Quoted);
     return;
   }
   if (unquoted == ValueKind::Word && !IsWord(text.Text(), from, to)) return;
-  text.Take(from, to, unquoted, mark);
+  text.TakeIfOne(from, to, unquoted, mark);
 }
 
 qsizetype QuotedEnd(QStringView text, qsizetype at, qsizetype longest) {

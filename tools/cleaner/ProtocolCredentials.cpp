@@ -43,7 +43,7 @@ void TakeWord(const Reading& reading, qsizetype from, qsizetype to) {
   while (lineEnd < text.size() && !IsLineEnd(text.at(lineEnd))) ++lineEnd;
   if (WrittenValues::IsWritten(text.sliced(from, to - from), text.sliced(to, lineEnd - to)) &&
       reading.Fits(from, to, ValueKind::Word))
-    reading.Take(from, to, ValueKind::Word, Mark::Removed);
+    reading.TakeIfOne(from, to, ValueKind::Word, Mark::Removed);
 }
 
 // The tokens of the subprotocol list [from, to) of `text`.
@@ -205,7 +205,7 @@ void TakeArgument(const Reading& reading, qsizetype from, qsizetype to, qsizetyp
     while (close < lineEnd && text.at(close) != quote) ++close;
     if (close < lineEnd && WrittenValues::IsWritten(text.sliced(from + 1, close - from - 1), {}) &&
         reading.Fits(from + 1, close, ValueKind::Quoted))
-      reading.Take(from + 1, close, ValueKind::Quoted);
+      reading.TakeIfOne(from + 1, close, ValueKind::Quoted);
     return;
   }
   TakeWord(reading, from, to);
@@ -259,7 +259,7 @@ void InlineCommands(const Reading& reading) {
     if (close > k + 1 && close - k < 4096 && !text.sliced(k, close - k).contains(u'\n') &&
         WrittenValues::IsWritten(text.sliced(k + 1, close - k - 1), {}) &&
         reading.Fits(k + 1, close, ValueKind::Quoted))
-      reading.Take(k + 1, close, ValueKind::Quoted);
+      reading.TakeIfOne(k + 1, close, ValueKind::Quoted);
   }
 }
 

@@ -91,13 +91,14 @@ bool IsElementText(QStringView text, qsizetype from, qsizetype to) {
   if (IsInside(text, from, to, QLatin1StringView("<![CDATA["), QLatin1StringView("]]>")) ||
       IsInside(text, from, to, QLatin1StringView("<!--"), QLatin1StringView("-->")))
     return true;
+  // Between a tag's end and the next tag: text holds no "<" (a ">" it may
+  // hold as written).
   for (qsizetype at = from; at < to; ++at)
-    if (text.at(at) == u'<' || text.at(at) == u'>') return false;
-  qsizetype before = from - 1;
-  while (before >= 0 && text.at(before) != u'<' && text.at(before) != u'>') --before;
-  qsizetype after = to;
-  while (after < text.size() && text.at(after) != u'<' && text.at(after) != u'>') ++after;
-  return before >= 0 && text.at(before) == u'>' && after < text.size() && text.at(after) == u'<';
+    if (text.at(at) == u'<') return false;
+  const qsizetype tag = from > 0 ? text.first(from).lastIndexOf(u'<') : -1;
+  if (tag < 0) return false;
+  const qsizetype tagEnd = text.indexOf(u'>', tag);
+  return tagEnd >= 0 && tagEnd < from && text.indexOf(u'<', to) >= 0;
 }
 
 bool IsPartContent(QStringView text, qsizetype from, qsizetype to) {
@@ -351,6 +352,12 @@ bool Reading::Fits(qsizetype from, qsizetype to, ValueKind kind) const {
   return mOwner->Fits(mFrame, mBase + from, mBase + to, kind);
 }
 
+bool Reading::TakeIfOne(qsizetype from, qsizetype to, ValueKind kind, Mark mark) const {
+  if (!Fits(from, to, kind)) return false;
+  Take(from, to, kind, mark);
+  return true;
+}
+
 qsizetype Reading::SentOffset(qsizetype at) const {
   return mFrame == 0 ? mBase + at : mOwner->mFrames[mFrame - 1].starts[mBase + at];
 }
@@ -498,7 +505,10 @@ QString Redactions::Apply(qsizetype upTo) {
     kept = std::move(out);
   }
   if (gTrace != nullptr)
-    gTrace->mPasses.push_back({mSent.first(qMax(copied, end)).toString(), kept, std::move(changes)});
+    // (The values were judged in the whole text: a pass that wrote only a
+    // part of it is recorded with the rest as it was.)
+    gTrace->mPasses.push_back(
+        {mSent.toString(), kept + mSent.sliced(qMax(copied, end)).toString(), std::move(changes)});
   return kept;
 }
 

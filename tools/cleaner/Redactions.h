@@ -105,6 +105,11 @@ class Reading {
   // it: a reader that found a value asks which kind it was written as.
   bool Fits(qsizetype from, qsizetype to, ValueKind kind) const;
 
+  // Proposes [from, to) as Take does when it Fits; a value the writer
+  // reads otherwise (quotes a line opened before it, a part of a wider
+  // run) is no one value of the kind, and stays. True when proposed.
+  bool TakeIfOne(qsizetype from, qsizetype to, ValueKind kind, Mark mark = Mark::Auto) const;
+
   // Where the unit `at` of this text stands in the text as sent.
   qsizetype SentOffset(qsizetype at) const;
 

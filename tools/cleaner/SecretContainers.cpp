@@ -340,7 +340,7 @@ void ProposeScalar(const Reading& reading, qsizetype from, qsizetype to, ValueKi
       open >= 0 && value.indexOf(QLatin1StringView("}}"), open) >= 0)
     return;
   const ValueKind kind = quoted ? ValueKind::Quoted : plain;
-  if (reading.Fits(valueFrom, valueTo, kind)) reading.Take(valueFrom, valueTo, kind);
+  if (reading.Fits(valueFrom, valueTo, kind)) reading.TakeIfOne(valueFrom, valueTo, kind);
 }
 
 // The values of a YAML flow collection written on one line ("{a: b, c: d}",
@@ -553,7 +553,7 @@ class JsonSecrets {
       // (A "$" in a JSON string is a character.)
       if (WrittenValues::IsWritten(content, {}, {.expandsVariables = false}) &&
           mReading.Fits(at + 1, close, ValueKind::Quoted))
-        mReading.Take(at + 1, close, ValueKind::Quoted);
+        mReading.TakeIfOne(at + 1, close, ValueKind::Quoted);
     } else if (content.contains(QLatin1StringView("\\\"")) && content.contains(QLatin1StringView("Secret")) &&
                content.contains(QLatin1StringView("kind"))) {
       ProposeEmbeddedManifests(mReading.Decoded(at + 1, close, Escapes::Json));
@@ -574,7 +574,7 @@ class JsonSecrets {
       const QChar first = word.front();
       const bool number = first.isDigit() || first == u'-' || first == u'+' || first == u'.';
       if (mReading.Fits(at, end, ValueKind::Word))
-        mReading.Take(at, end, ValueKind::Word, number ? Mark::Zero : Mark::Auto);
+        mReading.TakeIfOne(at, end, ValueKind::Word, number ? Mark::Zero : Mark::Auto);
     }
     return end;
   }

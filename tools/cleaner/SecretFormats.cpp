@@ -621,7 +621,7 @@ qsizetype ProposeOneLineKey(const Reading& reading, qsizetype begin, qsizetype m
     kind = ValueKind::Quoted;
   }
   if (reading.Fits(keyStart, keyEnd, kind)) {
-    reading.Take(keyStart, keyEnd, kind);
+    reading.TakeIfOne(keyStart, keyEnd, kind);
     keys.push_back({keyStart, keyEnd});
   }
   return keyEnd;
@@ -733,7 +733,7 @@ void ProposeKeyBlocks(const Reading& reading, std::vector<Span>& keys) {
     // its line.
     const bool lines = marker < 0 || (OnlyBlanks(text, contentEnd, marker) && text.sliced(marker).startsWith(kPemEnd));
     if (lines && contentEnd > contentStart && reading.Fits(contentStart, contentEnd, ValueKind::KeyBlock)) {
-      reading.Take(contentStart, contentEnd, ValueKind::KeyBlock);
+      reading.TakeIfOne(contentStart, contentEnd, ValueKind::KeyBlock);
       keys.push_back({contentStart, contentEnd});
     }
     at = contentEnd - 1;
@@ -756,7 +756,7 @@ void ProposeAllTokens(const Reading& reading, bool awsKeyIdBeside, bool cutAtEnd
   for (const auto& [from, to] : words) {
     // (One inside a word taken adds nothing.)
     if (from < taken) continue;
-    reading.Take(from, to, ValueKind::Word);
+    reading.TakeIfOne(from, to, ValueKind::Word);
     taken = to;
   }
 }

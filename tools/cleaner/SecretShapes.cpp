@@ -167,7 +167,7 @@ void Find(QStringView text, Words& words) {
 void Propose(const Reading& reading) {
   Words words;
   Find(reading.Text(), words);
-  for (const auto& [from, to] : words) reading.Take(from, to, ValueKind::Word);
+  for (const auto& [from, to] : words) reading.TakeIfOne(from, to, ValueKind::Word);
 }
 
 QString Without(const QString& text) {

@@ -482,7 +482,7 @@ class Reader {
     if (mDry)
       mWould = true;
     else
-      mReading.Take(from, to, kind, mark);
+      mReading.TakeIfOne(from, to, kind, mark);
   }
 
   // A word at `v`. Its run goes to the next blank (or a character of East

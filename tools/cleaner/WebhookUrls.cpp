@@ -315,7 +315,7 @@ void Find(QStringView view, Words& words) {
 void Propose(const Reading& reading) {
   Words words;
   Find(reading.Text(), words);
-  for (const auto& [from, to] : words) reading.Take(from, to, ValueKind::Word);
+  for (const auto& [from, to] : words) reading.TakeIfOne(from, to, ValueKind::Word);
 }
 
 QString Without(const QString& text) {
