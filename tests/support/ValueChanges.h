@@ -383,7 +383,8 @@ inline QString CheckPass(const Redactions::Pass& pass) {
         kind = WordOnly(t, a, b);
         break;
       case ValueKind::Quoted:
-        kind = (json && ((a == 0 && b == t.size()) || NoLineEnd(t.sliced(a, b - a)))) || InQuotes(t, a, b);
+        kind =
+            (json && ((a == 0 && b == t.size()) || (LineStart(t, a) == a && LineEnd(t, a) == b))) || InQuotes(t, a, b);
         markOk = change.with.isEmpty();
         break;
       case ValueKind::Setting:

@@ -53,6 +53,12 @@ qsizetype ClosingQuote(QStringView text, qsizetype from, QChar quote) {
   return -1;
 }
 
+// True when [from, to) is one whole line of the text, its line end left.
+bool IsWholeLine(QStringView text, qsizetype from, qsizetype to) {
+  return (from == 0 || IsLineEnd(text.at(from - 1))) && (to == text.size() || IsLineEnd(text.at(to))) &&
+         !HoldsLineEnd(text, from, to);
+}
+
 bool IsWord(QStringView text, qsizetype from, qsizetype to) {
   for (qsizetype at = from; at < to; ++at)
     if (IsStopAt(text, at)) return false;
@@ -395,7 +401,7 @@ bool Redactions::Fits(int frame, qsizetype from, qsizetype to, ValueKind kind, Q
     case ValueKind::Word:
       return IsWord(text, from, to);
     case ValueKind::Quoted:
-      if (json && ((from == 0 && to == text.size()) || !HoldsLineEnd(text, from, to))) return true;
+      if (json && ((from == 0 && to == text.size()) || IsWholeLine(text, from, to))) return true;
       return IsQuoted(text, from, to, openAt(from));
     case ValueKind::Setting:
       return IsSetting(text, from, to);

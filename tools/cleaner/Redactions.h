@@ -18,7 +18,7 @@
 //                stays on its line, which quotes open read from the line's
 //                start (an apostrophe between two letters opens nothing);
 //                in the decoded text of a JSON string or an XML attribute,
-//                the whole text or a part of one of its lines;
+//                also the whole text or one whole line of it;
 //   Setting      the rest of a setting's line after its "=" or ":" (and the
 //                blanks after them), up to a comment ("#", ";" or "//"
 //                after a blank) or the line's end;

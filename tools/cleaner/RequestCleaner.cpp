@@ -174,7 +174,10 @@ std::optional<QString> StoredBody(const QString& body, BodyKind kind, const QStr
     // again: it is stored as one.)
     if (!read.stopped && !clean.endsWith(marker) && BodyPrefix(clean, bounds.bytes).size() == clean.size())
       return clean;
+    // (What a reader that stopped kept is the start of the body, read as
+    // a text that ends at a cut, as it will be when it is sent again.)
     kept = clean.endsWith(marker) ? Credentials::WithoutCutTextCredentials(clean.chopped(marker.size()))
+           : read.stopped         ? Credentials::WithoutCutTextCredentials(clean)
                                   : std::move(clean);
   }
   return CutToFit(kept, bounds.bytes) + marker;

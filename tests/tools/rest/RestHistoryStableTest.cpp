@@ -66,6 +66,20 @@ TEST(RestHistoryStableTest, LineSeparatorsAndMarksKeepAnEntryStable) {
   }
 }
 
+// A JSON body whose reading stopped past the bound, inside a string that
+// holds a key block: what was kept is read as a text cut there, as it is
+// when it is sent again.
+TEST(RestHistoryStableTest, ABodyReadUpToTheBoundIsStoredAsItIsReadAgain) {
+  for (qsizetype notes : {4000, 4040, 4060}) {
+    const QString body = QStringLiteral("{\"notes\":\"") + QString(notes, u'n') +
+                         QStringLiteral("-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXk\n--\v---END x\n") +
+                         QStringLiteral("xoxb-").repeated(40) + QStringLiteral("\",\"tail\":\"") +
+                         QStringLiteral("tail ").repeated(300) + QStringLiteral("\"}");
+    ExpectStable(Request(RestSpec::BodyJson, body), std::to_string(notes));
+    EXPECT_FALSE(RestHistory::Add({}, Request(RestSpec::BodyJson, body)).contains(QLatin1StringView("b3Bl")));
+  }
+}
+
 // Random bodies of the pieces that have made trouble (line separators,
 // byte-order marks, controls, quotes and backslashes, mixed separators
 // and line ends, names of credentials, URLs with user info, key blocks):
