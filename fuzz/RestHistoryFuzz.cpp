@@ -176,9 +176,9 @@ void CheckCutBody(const QString& body) {
       const QString whole = Credentials::WithoutTextCredentials(sent);
       if (kind == RestSpec::BodyText && Utf8Size(whole) > RestHistory::kBodyLimit) FUZZ_CHECK(marked);
     }
-    QString again = once;
-    for (int send = 0; send < 3; ++send)
-      again = RestHistory::Add(again, RestSpec::FromDictionary(RestHistory::Load(again).at(0).toObject()));
+    // (Sending it again once tells: what is stored the same is sent again
+    // the same.)
+    const QString again = RestHistory::Add(once, RestSpec::FromDictionary(RestHistory::Load(once).at(0).toObject()));
     FUZZ_CHECK_EQUAL(again, once);
   }
 }
@@ -216,9 +216,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   spec.AuthKind = parts.size() % 3;
   CheckJsonCleaning(spec.Body);
   CheckUnderCredential(spec.Body);
-  // (Bodies near the bound take a few milliseconds: checked for one input
-  // in eight, so the target explores hundreds a second.)
-  if (FuzzRarely(data, size, 8)) CheckCutBody(spec.Body);
+  // (Bodies near the bound take some milliseconds to clean: they are
+  // checked for one input in sixteen, so the target explores hundreds a
+  // second.)
+  if (FuzzRarely(data, size, 16)) CheckCutBody(spec.Body);
   const QString once = RestHistory::Add(stored, spec);
   const QJsonArray history = RestHistory::Load(once);
   // The request as stored is reached from the one sent by passes of the

@@ -342,6 +342,49 @@ RestSpec HistoryRequest(const std::string& shape) {
                     "2026-12-17T10:21:07.512Z INFO  [http-nio-8080-exec-4] c.e.api.OrderController - "
                     "GET /api/orders?page=3&size=50 user=ann status=200 took=41ms bytes=18234\n")
                     .repeated(10000000 / 150);
+  } else if (shape == "json-prompt-lines") {
+    // A chat request whose one message holds a pasted log, settings and
+    // sentences, read line by line inside its JSON string: 1 MB.
+    spec.Body = QStringLiteral("{\"model\":\"m\",\"messages\":[{\"role\":\"user\",\"content\":\"") +
+                QStringLiteral(
+                    "2026-12-17T10:21:07Z INFO GET /api/orders?page=3 user=ann status=200\\n"
+                    "REDIS_PASSWORD=Wq8vT2nX\\nport = 6379 # default\\n"
+                    "The new password is: Hn3-vK8z-Lp. Please rotate it.\\u2028next\\n")
+                    .repeated(5500) +
+                QStringLiteral("\"}]}");
+  } else if (shape == "text-sentences") {
+    // Prose in several languages that mentions passwords, some stated: 1 MB.
+    spec.BodyType = RestSpec::BodyText;
+    spec.Body = QStringLiteral(
+                    "Your password is required. Das Kennwort lautet: Wolke7-Berg. Forgot your password?\n"
+                    "mot de passe temporaire : Soleil-73 ; contraseña: Gato-58. パスワード：Sakura-2024\n"
+                    "The token was rotated yesterday and the password policy did not change.\n")
+                    .repeated(3600);
+  } else if (shape == "json-translations") {
+    // A translation resource: objects of interface texts whose members are
+    // named for credentials: 1 MB.
+    QString bundles;
+    for (int i = 0; i < 6000; ++i)
+      bundles += QStringLiteral(
+                     "%1\"screen%2\":{\"username\":\"Benutzername\",\"password\":\"Kennwort eingeben\","
+                     "\"submit\":\"Anmelden\",\"forgot\":\"Passwort vergessen?\"}")
+                     .arg(i ? QStringLiteral(",") : QString())
+                     .arg(i);
+    spec.Body = QLatin1Char('{') + bundles + QLatin1Char('}');
+  } else if (shape == "text-separators") {
+    // Lines ended every way, with line separators, byte-order marks and
+    // controls inside quoted and unquoted values: 1 MB.
+    spec.BodyType = RestSpec::BodyText;
+    spec.Body = QStringLiteral(
+                    "password = \"open\u2028token=t1\r\n\ufeffcode=\u2028\\\\\"[&a\n"
+                    "api_key: k\x7fk\u2029note=a;b&c=d\r")
+                    .repeated(18000);
+  } else if (shape == "form-encoded-text") {
+    // A form field holding a long message, percent-encoded, read decoded:
+    // 1 MB.
+    spec.BodyType = RestSpec::BodyForm;
+    spec.Body = QStringLiteral("to=ann%40h.test&text=") +
+                QStringLiteral("Hallo+Jonas%2C%0ADas+Kennwort+lautet%3A+Fichte-Moos-884%0A").repeated(17000);
   } else if (shape == "data-url") {
     spec.Method = QStringLiteral("GET");
     spec.Url = QStringLiteral("data:text/plain;base64,") + QString(17 * 1024 * 1024, QLatin1Char('A'));
@@ -376,6 +419,11 @@ const char* const kHistoryShapes[] = {"multipart-lines",
                                       "text-webhook-urls",
                                       "json-secret-manifest",
                                       "yaml-secret-manifest",
+                                      "json-prompt-lines",
+                                      "text-sentences",
+                                      "json-translations",
+                                      "text-separators",
+                                      "form-encoded-text",
                                       "text-log-10mb"};
 
 // The peak resident size of a fresh copy of this program that builds the

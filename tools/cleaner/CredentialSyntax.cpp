@@ -136,10 +136,10 @@ void ProposeUrlParts(const Reading& url, UrlReading reading);
 // commonly closes a quoted or bracketed address.
 bool EndsEmbeddedUrl(QChar c) { return c.isSpace() || QStringView(u"\"'<>`\\)]}").contains(c); }
 
-// Every URL in free text: its user info, and its credential parameters
-// ("jdbc:postgresql://db/app?password=pw"). The text was read for secrets
-// of known formats, as `awsKeyId` says.
-void ProposeEmbeddedUrls(const Reading& reading, bool awsKeyId) {
+// Every URL in free text: its user info, and, with `parts`, its credential
+// parameters ("jdbc:postgresql://db/app?password=pw"). The text was read
+// for secrets of known formats, as `awsKeyId` says.
+void ProposeEmbeddedUrls(const Reading& reading, bool awsKeyId, bool parts = true) {
   const QStringView text = reading.Text();
   qsizetype done = 0;
   for (qsizetype mark = text.indexOf(QLatin1StringView("://")); mark >= 0;
@@ -152,7 +152,7 @@ void ProposeEmbeddedUrls(const Reading& reading, bool awsKeyId) {
     // too ("https://proxy.test/https://u:p@h/").
     const qsizetype userInfoEnd = EmbeddedUserInfoEnd(text, mark);
     if (userInfoEnd >= 0) TakeUserInfo(reading, mark + 3, userInfoEnd);
-    if (mark < done) continue;
+    if (mark < done || !parts) continue;
     // The URL runs past its user info (which may hold what ends a URL in
     // text, a ")" in a password) to the next end.
     const qsizetype host = qMax(mark + 3, userInfoEnd);
@@ -308,8 +308,9 @@ void ProposeNestedUrl(const Reading& value, UrlReading reading) {
   // (What is decoded is new text; a URL written as it is was read with the
   // text it stands in, if that was read.)
   ProposeUrlParts(url, {reading.depth + 1, reading.formatsRead && !encoded, reading.awsKeyId});
-  // (A URL further on in it, past its authority, loses its user info too.)
-  ProposeEmbeddedUrls(url, reading.awsKeyId);
+  // (A URL further on in it, past its authority, loses its user info too;
+  // its parameters are read as the URL's.)
+  ProposeEmbeddedUrls(url, reading.awsKeyId, false);
 }
 
 // True when a form value is written encoded ("%3A", "+" for a blank): it
@@ -325,8 +326,13 @@ bool EncodesValue(QStringView value) {
 // A form field's value read as ProposeValue reads one, as written and,
 // when it encodes what it holds, percent-decoded.
 void ProposeFieldValue(const Reading& value) {
-  ProposeValue(value);
-  if (EncodesValue(value.Text())) ProposeValue(value.Decoded(0, value.Size(), Escapes::Form));
+  const QStringView text = value.Text();
+  const bool encoded = EncodesValue(text);
+  // (A value encoded whole is read decoded alone, once; one that holds an
+  // "@", a "=" or a "://" as written is read as written too.)
+  if (!encoded || text.contains(u'@') || text.contains(u'=') || text.contains(QLatin1StringView("://")))
+    ProposeValue(value);
+  if (encoded) ProposeValue(value.Decoded(0, value.Size(), Escapes::Form));
 }
 
 // A field's value as it is stored, for judging what it names.
@@ -417,11 +423,16 @@ qsizetype ProposePairs(const Reading& reading, QStringView separators, Place pla
       place == Place::Body ? BesideValues(text, separators) : std::vector<qsizetype>();
   const SecretContainers::ShortFields shortFields = SecretContainers::ReadShortFields(text, separators);
   auto nextBeside = beside.begin();
+  const auto separates = [separators](QChar c) {
+    for (QChar s : separators)
+      if (s == c) return true;
+    return false;
+  };
   qsizetype start = 0;
   while (start <= text.size()) {
     if (stopAfter >= 0 && start > stopAfter) return start;
     qsizetype end = start;
-    while (end < text.size() && !separators.contains(text.at(end))) ++end;
+    while (end < text.size() && !separates(text.at(end))) ++end;
     const QStringView pair = text.sliced(start, end - start);
     const qsizetype equals = pair.indexOf(QLatin1Char('='));
     while (nextBeside != beside.end() && *nextBeside < start) ++nextBeside;
@@ -1012,8 +1023,9 @@ void ProposeValue(const Reading& value, ValueContext context) {
     ProposeConnectionPairs(value, context.entities);
     // A URL whole is read as the request's is; every URL in the value, a
     // whole one's nested ones too, loses its user info.
-    if (IsWholeUrl(text)) ProposeUrlParts(Trimmed(value), {0, true, awsKeyId});
-    ProposeEmbeddedUrls(value, awsKeyId);
+    const bool whole = IsWholeUrl(text);
+    if (whole) ProposeUrlParts(Trimmed(value), {0, true, awsKeyId});
+    ProposeEmbeddedUrls(value, awsKeyId, !whole);
   }
   CommandCredentials::ProposePlaced(value);
   SentenceCredentials::Propose(value);

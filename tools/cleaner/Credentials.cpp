@@ -1387,7 +1387,27 @@ bool IsHeaderName(QStringView text) {
 
 }  // namespace
 
+namespace {
+
+// KeptAsData, asked afresh.
+bool KeptAsDataOnce(QStringView name, QStringView value);
+
+}  // namespace
+
 bool KeptAsData(QStringView name, QStringView value) {
+  // (Short pairs, which repeat in a body, are remembered.)
+  if (name.size() + value.size() > 128) return KeptAsDataOnce(name, value);
+  QString key;
+  key.reserve(name.size() + value.size() + 1);
+  key += name;
+  key += QChar(0x1F);
+  key += value;
+  return Answers().Of(key, 7, [&] { return KeptAsDataOnce(name, value); });
+}
+
+namespace {
+
+bool KeptAsDataOnce(QStringView name, QStringView value) {
   const QStringView text = value.trimmed();
   // (InfluxDB's line protocol marks an integer with "i" or "u": "1532i".)
   const QStringView digits =
@@ -1450,8 +1470,6 @@ bool KeptAsData(QStringView name, QStringView value) {
   if (NamesSecretObject(words) && IsObjectName(text)) return true;
   return false;
 }
-
-namespace {
 
 // True when a URL's user name is itself a credential: a token of a known
 // format, or a run shaped as random.

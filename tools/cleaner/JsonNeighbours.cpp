@@ -156,9 +156,16 @@ Secrets::Secrets(QStringView json, Request request) {
   const bool vault = url.port() == 8200 || host.contains(QLatin1StringView("vault"), Qt::CaseInsensitive) ||
                      !HeaderValue(request.headers, QLatin1StringView("x-vault-token")).isEmpty() ||
                      !HeaderValue(request.headers, QLatin1StringView("x-vault-namespace")).isEmpty();
-  for (const StoreWrite& store : kStores) {
+  // (Each store's path pattern, made once.)
+  static const std::vector<QRegularExpression> patterns = [] {
+    std::vector<QRegularExpression> made;
+    for (const StoreWrite& store : kStores) made.emplace_back(QLatin1StringView(store.path));
+    return made;
+  }();
+  for (std::size_t i = 0; i < std::size(kStores); ++i) {
+    const StoreWrite& store = kStores[i];
     if (*store.host != '\0' && !host.endsWith(QLatin1StringView(store.host), Qt::CaseInsensitive)) continue;
-    if (*store.path != '\0' && !QRegularExpression(QLatin1StringView(store.path)).match(path).hasMatch()) continue;
+    if (*store.path != '\0' && !patterns[i].match(path).hasMatch()) continue;
     if (*store.target != '\0' && target.compare(QLatin1StringView(store.target), Qt::CaseInsensitive) != 0) continue;
     if (*store.body != '\0' && !json.contains(QLatin1StringView(store.body))) continue;
     if (store.vault && !vault) continue;

@@ -624,10 +624,17 @@ QString WithoutEmbeddedManifests(const QString& text) {
 
 ShortFields ReadShortFields(QStringView text, QStringView separators) {
   ShortFields fields;
+  // (Most texts hold neither field: a short name stands before a "=".)
+  if (!text.contains(u'=')) return fields;
+  const auto separates = [separators](QChar c) {
+    for (QChar s : separators)
+      if (s == c) return true;
+    return false;
+  };
   qsizetype start = 0;
   while (start <= text.size()) {
     qsizetype end = start;
-    while (end < text.size() && !separators.contains(text.at(end))) ++end;
+    while (end < text.size() && !separates(text.at(end))) ++end;
     const QStringView pair = text.sliced(start, end - start);
     const qsizetype equals = pair.indexOf(u'=');
     const QStringView name = equals < 0 ? QStringView() : pair.first(equals).trimmed();
