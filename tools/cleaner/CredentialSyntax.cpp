@@ -1018,14 +1018,19 @@ void ProposeValue(const Reading& value, ValueContext context) {
   const QStringView text = value.Text();
   const bool awsKeyId = context.awsKeyId || SecretFormats::HoldsAwsKeyId(text);
   SecretFormats::Propose(value, awsKeyId);
-  // Most values hold neither an "@" nor a "=" nor a line.
+  // A URL whole is read as the request's is (a JDBC URL with its
+  // connection pairs too); every URL in it, a nested one too, loses its
+  // user info. It holds no command, sentence or card.
+  if (IsWholeUrl(text)) {
+    ProposeConnectionPairs(value, context.entities);
+    ProposeUrlParts(Trimmed(value), {0, true, awsKeyId});
+    ProposeEmbeddedUrls(value, awsKeyId, false);
+    return;
+  }
+  // Most values hold neither an "@" nor a "=".
   if (text.contains(QLatin1Char('@')) || text.contains(QLatin1Char('='))) {
     ProposeConnectionPairs(value, context.entities);
-    // A URL whole is read as the request's is; every URL in the value, a
-    // whole one's nested ones too, loses its user info.
-    const bool whole = IsWholeUrl(text);
-    if (whole) ProposeUrlParts(Trimmed(value), {0, true, awsKeyId});
-    ProposeEmbeddedUrls(value, awsKeyId, !whole);
+    ProposeEmbeddedUrls(value, awsKeyId);
   }
   CommandCredentials::ProposePlaced(value);
   SentenceCredentials::Propose(value);

@@ -175,9 +175,17 @@ int Hex(QStringView text, qsizetype at, qsizetype end, int count) {
   return value;
 }
 
+// Where a decoder writes the units it decodes: a text made as long as what
+// it decodes (no escape decodes to more units than it is written with).
+struct Units {
+  QChar* data;
+  qsizetype size = 0;
+  void operator+=(QChar c) { data[size++] = c; }
+};
+
 // A JSON string's content [from, to) of `text`, decoded left to right, and
 // where each unit of it begins.
-void DecodeJson(QStringView text, qsizetype from, qsizetype to, QString& out, std::vector<qsizetype>& starts) {
+void DecodeJson(QStringView text, qsizetype from, qsizetype to, Units& out, std::vector<qsizetype>& starts) {
   for (qsizetype i = from; i < to;) {
     const QChar c = text.at(i);
     starts.push_back(i);
@@ -211,10 +219,11 @@ void DecodeJson(QStringView text, qsizetype from, qsizetype to, QString& out, st
 // `plus`), and where each unit of it begins: a character of several bytes
 // where its first byte is written, a byte that begins no character as
 // U+FFFD.
-void DecodePercent(QStringView text, qsizetype from, qsizetype to, bool plus, QString& out,
+void DecodePercent(QStringView text, qsizetype from, qsizetype to, bool plus, Units& out,
                    std::vector<qsizetype>& starts) {
   std::vector<std::pair<unsigned char, qsizetype>> bytes;
   const auto flush = [&] {
+    if (bytes.empty()) return;
     for (std::size_t k = 0; k < bytes.size();) {
       const unsigned char lead = bytes[k].first;
       int length = lead < 0x80                    ? 1
@@ -266,7 +275,7 @@ void DecodePercent(QStringView text, qsizetype from, qsizetype to, bool plus, QS
 // An XML attribute's value [from, to) of `text`, its references decoded
 // (one that does not read as one stands for itself), and where each unit of
 // it begins.
-void DecodeXml(QStringView text, qsizetype from, qsizetype to, QString& out, std::vector<qsizetype>& starts) {
+void DecodeXml(QStringView text, qsizetype from, qsizetype to, Units& out, std::vector<qsizetype>& starts) {
   for (qsizetype i = from; i < to;) {
     starts.push_back(i);
     const qsizetype semicolon = text.at(i) == u'&' ? text.sliced(i, qMin<qsizetype>(to - i, 12)).indexOf(u';') : -1;
@@ -332,12 +341,15 @@ int Redactions::AddFrame(int parent, qsizetype from, qsizetype to, Escapes escap
   const QStringView text = FrameText(parent);
   std::vector<qsizetype> local;
   local.reserve(to - from + 1);
+  frame.text.resize(to - from);
+  Units out{frame.text.data()};
   if (escapes == Escapes::Json)
-    DecodeJson(text, from, to, frame.text, local);
+    DecodeJson(text, from, to, out, local);
   else if (escapes == Escapes::Xml)
-    DecodeXml(text, from, to, frame.text, local);
+    DecodeXml(text, from, to, out, local);
   else
-    DecodePercent(text, from, to, escapes == Escapes::Form, frame.text, local);
+    DecodePercent(text, from, to, escapes == Escapes::Form, out, local);
+  frame.text.resize(out.size);
   if (parent == 0) {
     frame.starts = std::move(local);
   } else {
