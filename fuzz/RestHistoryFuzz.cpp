@@ -19,7 +19,7 @@
 // A body longer than the history keeps is cut where its clean text passes
 // the bound, and the part kept always ends with the marker, whatever it
 // held: the fuzzed body is sent with notes before it, so that the cut
-// falls inside it or just after it, as text, in a JSON string and as a
+// falls inside it or just after it, as text, in a JSON string or as a
 // JSON value, and the stored entry, restored and sent again, stays the
 // same.
 //
@@ -142,12 +142,12 @@ qsizetype Utf8Size(const QString& text) { return text.toUtf8().size(); }
 
 // `body` sent as the part of a larger one that the cut at the bound runs
 // through: notes before it, more after it, as text and in JSON.
-void CheckCutBody(const QString& body) {
+void CheckCutBody(const QString& body, std::size_t variant) {
   const QString cut = QString::fromLatin1(RestHistory::kBodyCut);
   // The cut falls at a place in the body that its own length chooses.
   const qsizetype inside = body.isEmpty() ? 0 : qsizetype(body.size() * 37 % 101) * body.size() / 101;
   const QString notes = QString(RestHistory::kBodyLimit - qMin<qsizetype>(inside, RestHistory::kBodyLimit - 16), u'n');
-  const QString tail = QStringLiteral("tail ").repeated(300);
+  const QString tail = QStringLiteral("tail ").repeated(60);
   QString escaped = body;
   escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
   const std::pair<QString, qint64> bodies[] = {
@@ -159,7 +159,8 @@ void CheckCutBody(const QString& body) {
            QStringLiteral("\"]"),
        RestSpec::BodyJson},
   };
-  for (const auto& [sent, kind] : bodies) {
+  {
+    const auto& [sent, kind] = bodies[variant % std::size(bodies)];
     RestSpec spec;
     spec.Method = QStringLiteral("POST");
     spec.Url = QStringLiteral("https://h.test/notes");
@@ -217,16 +218,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckJsonCleaning(spec.Body);
   CheckUnderCredential(spec.Body);
   // (Bodies near the bound take some milliseconds to clean: they are
-  // checked for one input in sixteen, so the target explores hundreds a
-  // second.)
-  if (FuzzRarely(data, size, 16)) CheckCutBody(spec.Body);
-  const QString once = RestHistory::Add(stored, spec);
-  const QJsonArray history = RestHistory::Load(once);
+  // checked for one input in sixteen, in one of their three forms that the
+  // input's size picks, so the target explores hundreds a second.)
+  if (FuzzRarely(data, size, 16)) CheckCutBody(spec.Body, size);
   // The request as stored is reached from the one sent by passes of the
   // writer, each change one value of its kind.
+  QJsonObject record;
   {
     Redactions::Trace trace;
-    const QJsonObject record = RestHistory::Record(spec);
+    record = RestHistory::Record(spec);
     FUZZ_CHECK_EQUAL(ValueChanges::CheckPasses(trace.Passes()), QString());
     const QString body = record.value(QStringLiteral("body")).toString();
     if (!RestHistory::IsUnsavedBody(body))
@@ -238,16 +238,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ValueChanges::CheckChain(trace.Passes(), spec.Url, url, {false, QString::fromLatin1(RestHistory::kUrlCut)}),
         QString());
   }
+  const QString once = RestHistory::Add(stored, spec);
+  const QJsonArray history = RestHistory::Load(once);
   FUZZ_CHECK(!history.isEmpty() && history.size() <= RestHistory::kLimit);
-  FUZZ_CHECK(history.first().toObject() == RestHistory::Record(spec));
+  FUZZ_CHECK(history.first().toObject() == record);
   for (const QJsonValue& entry : history) {
-    const QJsonObject record = entry.toObject();
-    FUZZ_CHECK(record.value(QStringLiteral("authPass")).toString().isEmpty());
-    FUZZ_CHECK(record.value(QStringLiteral("authToken")).toString().isEmpty());
+    const QJsonObject kept = entry.toObject();
+    FUZZ_CHECK(kept.value(QStringLiteral("authPass")).toString().isEmpty());
+    FUZZ_CHECK(kept.value(QStringLiteral("authToken")).toString().isEmpty());
     // However large the request, its entry stays within its share of the
     // settings file.
-    FUZZ_CHECK(QJsonDocument(QJsonArray{record}).toJson(QJsonDocument::Compact).size() - 2 <= RestHistory::kEntryLimit);
-    CheckEntry(record);
+    FUZZ_CHECK(QJsonDocument(QJsonArray{kept}).toJson(QJsonDocument::Compact).size() - 2 <= RestHistory::kEntryLimit);
+    CheckEntry(kept);
   }
   FUZZ_CHECK_EQUAL(RestHistory::Add(once, spec), once);
   // The entry as the view restores it, sent again.
