@@ -1888,9 +1888,7 @@ void Propose(const Reading& text) {
 }
 
 QString Without(const QString& text) {
-  Redactions edits(text);
-  Propose(edits.Whole());
-  return edits.Apply();
+  return Redactions::Once(text, [&](const Reading& reading) { Propose(reading); });
 }
 
 void ProposePlaced(const Reading& text) {

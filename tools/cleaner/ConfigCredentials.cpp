@@ -1148,9 +1148,7 @@ class Reader {
 void Propose(const Reading& text) { Reader(text).Run(); }
 
 QString Without(const QString& text) {
-  Redactions edits(text);
-  Propose(edits.Whole());
-  return edits.Apply();
+  return Redactions::Once(text, [&](const Reading& reading) { Propose(reading); });
 }
 
 }  // namespace ConfigCredentials

@@ -176,10 +176,7 @@ constexpr const char16_t* kWords[] = {
     u"보안코드",
 };
 
-struct CodePoint {
-  char32_t c;
-  int size;
-};
+}  // namespace
 
 CodePoint At(QStringView t, qsizetype i) {
   const QChar c = t.at(i);
@@ -193,6 +190,8 @@ CodePoint Before(QStringView t, qsizetype i) {
   if (c.isLowSurrogate() && i >= 2 && t.at(i - 2).isHighSurrogate()) return {QChar::surrogateToUcs4(t.at(i - 2), c), 2};
   return {c.unicode(), 1};
 }
+
+namespace {
 
 bool IsWordChar(char32_t c) {
   if (c < 0x80) return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');

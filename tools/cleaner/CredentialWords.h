@@ -41,6 +41,16 @@ Mention Find(QStringView text, qsizetype from = 0);
 // True when `text` mentions a credential in some language.
 bool Names(QStringView text);
 
+// The code point that begins at unit `i` of a text, and the one that ends
+// just before it, with how many units each takes (a lone surrogate is one
+// unit, read as itself).
+struct CodePoint {
+  char32_t c;
+  int size;
+};
+CodePoint At(QStringView text, qsizetype i);
+CodePoint Before(QStringView text, qsizetype i);
+
 // True for a character of a script written without spaces between words,
 // or whose words take their particles joined (Chinese, Japanese, Korean).
 bool IsEastAsian(char32_t c);

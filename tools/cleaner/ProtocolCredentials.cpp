@@ -293,15 +293,11 @@ void Propose(const Reading& reading) {
 }
 
 QString Without(const QString& text) {
-  Redactions edits(text);
-  Propose(edits.Whole());
-  return edits.Apply();
+  return Redactions::Once(text, [&](const Reading& reading) { Propose(reading); });
 }
 
 QString WithoutWebSocketTokens(const QString& value) {
-  Redactions edits(value);
-  ProposeWebSocketTokens(edits.Whole());
-  return edits.Apply();
+  return Redactions::Once(value, [&](const Reading& reading) { ProposeWebSocketTokens(reading); });
 }
 
 }  // namespace ProtocolCredentials

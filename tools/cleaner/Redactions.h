@@ -188,6 +188,14 @@ class Redactions {
     Trace* mOuter;
   };
 
+  // `text` cleaned by `propose` in one pass.
+  template <typename Propose>
+  static QString Once(const QString& text, Propose propose) {
+    Redactions edits(text);
+    propose(edits.Whole());
+    return edits.Apply();
+  }
+
   // `text` cleaned by `propose` until it reads the same (at most `rounds`
   // passes): what one pass takes may change how the next reads.
   template <typename Propose>

@@ -611,15 +611,11 @@ void ProposeEmbeddedManifests(const Reading& reading) {
 }
 
 QString WithoutManifestSecrets(const QString& text) {
-  Redactions edits(text);
-  ProposeManifestSecrets(edits.Whole());
-  return edits.Apply();
+  return Redactions::Once(text, [&](const Reading& reading) { ProposeManifestSecrets(reading); });
 }
 
 QString WithoutEmbeddedManifests(const QString& text) {
-  Redactions edits(text);
-  ProposeEmbeddedManifests(edits.Whole());
-  return edits.Apply();
+  return Redactions::Once(text, [&](const Reading& reading) { ProposeEmbeddedManifests(reading); });
 }
 
 ShortFields ReadShortFields(QStringView text, QStringView separators) {

@@ -788,21 +788,15 @@ void Propose(const Reading& text, bool awsKeyIdBeside) { ProposeWithKeyBlocks(te
 void ProposeBeforeCut(const Reading& text, bool awsKeyIdBeside) { ProposeWithKeyBlocks(text, awsKeyIdBeside, true); }
 
 QString Without(const QString& text, bool awsKeyIdBeside) {
-  Redactions edits(text);
-  Propose(edits.Whole(), awsKeyIdBeside);
-  return edits.Apply();
+  return Redactions::Once(text, [&](const Reading& reading) { Propose(reading, awsKeyIdBeside); });
 }
 
 QString WithoutBeforeCut(const QString& text, bool awsKeyIdBeside) {
-  Redactions edits(text);
-  ProposeBeforeCut(edits.Whole(), awsKeyIdBeside);
-  return edits.Apply();
+  return Redactions::Once(text, [&](const Reading& reading) { ProposeBeforeCut(reading, awsKeyIdBeside); });
 }
 
 QString WithoutTokens(const QString& text, bool awsKeyIdBeside) {
-  Redactions edits(text);
-  ProposeTokens(edits.Whole(), awsKeyIdBeside);
-  return edits.Apply();
+  return Redactions::Once(text, [&](const Reading& reading) { ProposeTokens(reading, awsKeyIdBeside); });
 }
 
 }  // namespace SecretFormats

@@ -171,9 +171,7 @@ void Propose(const Reading& reading) {
 }
 
 QString Without(const QString& text) {
-  Redactions edits(text);
-  Propose(edits.Whole());
-  return edits.Apply();
+  return Redactions::Once(text, [&](const Reading& reading) { Propose(reading); });
 }
 
 }  // namespace SecretShapes

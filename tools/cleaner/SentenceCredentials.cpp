@@ -130,23 +130,9 @@ bool IsState(QStringView text) {
          std::all_of(words.begin(), words.end(), [](const QString& w) { return StateWords().contains(w); });
 }
 
-struct CodePoint {
-  char32_t c;
-  int size;
-};
-
-CodePoint At(QStringView t, qsizetype i) {
-  const QChar c = t.at(i);
-  if (c.isHighSurrogate() && i + 1 < t.size() && t.at(i + 1).isLowSurrogate())
-    return {QChar::surrogateToUcs4(c, t.at(i + 1)), 2};
-  return {c.unicode(), 1};
-}
-
-char32_t Before(QStringView t, qsizetype i) {
-  const QChar c = t.at(i - 1);
-  if (c.isLowSurrogate() && i >= 2 && t.at(i - 2).isHighSurrogate()) return QChar::surrogateToUcs4(t.at(i - 2), c);
-  return c.unicode();
-}
+using CredentialWords::At;
+using CredentialWords::Before;
+using CredentialWords::CodePoint;
 
 bool IsWordChar(char32_t c) { return QChar::isLetterOrNumber(c) || QChar::isMark(c); }
 bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029); }
@@ -392,7 +378,7 @@ class Reader {
     // all, and states nothing.
     if (mention.from > 0 && QStringView(u":/.@-_\\$%").contains(t.at(mention.from - 1))) return mention.to;
     mName = t.sliced(mention.from, mention.to - mention.from);
-    const bool eastAsian = IsEastAsian(Before(t, mention.to));
+    const bool eastAsian = IsEastAsian(Before(t, mention.to).c);
     qsizetype p = Skip(t, mention.to, u'*');
     if (const qsizetype q = SkipBlanks(t, p); q > p && q < n)
       if (const qsizetype end = WordsAt(t, q, kAfterWords); end > 0) p = Skip(t, end, u'*');
@@ -714,9 +700,7 @@ class Reader {
 void Propose(const Reading& text) { Reader(text).Run(); }
 
 QString Without(const QString& text) {
-  Redactions edits(text);
-  Propose(edits.Whole());
-  return edits.Apply();
+  return Redactions::Once(text, [&](const Reading& reading) { Propose(reading); });
 }
 
 }  // namespace SentenceCredentials
