@@ -332,10 +332,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK_EQUAL(Credentials::WithoutCutTextCredentials(cut), cut);
   const QString value = Credentials::WithoutValueCredentials(text);
   FUZZ_CHECK_EQUAL(Credentials::WithoutValueCredentials(value), value);
-  for (QString (*clean)(const QString&) : {&CommandCredentials::Without, &SecretShapes::Without, &WebhookUrls::Without,
-                                           &SecretContainers::WithoutManifestSecrets}) {
-    const QString once = clean(text);
-    FUZZ_CHECK_EQUAL(clean(once), once);
+  // Each reader of what text holds by place, on its own, read until it
+  // reads the same (as every cleaning is): cleaning that again changes
+  // nothing.
+  for (void (*propose)(const Reading&) : {&CommandCredentials::Propose, &SecretShapes::Propose, &WebhookUrls::Propose,
+                                          &SecretContainers::ProposeManifestSecrets}) {
+    const QString once = Redactions::Settle(text, propose);
+    FUZZ_CHECK_EQUAL(Redactions::Settle(once, propose), once);
   }
   const QString xmlValue = Credentials::WithoutValueCredentials(text, {.entities = true});
   FUZZ_CHECK_EQUAL(Credentials::WithoutValueCredentials(xmlValue, {.entities = true}), xmlValue);

@@ -459,16 +459,22 @@ inline QString CheckChain(const std::vector<Redactions::Pass>& passes, QString s
     sent.chop(ends.marker.size());
     target.chop(ends.marker.size());
   }
-  QString at = sent;
-  for (std::size_t i = 0; i < passes.size(); ++i) {
-    if (at == target) return {};
-    const Redactions::Pass& pass = passes[i];
-    if (pass.before == at || (cut && !pass.before.isEmpty() && at.startsWith(pass.before))) {
-      if (QString fault = CheckPass(pass); !fault.isEmpty()) return fault;
-      at = pass.after;
-    }
+  // Every text the passes reached from the one sent, in order: passes of
+  // other texts' cleaning are passed over.
+  std::vector<QString> reached{sent};
+  const auto reaches = [&](const QString& text) {
+    return std::any_of(reached.begin(), reached.end(), [&](const QString& at) {
+      return at == text || (cut && !text.isEmpty() && at.startsWith(text));
+    });
+  };
+  for (const Redactions::Pass& pass : passes) {
+    if (!reaches(pass.before)) continue;
+    if (QString fault = CheckPass(pass); !fault.isEmpty()) return fault;
+    if (std::find(reached.begin(), reached.end(), pass.after) == reached.end()) reached.push_back(pass.after);
   }
-  if (at == target || (cut && at.startsWith(target))) return {};
+  if (std::any_of(reached.begin(), reached.end(),
+                  [&](const QString& at) { return at == target || (cut && at.startsWith(target)); }))
+    return {};
   return QStringLiteral("no chain of passes reaches \"%1\" from \"%2\"").arg(detail::Show(kept), detail::Show(sent));
 }
 

@@ -69,6 +69,9 @@ TEST(ValueChangesTest, EveryReaderChangesOnlyValuesOfOddTexts) {
       QStringLiteral("code=\u2028\\\"[&a"),
       QStringLiteral("?\u0000\u00006s`5\u0000pi%5Fke\u0000y=k#id_toke@h/?"),
       QStringLiteral("{\"a\":\"x\u2028password = y z\",\ufeff\"b\":\"\x7f\"}"),
+      // A Secret's data with a block scalar, then a document of U+FFFDs.
+      QStringLiteral("kind: Secret\ndata:\n  a: b\n  c: \u0101 |\n    d\n---\nkknd: Connoncep\ndata") +
+          QString(40, QChar(0xFFFD)) + u'=' + QString(40, QChar(0xFFFD)),
   };
   using Reader = std::function<std::optional<QString>(const QString&)>;
   const std::pair<const char*, Reader> readers[] = {
