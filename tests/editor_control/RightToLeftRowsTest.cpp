@@ -1,7 +1,7 @@
 #include "editor/control/CodeEditors.h"
-#include "editor/model/BidiLevels.h"
 #include "editor/model/BidiPieces.h"
 #include "tests/editor_control/EditorHarness.h"
+#include "tests/support/LooseCarets.h"
 #include "tests/support/ToolkitRow.h"
 
 #include <QFontMetricsF>
@@ -580,19 +580,7 @@ TEST_F(RightToLeftRows, NoPieceIsCutInsideALigature) {
   };
   for (const Case& c : cases) {
     const QString text = QString::fromStdU32String(c.chars);
-    // Whether each character is in a right-to-left run that holds an alef.
-    std::vector<quint8> levels = DerizeVizo::BidiLevels::Of(c.chars);
-    DerizeVizo::BidiLevels::ToLine(c.chars, levels);
-    std::vector<bool> inLigatureRun(c.chars.size() + 1, false);
-    for (size_t from = 0, to = 0; from < c.chars.size(); from = to) {
-      bool alef = false;
-      for (to = from; to < c.chars.size() && levels[to] == levels[from]; ++to)
-        alef = alef || c.chars[to] == U'\u0627' || c.chars[to] == U'\u0623';
-      if (levels[from] % 2 && alef) std::fill(inLigatureRun.begin() + from, inLigatureRun.begin() + to, true);
-    }
-    const auto format = [&](qint64 p) {
-      return p >= 0 && p < text.size() && QChar::category(c.chars[static_cast<size_t>(p)]) == QChar::Other_Format;
-    };
+    const std::vector<bool> loose = LooseCarets(c.chars);
     std::vector<qint64> lengths{c.most};
     if (c.most != DerizeVizo::BidiPieces::kPiece) lengths.push_back(DerizeVizo::BidiPieces::kPiece);
     for (const qint64 most : lengths) {
@@ -611,7 +599,7 @@ TEST_F(RightToLeftRows, NoPieceIsCutInsideALigature) {
             const double caret = CaretAt(p).first;
             const double left = Origin() + line.x(),
                          expected = std::trunc(Origin() + line.cursorToX(static_cast<int>(p)));
-            const bool apart = inLigatureRun[static_cast<size_t>(p)] || format(p - 1) || format(p);
+            const bool apart = loose[static_cast<size_t>(p)];
             if (apart ? caret < left - 1.5 || caret > left + line.horizontalAdvance() + 1.5
                       : std::abs(caret - expected) > 1.5)
               if (++wrong <= 3)

@@ -1,10 +1,10 @@
-#include "editor/model/BidiLevels.h"
 #include "editor/model/BidiPieces.h"
 #include "editor/model/BidiRow.h"
 #include "editor/model/GapBuffer.h"
 #include "editor/model/Graphics.h"
 #include "editor/model/TextLine.h"
 #include "tests/editor/model/PaintSurface.h"
+#include "tests/support/LooseCarets.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ToolkitRow.h"
 
@@ -504,16 +504,7 @@ TEST(BidiRows, NoPieceIsCutInsideALigature) {
   };
   for (const char* name : kFonts) {
     for (const Case& c : cases) {
-      // Whether each character is in a right-to-left run that holds an alef.
-      std::vector<quint8> levels = BidiLevels::Of(c.chars);
-      BidiLevels::ToLine(c.chars, levels);
-      std::vector<bool> inLigatureRun(c.chars.size() + 1, false);
-      for (size_t from = 0, to = 0; from < c.chars.size(); from = to) {
-        bool alef = false;
-        for (to = from; to < c.chars.size() && levels[to] == levels[from]; ++to)
-          alef = alef || c.chars[to] == U'\u0627' || c.chars[to] == U'\u0623';
-        if (levels[from] % 2 && alef) std::fill(inLigatureRun.begin() + from, inLigatureRun.begin() + to, true);
-      }
+      const std::vector<bool> loose = LooseCarets(c.chars);
       for (const qint64 most : {c.most, c.most + 1, BidiPieces::kPiece}) {
         SCOPED_TRACE(std::string(name) + ", " + c.name + ", pieces of " + std::to_string(most));
         const QString text = QString::fromStdU32String(c.chars);
@@ -529,13 +520,10 @@ TEST(BidiRows, NoPieceIsCutInsideALigature) {
                    [&](qint64 count) { return static_cast<double>(l.line->TextWidth(l.buffer, *s.g, false, count)); }});
         ToolkitRow whole(text, FontOn(QString::fromLatin1(name), &s.image));
         const double width = whole.line.horizontalAdvance();
-        const auto format = [&](int p) {
-          return p >= 0 && p < text.size() && QChar::category(c.chars[p]) == QChar::Other_Format;
-        };
         int wrong = 0;
         EachPlace(whole, text.size(), [&](int p) {
           const double caret = row.CaretX(p), expected = whole.line.cursorToX(p);
-          const bool apart = inLigatureRun[static_cast<size_t>(p)] || format(p - 1) || format(p);
+          const bool apart = loose[static_cast<size_t>(p)];
           if (apart ? caret < -1.5 || caret > width + 1.5 : std::abs(caret - expected) > 1.5)
             if (++wrong <= 3) ADD_FAILURE() << "caret before " << p << " at " << caret << ", not " << expected;
         });
