@@ -4,6 +4,7 @@
 #include "tools/cleaner/CredentialWords.h"
 #include "tools/cleaner/JsonNeighbours.h"
 #include "tools/cleaner/Credentials.h"
+#include "tools/cleaner/HexDigits.h"
 #include "tools/cleaner/LoginCalls.h"
 #include "tools/cleaner/SecretContainers.h"
 #include "tools/cleaner/SecretFormats.h"
@@ -540,26 +541,6 @@ class JsonCleaner {
     return mLenient ? LenientNumber(blank) : Number(blank);
   }
 
-  static int HexDigit(QChar h) {
-    const char16_t c = h.unicode();
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
-  }
-
-  // `count` hex digits at `at` as one code unit, or -1.
-  int Hex(qsizetype at, int count) const {
-    if (at + count > mEnd) return -1;
-    int unit = 0;
-    for (qsizetype k = at; k < at + count; ++k) {
-      const int digit = HexDigit(mText[k]);
-      if (digit < 0) return -1;
-      unit = unit * 16 + digit;
-    }
-    return unit;
-  }
-
   // Reads the string whose opening quote is at `from`: its end (after its
   // closing quote), and its decoded text into `decoded` when that is asked
   // for, with where each of its units begins in the text into `starts`.
@@ -596,7 +577,9 @@ class JsonCleaner {
         i += 2;
         continue;
       }
-      const int code = e == u'u' ? Hex(i + 2, 4) : e == u'x' && mLenient ? Hex(i + 2, 2) : -1;
+      const int code = e == u'u'               ? HexDigits::Value(mText, i + 2, mEnd, 4)
+                       : e == u'x' && mLenient ? HexDigits::Value(mText, i + 2, mEnd, 2)
+                                               : -1;
       if (code >= 0) {
         suspect = suspect || code == u'@' || code == u'=';
         unit(char16_t(code), i);

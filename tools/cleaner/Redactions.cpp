@@ -1,5 +1,7 @@
 #include "tools/cleaner/Redactions.h"
 
+#include "tools/cleaner/HexDigits.h"
+
 #include <algorithm>
 #include <atomic>
 #include <utility>
@@ -155,26 +157,6 @@ bool SplitsCharacter(QStringView text, qsizetype from, qsizetype to) {
   return inside(from) || inside(to);
 }
 
-int HexDigit(QChar h) {
-  const char16_t c = h.unicode();
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
-}
-
-// `count` hex digits at `at` (before `end`) as one number, or -1.
-int Hex(QStringView text, qsizetype at, qsizetype end, int count) {
-  if (at + count > end) return -1;
-  int value = 0;
-  for (qsizetype k = at; k < at + count; ++k) {
-    const int digit = HexDigit(text.at(k));
-    if (digit < 0) return -1;
-    value = value * 16 + digit;
-  }
-  return value;
-}
-
 // Where a decoder writes the units it decodes: a text made as long as what
 // it decodes (no escape decodes to more units than it is written with).
 struct Units {
@@ -200,8 +182,8 @@ void DecodeJson(QStringView text, qsizetype from, qsizetype to, Units& out, std:
     if (const qsizetype k = simple.indexOf(QChar(e)); k >= 0) {
       out += meaning.at(k);
       i += 2;
-    } else if (const int unit = e == u'u'   ? Hex(text, i + 2, to, 4)
-                                : e == u'x' ? Hex(text, i + 2, to, 2)
+    } else if (const int unit = e == u'u'   ? HexDigits::Value(text, i + 2, to, 4)
+                                : e == u'x' ? HexDigits::Value(text, i + 2, to, 2)
                                             : -1;
                unit >= 0) {
       out += QChar(char16_t(unit));
@@ -257,7 +239,7 @@ void DecodePercent(QStringView text, qsizetype from, qsizetype to, bool plus, Un
     bytes.clear();
   };
   for (qsizetype i = from; i < to;) {
-    const int byte = text.at(i) == u'%' ? Hex(text, i + 1, to, 2) : -1;
+    const int byte = text.at(i) == u'%' ? HexDigits::Value(text, i + 1, to, 2) : -1;
     if (byte >= 0) {
       bytes.emplace_back(static_cast<unsigned char>(byte), i);
       i += 3;
