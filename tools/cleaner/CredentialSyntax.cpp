@@ -578,42 +578,51 @@ void ProposeNetrcPasswords(const Reading& reading) {
 // letter, "." or "*", no field before the password holds a blank, "=",
 // "/" or "@", and the password no blank before a "=" or ":" (a backslash
 // makes the ":" after it part of a field).
+// The password the writer takes from the .pgpass line [start, end) of
+// `reading`, as [from, to); empty when the line is no such entry.
+std::pair<qsizetype, qsizetype> PgpassPassword(const Reading& reading, qsizetype start, qsizetype end) {
+  const QStringView line = reading.Text().sliced(start, end - start);
+  std::vector<qsizetype> colons;
+  bool plain = true;  // no blank and no "=" in the fields before the password
+  for (qsizetype i = 0; i < line.size() && colons.size() < 4 && plain; ++i) {
+    const QChar c = line.at(i);
+    if (c == u'\\')
+      ++i;
+    else if (c == u':')
+      colons.push_back(i);
+    else
+      plain = !c.isSpace() && c != u'=' && c != u'/' && c != u'@';
+  }
+  if (colons.size() != 4 || !plain || line.startsWith(QLatin1Char('#'))) return {};
+  const QStringView host = line.first(colons[0]);
+  const QStringView port = line.sliced(colons[0] + 1, colons[1] - colons[0] - 1);
+  const bool hostShaped =
+      std::any_of(host.begin(), host.end(), [](QChar c) { return c.isLetter() || c == u'.' || c == u'*'; });
+  const bool portShaped =
+      port == QLatin1StringView("*") ||
+      (!port.isEmpty() && std::all_of(port.begin(), port.end(), [](QChar c) { return c.isDigit(); }));
+  const bool named = colons[2] > colons[1] + 1 && colons[3] > colons[2] + 1;
+  const QStringView password = line.sliced(colons[3] + 1);
+  qsizetype mark = 0;
+  while (mark < password.size() && password.at(mark) != u'=' && password.at(mark) != u':') ++mark;
+  const QStringView beforePair = password.first(mark);
+  qsizetype last = password.size();
+  while (last > 0 && IsBlank(password.at(last - 1))) --last;
+  if (!hostShaped || !portShaped || !named || last == 0 || IsBlank(password.front()) ||
+      std::any_of(beforePair.begin(), beforePair.end(), [](QChar c) { return c.isSpace(); }))
+    return {};
+  const qsizetype from = start + colons[3] + 1;
+  if (!reading.Fits(from, from + last, ValueKind::Setting)) return {};
+  return {from, from + last};
+}
+
 void ProposePgpassPasswords(const Reading& reading) {
   const QStringView text = reading.Text();
   for (qsizetype start = 0; start < text.size();) {
     qsizetype end = start;
     while (end < text.size() && !IsLineEnd(text.at(end))) ++end;
-    const QStringView line = text.sliced(start, end - start);
-    std::vector<qsizetype> colons;
-    bool plain = true;  // no blank and no "=" in the fields before the password
-    for (qsizetype i = 0; i < line.size() && colons.size() < 4 && plain; ++i) {
-      const QChar c = line.at(i);
-      if (c == u'\\')
-        ++i;
-      else if (c == u':')
-        colons.push_back(i);
-      else
-        plain = !c.isSpace() && c != u'=' && c != u'/' && c != u'@';
-    }
-    if (colons.size() == 4 && plain && !line.startsWith(QLatin1Char('#'))) {
-      const QStringView host = line.first(colons[0]);
-      const QStringView port = line.sliced(colons[0] + 1, colons[1] - colons[0] - 1);
-      const bool hostShaped =
-          std::any_of(host.begin(), host.end(), [](QChar c) { return c.isLetter() || c == u'.' || c == u'*'; });
-      const bool portShaped =
-          port == QLatin1StringView("*") ||
-          (!port.isEmpty() && std::all_of(port.begin(), port.end(), [](QChar c) { return c.isDigit(); }));
-      const bool named = colons[2] > colons[1] + 1 && colons[3] > colons[2] + 1;
-      QStringView password = line.sliced(colons[3] + 1);
-      qsizetype mark = 0;
-      while (mark < password.size() && password.at(mark) != u'=' && password.at(mark) != u':') ++mark;
-      const QStringView beforePair = password.first(mark);
-      qsizetype last = password.size();
-      while (last > 0 && IsBlank(password.at(last - 1))) --last;
-      if (hostShaped && portShaped && named && last > 0 && !IsBlank(password.front()) &&
-          std::none_of(beforePair.begin(), beforePair.end(), [](QChar c) { return c.isSpace(); }))
-        TakeIfOne(reading, start + colons[3] + 1, start + colons[3] + 1 + last, ValueKind::Setting);
-    }
+    if (const auto [from, to] = PgpassPassword(reading, start, end); to > from)
+      reading.Take(from, to, ValueKind::Setting);
     start = end;
     while (start < text.size() && IsLineEnd(text.at(start))) ++start;
   }
@@ -625,6 +634,11 @@ struct PairSyntax {
   QStringView valueStops;
   // Also "name": value and name: value at the start of a line.
   bool colons = false;
+  // The .pgpass reader reads the same text: the fields before a password it
+  // takes are its entry's, no pair's (a host that names a secret, or a
+  // quote in the password, would have a pair's value cross the password's
+  // start).
+  bool pgpassLines = false;
 };
 
 // The name before the "=" or ":" at `mark`, no further back than `floor`;
@@ -790,9 +804,21 @@ void ProposeTextPairs(const Reading& reading, const PairSyntax& syntax) {
     while (knownLineEnd < text.size() && !IsLineEnd(text.at(knownLineEnd))) ++knownLineEnd;
     return knownLineEnd;
   };
+  // Where the password of a .pgpass entry begins on the line of the last
+  // mark read, and where that line ends.
+  qsizetype pgpassFrom = 0, pgpassLineEnd = -1;
   for (qsizetype mark = 0; mark < text.size(); ++mark) {
     while (mark < text.size() && text.at(mark) != u'=' && text.at(mark) != u':') ++mark;
     if (mark >= text.size()) break;
+    if (syntax.pgpassLines) {
+      if (mark > pgpassLineEnd) {
+        qsizetype lineStart = mark;
+        while (lineStart > 0 && !IsLineEnd(text.at(lineStart - 1))) --lineStart;
+        pgpassLineEnd = lineEnd(mark);
+        pgpassFrom = PgpassPassword(reading, lineStart, pgpassLineEnd).first;
+      }
+      if (mark < pgpassFrom) continue;
+    }
     const bool colon = text.at(mark) == u':';
     if (colon && IsUrlMark(text, mark)) {
       // A URL's user info is the URLs' reader's.
@@ -973,7 +999,7 @@ void ProposeFreeText(const Reading& text, bool atCut) {
   ProposeNetrcPasswords(text);
   ProposePgpassPasswords(text);
   ProposeEmbeddedUrls(text, true);
-  ProposeTextPairs(text, {u"&", true});
+  ProposeTextPairs(text, {u"&", true, true});
   ProposeInlineElements(text);
   CommandCredentials::ProposePlaced(text);
   SentenceCredentials::Propose(text);

@@ -2,6 +2,7 @@
 #include "tools/cleaner/CredentialSyntax.h"
 #include "tools/cleaner/CredentialXml.h"
 #include "tools/cleaner/Credentials.h"
+#include "tools/cleaner/Redactions.h"
 
 #include <gtest/gtest.h>
 
@@ -763,10 +764,17 @@ TEST(CredentialsTest, CredentialsInsideValuesAndFiles) {
            {"default login u password two words macdef init\n", "default login u password ... words macdef init\n"},
            {"db.h.test:5432:app:admin:G1\n*:*:*:ro:G2\n# host:port:db:user:password\n",
             "db.h.test:5432:app:admin:\n*:*:*:ro:\n# host:port:db:user:password\n"},
+           // A host that names a secret is an entry's field, no pair's
+           // name: the password goes whole, quotes or "&" in it too (and
+           // then the fields, as the value of that name).
+           {"secret.h.test:5432:app:admin:pw\"x\"y\napi-token.h.test:*:app:admin:pw&a=1\n",
+            "secret.h.test:\napi-token.h.test:*:app:admin:\n"},
            // Times and addresses with colons, and words about a password, stay.
            {"12:30:45:00:99\nthe password is reset daily\n", "12:30:45:00:99\nthe password is reset daily\n"},
        }) {
+    const qsizetype refused = Redactions::Refused();
     EXPECT_EQ(Credentials::WithoutTextCredentials(QString::fromUtf8(text)), QString::fromUtf8(clean)) << text;
+    EXPECT_EQ(Redactions::Refused(), refused) << text;
     EXPECT_EQ(Credentials::WithoutTextCredentials(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << text;
   }
 }
