@@ -445,11 +445,13 @@ qsizetype ProposePairs(const Reading& reading, QStringView separators, Place pla
                (IsCredentialField(pair.first(equals).trimmed(), place) &&
                 !KeptAsData(LastSegment(FormDecoded(pair.first(equals).trimmed())),
                             FormDecoded(pair.sliced(equals + 1))))) {
-      // A reference written where the value would be stays.
+      // A reference written where the value would be stays. (Blanks around
+      // the value are none of it, nor a line end, which a URL's pairs can
+      // hold.)
       qsizetype valueEnd = end;
-      while (valueEnd > valueStart && IsBlank(text.at(valueEnd - 1))) --valueEnd;
+      while (valueEnd > valueStart && text.at(valueEnd - 1).isSpace()) --valueEnd;
       qsizetype from = valueStart;
-      while (from < valueEnd && IsBlank(text.at(from))) ++from;
+      while (from < valueEnd && text.at(from).isSpace()) ++from;
       if (from < valueEnd &&
           !WrittenValues::IsReference(FormDecoded(text.sliced(from, valueEnd - from)), {.expandsVariables = false}))
         TakeValue(reading, from, valueEnd);
@@ -577,9 +579,9 @@ void ProposeNetrcPasswords(const Reading& reading) {
 // the rest of its line. The port is digits or "*", the host holds a
 // letter, "." or "*", no field before the password holds a blank, "=",
 // "/" or "@", and the password no blank before a "=" or ":" (a backslash
-// makes the ":" after it part of a field).
-// The password the writer takes from the .pgpass line [start, end) of
-// `reading`, as [from, to); empty when the line is no such entry.
+// makes the ":" after it part of a field). This is that password in the
+// line [start, end) of `reading`, as [from, to); empty when the line is no
+// such entry or the writer would not take it.
 std::pair<qsizetype, qsizetype> PgpassPassword(const Reading& reading, qsizetype start, qsizetype end) {
   const QStringView line = reading.Text().sliced(start, end - start);
   std::vector<qsizetype> colons;
@@ -616,29 +618,12 @@ std::pair<qsizetype, qsizetype> PgpassPassword(const Reading& reading, qsizetype
   return {from, from + last};
 }
 
-void ProposePgpassPasswords(const Reading& reading) {
-  const QStringView text = reading.Text();
-  for (qsizetype start = 0; start < text.size();) {
-    qsizetype end = start;
-    while (end < text.size() && !IsLineEnd(text.at(end))) ++end;
-    if (const auto [from, to] = PgpassPassword(reading, start, end); to > from)
-      reading.Take(from, to, ValueKind::Setting);
-    start = end;
-    while (start < text.size() && IsLineEnd(text.at(start))) ++start;
-  }
-}
-
 // How a pair's value is read in free text.
 struct PairSyntax {
   // Characters that end an unquoted value after "=", besides a line end.
   QStringView valueStops;
   // Also "name": value and name: value at the start of a line.
   bool colons = false;
-  // The .pgpass reader reads the same text: the fields before a password it
-  // takes are its entry's, no pair's (a host that names a secret, or a
-  // quote in the password, would have a pair's value cross the password's
-  // start).
-  bool pgpassLines = false;
 };
 
 // The name before the "=" or ":" at `mark`, no further back than `floor`;
@@ -804,21 +789,9 @@ void ProposeTextPairs(const Reading& reading, const PairSyntax& syntax) {
     while (knownLineEnd < text.size() && !IsLineEnd(text.at(knownLineEnd))) ++knownLineEnd;
     return knownLineEnd;
   };
-  // Where the password of a .pgpass entry begins on the line of the last
-  // mark read, and where that line ends.
-  qsizetype pgpassFrom = 0, pgpassLineEnd = -1;
   for (qsizetype mark = 0; mark < text.size(); ++mark) {
     while (mark < text.size() && text.at(mark) != u'=' && text.at(mark) != u':') ++mark;
     if (mark >= text.size()) break;
-    if (syntax.pgpassLines) {
-      if (mark > pgpassLineEnd) {
-        qsizetype lineStart = mark;
-        while (lineStart > 0 && !IsLineEnd(text.at(lineStart - 1))) --lineStart;
-        pgpassLineEnd = lineEnd(mark);
-        pgpassFrom = PgpassPassword(reading, lineStart, pgpassLineEnd).first;
-      }
-      if (mark < pgpassFrom) continue;
-    }
     const bool colon = text.at(mark) == u':';
     if (colon && IsUrlMark(text, mark)) {
       // A URL's user info is the URLs' reader's.
@@ -988,22 +961,45 @@ Reading Trimmed(const Reading& text) {
   return text.Mid(start, end);
 }
 
-// A text's readers, each on the whole text. `atCut`: the text ends where
-// a longer one was cut.
-void ProposeFreeText(const Reading& text, bool atCut) {
-  const bool awsKeyId = SecretFormats::HoldsAwsKeyId(text.Text());
+// A text's readers but .pgpass's, each on the whole of `text`. `atCut`:
+// the text ends where a longer one was cut.
+void ProposeAroundPgpass(const Reading& text, bool atCut, bool awsKeyId) {
   if (atCut)
     SecretFormats::ProposeBeforeCut(text, awsKeyId);
   else
     SecretFormats::Propose(text, awsKeyId);
   ProposeNetrcPasswords(text);
-  ProposePgpassPasswords(text);
   ProposeEmbeddedUrls(text, true);
-  ProposeTextPairs(text, {u"&", true, true});
+  ProposeTextPairs(text, {u"&", true});
   ProposeInlineElements(text);
   CommandCredentials::ProposePlaced(text);
   SentenceCredentials::Propose(text);
   CardNumbers::Propose(text);
+}
+
+// A text's readers. A .pgpass entry's password is the rest of its line, so
+// a value another reader finds in the entry's fields (a host that names a
+// secret, a tag, a token that begins in the user's field) would run into
+// it: the password is taken whole, and the others read the text around it.
+void ProposeFreeText(const Reading& text, bool atCut) {
+  const QStringView view = text.Text();
+  const bool awsKeyId = SecretFormats::HoldsAwsKeyId(view);
+  qsizetype read = 0;  // where the text not yet given to the others begins
+  for (qsizetype start = 0; start < view.size();) {
+    qsizetype end = start;
+    while (end < view.size() && !IsLineEnd(view.at(end))) ++end;
+    if (const auto [from, to] = PgpassPassword(text, start, end); to > from) {
+      text.Take(from, to, ValueKind::Setting);
+      if (from > read) ProposeAroundPgpass(text.Mid(read, from), false, awsKeyId);
+      read = to;
+    }
+    start = end;
+    while (start < view.size() && IsLineEnd(view.at(start))) ++start;
+  }
+  if (read == 0)
+    ProposeAroundPgpass(text, atCut, awsKeyId);
+  else if (read < view.size())
+    ProposeAroundPgpass(text.Mid(read, view.size()), atCut, awsKeyId);
 }
 
 // `text` read by `propose` until cleaning it again changes nothing; with

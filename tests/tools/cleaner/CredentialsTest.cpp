@@ -215,6 +215,8 @@ TEST(CredentialsTest, UrlsLoseUserInfoAndSecretParameterValues) {
            // Blanks the request trims stay, and hide nothing.
            {"  https://admin:pw@host/  ", "  https://host/  "},
            {"\thttps://u:p@h/x?token=t1\n", "\thttps://h/x?token=\n"},
+           // A line end inside a parameter is no part of its value either.
+           {"https://h/?token=\nt2&a=1#id_token=\r\nt3\n", "https://h/?token=\n&a=1#id_token=\r\n\n"},
            {" x@ tp+c://u:p@h/", " x@ tp+c://h/"},
            {"", ""},
        }) {
@@ -764,11 +766,13 @@ TEST(CredentialsTest, CredentialsInsideValuesAndFiles) {
            {"default login u password two words macdef init\n", "default login u password ... words macdef init\n"},
            {"db.h.test:5432:app:admin:G1\n*:*:*:ro:G2\n# host:port:db:user:password\n",
             "db.h.test:5432:app:admin:\n*:*:*:ro:\n# host:port:db:user:password\n"},
-           // A host that names a secret is an entry's field, no pair's
-           // name: the password goes whole, quotes or "&" in it too (and
-           // then the fields, as the value of that name).
+           // An entry's password goes whole, whatever another reader finds
+           // in the fields before it: a host that names a secret (whose
+           // fields then go as its value), a tag, quotes or "&" in the
+           // password.
            {"secret.h.test:5432:app:admin:pw\"x\"y\napi-token.h.test:*:app:admin:pw&a=1\n",
             "secret.h.test:\napi-token.h.test:*:app:admin:\n"},
+           {"<password>h.test:5432:db:u:pw</password>\n", "<password>h.test:5432:db:u:\n"},
            // Times and addresses with colons, and words about a password, stay.
            {"12:30:45:00:99\nthe password is reset daily\n", "12:30:45:00:99\nthe password is reset daily\n"},
        }) {
@@ -777,6 +781,14 @@ TEST(CredentialsTest, CredentialsInsideValuesAndFiles) {
     EXPECT_EQ(Redactions::Refused(), refused) << text;
     EXPECT_EQ(Credentials::WithoutTextCredentials(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << text;
   }
+  // A user that begins as a server key does, whose run of key characters
+  // goes on into the password.
+  const QString user = "AAAA" + QString("bR4x").repeated(18);
+  const QString password = QString("Zq9w").repeated(20);
+  const qsizetype refused = Redactions::Refused();
+  EXPECT_EQ(Credentials::WithoutTextCredentials("h.test:5432:db:" + user + ":" + password + "!x\n"),
+            "h.test:5432:db:" + user + ":\n");
+  EXPECT_EQ(Redactions::Refused(), refused);
 }
 
 // Shapes where one rule's cleaning once changed what another then read:
