@@ -51,6 +51,15 @@ void TakeValue(const Reading& text, qsizetype from, qsizetype to, Mark mark = Ma
     text.Take(from, to, ValueKind::Quoted, mark);
     return;
   }
+  // A quote that opens the value and does not close on its line: what
+  // follows it, to the line's end, is one run (a ";" or "&" in it too). A
+  // quote alone, all that run leaves once taken, holds nothing.
+  if (view.at(from) == u'"' || view.at(from) == u'\'') {
+    if (to == from + 1) return;
+    qsizetype lineEnd = to;
+    while (lineEnd < view.size() && !IsLineEnd(view.at(lineEnd))) ++lineEnd;
+    if (text.TakeIfOne(from + 1, lineEnd, ValueKind::OpenQuote, mark)) return;
+  }
   for (ValueKind kind : {ValueKind::Word, ValueKind::Quoted, ValueKind::Setting, ValueKind::ElementText}) {
     if (text.Fits(from, to, kind)) {
       text.Take(from, to, kind, mark);
@@ -211,13 +220,15 @@ void ProposeConnectionPairs(const Reading& reading, bool entities) {
       qsizetype from = open >= 0 ? open + 1 : valueStart;
       qsizetype to = open >= 0 ? close : end;
       while (to > from && IsBlank(text.at(to - 1))) --to;
+
       // Code is judged by its first word and what follows it
       // ("data['password']" reads a subscript).
       qsizetype word = from;
       while (open < 0 && word < to && !IsStop(text.at(word))) ++word;
       if (open >= 0 || word == from) word = to;
-      if (to > from && WrittenValues::IsWritten(text.sliced(from, word - from), text.sliced(word, end - word)))
+      if (to > from && WrittenValues::IsWritten(text.sliced(from, word - from), text.sliced(word, end - word))) {
         TakeValue(reading, from, to);
+      }
     }
     start = end + 1;
   }

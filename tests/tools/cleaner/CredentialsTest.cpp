@@ -642,6 +642,18 @@ TEST(CredentialsTest, CleaningStopsWhereAskedWithTheStartOfTheResult) {
     EXPECT_FALSE(part->contains("pw1")) << stop;
     EXPECT_TRUE(Credentials::WithoutJsonCredentials(beside)->startsWith(*part)) << stop;
   }
+  // A connection string's value after a quote that never closes: one
+  // reading leaves what the whole cleaning leaves, so a stop past it keeps
+  // the start of the whole.
+  for (const QString& form :
+       {QString("c=Server=x;Password='p w1 " + pad), QString("c=Server=x;Password='pw1;Encrypt=" + pad)}) {
+    const QString whole = Credentials::WithoutFormCredentials(form);
+    EXPECT_FALSE(whole.contains("w1")) << form.toStdString();
+    EXPECT_EQ(Credentials::WithoutFormCredentials(form, form.size()), whole) << form.toStdString();
+    const QString value = Credentials::WithoutValueCredentials(form.mid(2));
+    EXPECT_FALSE(value.contains("w1")) << form.toStdString();
+    EXPECT_EQ(Credentials::WithoutValueCredentials(value), value) << form.toStdString();
+  }
   // What is past the stop is not read: a body broken there is still cleaned.
   EXPECT_EQ(Credentials::WithoutJsonCredentials("{\"password\":\"pw1\",\"a\":\"" + pad + "\", oops", 20),
             "{\"password\":\"\",\"a\":\"" + pad + "\"");
