@@ -51,14 +51,18 @@ void TakeValue(const Reading& text, qsizetype from, qsizetype to, Mark mark = Ma
     text.Take(from, to, ValueKind::Quoted, mark);
     return;
   }
-  // A quote that opens the value and does not close on its line: what
-  // follows it, to the line's end, is one run (a ";" or "&" in it too). A
-  // quote alone, all that run leaves once taken, holds nothing.
+  // A quote that opens a value running to its line's end and does not
+  // close there: what follows it is the quote's run. A quote alone, all
+  // that run leaves once taken, holds nothing. (A value that ends sooner,
+  // at a field's separator, stays: its quote's run would take the fields
+  // after it, and what another reading then takes before it.)
   if (view.at(from) == u'"' || view.at(from) == u'\'') {
     if (to == from + 1) return;
     qsizetype lineEnd = to;
-    while (lineEnd < view.size() && !IsLineEnd(view.at(lineEnd))) ++lineEnd;
-    if (text.TakeIfOne(from + 1, lineEnd, ValueKind::OpenQuote, mark)) return;
+    while (lineEnd < view.size() && IsBlank(view.at(lineEnd))) ++lineEnd;
+    if ((lineEnd == view.size() || IsLineEnd(view.at(lineEnd))) &&
+        text.TakeIfOne(from + 1, lineEnd, ValueKind::OpenQuote, mark))
+      return;
   }
   for (ValueKind kind : {ValueKind::Word, ValueKind::Quoted, ValueKind::Setting, ValueKind::ElementText}) {
     if (text.Fits(from, to, kind)) {

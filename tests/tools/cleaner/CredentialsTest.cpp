@@ -642,14 +642,19 @@ TEST(CredentialsTest, CleaningStopsWhereAskedWithTheStartOfTheResult) {
     EXPECT_FALSE(part->contains("pw1")) << stop;
     EXPECT_TRUE(Credentials::WithoutJsonCredentials(beside)->startsWith(*part)) << stop;
   }
-  // A connection string's value after a quote that never closes: one
-  // reading leaves what the whole cleaning leaves, so a stop past it keeps
-  // the start of the whole.
+  // A value after a quote that never closes (in a connection string, in
+  // a field), and a quote whose closing one goes with a value taken after
+  // it: one reading leaves what the whole cleaning leaves, so a stop past
+  // it keeps the start of the whole.
   for (const QString& form :
-       {QString("c=Server=x;Password='p w1 " + pad), QString("c=Server=x;Password='pw1;Encrypt=" + pad)}) {
+       {QString("c=Server=x;Password='p w1 " + pad), QString("c=Server=x;Password='pw1\nEncrypt=" + pad),
+        "mutation { login(password: \"pw\") } jaas=\"x#;789:" + QString("A1").repeated(80) +
+            " h/h password=\"pw1\" 'pap\" 'pas => 'p' }don't"}) {
     const QString whole = Credentials::WithoutFormCredentials(form);
     EXPECT_FALSE(whole.contains("w1")) << form.toStdString();
     EXPECT_EQ(Credentials::WithoutFormCredentials(form, form.size()), whole) << form.toStdString();
+    // (A connection string alone as a value, on one line.)
+    if (!form.startsWith("c=") || form.contains(u'\n')) continue;
     const QString value = Credentials::WithoutValueCredentials(form.mid(2));
     EXPECT_FALSE(value.contains("w1")) << form.toStdString();
     EXPECT_EQ(Credentials::WithoutValueCredentials(value), value) << form.toStdString();
