@@ -46,8 +46,8 @@ void TakeValue(const Reading& text, qsizetype from, qsizetype to, Mark mark = Ma
   if (to <= from) return;
   // (A quoted string's content whole is emptied as one, its quotes kept.)
   const QStringView view = text.Text();
-  if (from > 0 && to < view.size() && (view.at(from - 1) == u'"' || view.at(from - 1) == u'\'') &&
-      view.at(to) == view.at(from - 1) && text.Fits(from, to, ValueKind::Quoted)) {
+  if (from > 0 && to < view.size() && IsQuote(view.at(from - 1)) && view.at(to) == view.at(from - 1) &&
+      text.Fits(from, to, ValueKind::Quoted)) {
     text.Take(from, to, ValueKind::Quoted, mark);
     return;
   }
@@ -56,7 +56,7 @@ void TakeValue(const Reading& text, qsizetype from, qsizetype to, Mark mark = Ma
   // that run leaves once taken, holds nothing. (A value that ends sooner,
   // at a field's separator, stays: its quote's run would take the fields
   // after it, and what another reading then takes before it.)
-  if (view.at(from) == u'"' || view.at(from) == u'\'') {
+  if (IsQuote(view.at(from))) {
     if (to == from + 1) return;
     qsizetype lineEnd = to;
     while (lineEnd < view.size() && IsBlank(view.at(lineEnd))) ++lineEnd;
