@@ -1,5 +1,7 @@
 #include "tools/cleaner/CredentialWords.h"
 
+#include "tools/cleaner/TextLexer.h"
+
 #include <QChar>
 #include <QRegularExpression>
 #include <QHash>
@@ -21,8 +23,10 @@ namespace {
 // words written together with others before them. A line in a script
 // written without spaces is found inside a run of text, unless one of the
 // characters after its "~" follows it.
-constexpr const char16_t* kWords[] = {
-    // English.
+//
+// English first, apart: the name rule reads English names by words of its
+// own (Credentials.h), and asks this table for the other languages'.
+constexpr const char16_t* kEnglishWords[] = {
     u"password|passwords|passphrase|passphrases|passcode|passcodes|passwd|secret|secrets|token|tokens|apikey|apikeys|"
     u"credential|credentials|otp|totp",
     u"=PIN|PINs",
@@ -32,18 +36,21 @@ constexpr const char16_t* kWords[] = {
     u"verification|security|authentication|auth|recovery|backup|confirmation|access|login|2fa|mfa|pin code|codes",
     u"pin number",
     u"!unexpected|expected token",
+    u"*password|passwords|token|tokens",
+};
+constexpr const char16_t* kWords[] = {
     // Words written together with another before them, in German and Dutch
     // ("Datenbankpasswort", "Zugriffstoken", "beheerderswachtwoord"), in
     // small letters: a capital there joins words as code does
     // ("SuperPassword").
-    u"*passwort|passworts|passwörter|passwörtern|kennwort|kennworts|kennwörter|kennwörtern|wachtwoord|wachtwoorden|"
-    u"password|passwords|token|tokens",
+    u"*passwort|passworts|passwörter|passwörtern|kennwort|kennworts|kennwörter|kennwörtern|wachtwoord|wachtwoorden",
     // German.
     u"passwort|passworts|passwortes|passwörter|passwörtern|kennwort|kennworts|kennwortes|kennwörter|kennwörtern|"
     u"zugangsdaten|zugangscode|zugangscodes|zugriffscode|bestätigungscode|sicherheitscode|einmalcode|"
-    u"geheimschlüssel|zugriffsschlüssel|zugangsschlüssel",
-    u"api schlüssel|schlüssels|schlüsseln",
-    u"geheimer|geheime|geheimen schlüssel|schlüssels",
+    u"geheimschlüssel|zugriffsschlüssel|zugangsschlüssel|geheimschluessel|zugriffsschluessel|zugangsschluessel|"
+    u"passwoerter|kennwoerter|geheimnis|geheimnisse",
+    u"api schlüssel|schlüssels|schlüsseln|schluessel|schluessels|schluesseln",
+    u"geheimer|geheime|geheimen schlüssel|schlüssels|schluessel|schluessels",
     // French.
     u"mot|mots de passe",
     u"mdp|jeton|jetons",
@@ -62,8 +69,9 @@ constexpr const char16_t* kWords[] = {
     u"código|codigo pin",
     u"!clave|claves primaria|primarias|foránea|foráneas|externa|externas|única|compuesta|valor",
     u"!palabra|palabras clave|claves",
+    u"secreto|secretos",
     // Portuguese.
-    u"senha|senhas",
+    u"senha|senhas|segredo|segredos",
     u"palavra|palavras passe",
     u"chave|chaves api|secreta|privada",
     u"chave|chaves de|da api|acesso",
@@ -76,6 +84,7 @@ constexpr const char16_t* kWords[] = {
     u"codice|codici pin|segreto|otp",
     u"codice|codici di verifica|accesso|sicurezza|conferma",
     u"!parola|parole chiave|chiavi",
+    u"segreto|segreti",
     // Turkish.
     u"şifre|şifreyi|şifresi|şifresini|şifreniz|şifrenizi|şifrenizin|şifreler|şifreleri|şifrenin|şifreye|şifrede|"
     u"şifreden|şifrem|şifremi|sifre|parola|parolayı|parolası|parolasını|parolanız|parolanızı|parolalar|parolaları|"
@@ -87,6 +96,7 @@ constexpr const char16_t* kWords[] = {
     u"hasło|hasła|hasłu|hasłem|haśle|haseł|hasłom|hasłami|hasłach|haslo|tokenu|tokenem|tokeny|tokenów",
     u"klucz|klucza|kluczem|kluczu|klucze|kluczy api|dostępu|tajny|prywatny",
     u"kod|kodu|kodem|kody pin|weryfikacyjny|dostępu|jednorazowy|bezpieczeństwa",
+    u"sekret|sekretu",
     // Dutch.
     u"wachtwoord|wachtwoorden|toegangssleutel|toegangscode|verificatiecode|beveiligingscode|pincode",
     u"api sleutel|sleutels",
@@ -102,6 +112,7 @@ constexpr const char16_t* kWords[] = {
     u"=ПИН",
     u"одноразовый|одноразового код|кода",
     u"учётные|учетные данные",
+    u"секрет|секрета|секреты",
     // Ukrainian.
     u"гасло|гасла|гаслу|гаслом|гаслі|гасел",
     u"код|коду|кодом підтвердження|доступу",
@@ -110,7 +121,10 @@ constexpr const char16_t* kWords[] = {
     // Arabic (the article and the prepositions joined before a word are
     // read past).
     u"كلمة|كلمات|كلمه المرور|مرور|السر|سر|مرورك|سرك|مروركم",
-    u"رمز|رموز المرور|الدخول|التحقق|الوصول|السري|سري|مميز|المميز|التأكيد",
+    u"رمز|رموز المرور|الدخول|التحقق|الوصول|السري|سري|مميز|المميز|التأكيد|عبور",
+    // Persian and Urdu.
+    u"گذرواژه|گذرواژه‌ها",
+    u"پاس ورڈ",
     u"مفتاح|مفاتيح api|الوصول|وصول|سري|السري|خاص|الخاص",
     u"رقم السري|سري",
     u"توكن",
@@ -128,6 +142,29 @@ constexpr const char16_t* kWords[] = {
     u"एक्सेस|गुप्त|निजी कुंजी|कोड",
     u"सत्यापन|पुष्टि|सुरक्षा कोड",
     u"गुप्त शब्द",
+    // Bengali and Tamil.
+    u"পাসওয়ার্ড",
+    u"கடவுச்சொல்",
+    // Languages of Europe with a word of their own, as sites and settings
+    // name a password: Nordic, Baltic, Finnic, Slavic, Hungarian, Greek,
+    // Romanian and the languages of Spain, and South African and East
+    // African ones.
+    u"salasana|salasanan|salasanat|salasanaa",
+    u"lösenord|lösenordet|losenord|losenordet",
+    u"adgangskode|adgangskoden|adgangskoder|passord|passordet|lykilorð",
+    u"heslo|hesla|heslem|hesle",
+    u"jelszó|jelszava|jelszót|jelszavak|jelszo",
+    u"κωδικός|κωδικό|κωδικού|κωδικοί|συνθηματικό",
+    u"κωδικός πρόσβασης",
+    u"parolă|parola|parolei",
+    u"lozinka|lozinku|lozinke|лозинка|лозинку|geslo|gesla",
+    u"парола|паролата",
+    u"slaptažodis|slaptažodžio|slaptazodis|parool|salasõna",
+    u"contrasenya|contrasenyes|pasahitza|contrasinal",
+    u"wagwoord|nenosiri|fjalëkalim|fjalëkalimi|cyfrinair",
+    // Vietnamese, Indonesian and Malay.
+    u"mật|mat khẩu|khau",
+    u"kata sandi|laluan",
     // An API key written in Japanese, Chinese or Korean after the Latin
     // letters ("APIキー", "API密钥", "API 키").
     u"api キー|密钥|密鑰|金鑰|秘钥|키",
@@ -159,6 +196,9 @@ constexpr const char16_t* kWords[] = {
     u"憑證",
     u"凭据",
     u"憑據",
+    // Thai.
+    u"รหัสผ่าน",
+    u"โทเค็น",
     // Korean ("암호" alone: 암호화 is encryption, 암호문 a ciphertext).
     u"비밀번호",
     u"패스워드",
@@ -198,12 +238,10 @@ bool IsWordChar(char32_t c) {
   return QChar::isLetterOrNumber(c) || QChar::isMark(c);
 }
 
-bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029); }
-
 // What may stand between a phrase's words.
 bool IsSeparator(QChar c) {
-  return (c.isSpace() && !IsLineEnd(c)) || c == u'-' || c == u'_' || c == u'\'' || c == QChar(0x2019) ||
-         c == QChar(0x2010) || c == QChar(0x2011);
+  return TextLexer::IsBlank(c) || c == u'-' || c == u'_' || c == u'\'' || c == QChar(0x2019) || c == QChar(0x2010) ||
+         c == QChar(0x2011);
 }
 
 // The end of the word that begins at `from`: letters, marks and digits,
@@ -224,6 +262,7 @@ struct Entry {
   std::vector<std::vector<QString>> words;
   bool negative = false;
   bool exactCase = false;
+  bool english = false;
 };
 
 struct EastAsianEntry {
@@ -237,6 +276,7 @@ struct Table {
   // their first word.
   QHash<quint32, std::vector<int>> byStart;
   std::vector<QString> endings;
+  std::vector<bool> endingsEnglish;
   // The last four letters (lower-cased) of each ending: most words end
   // otherwise, and are judged by these alone.
   std::vector<quint64> endingTails;
@@ -257,7 +297,10 @@ quint64 Tail(QStringView word) {
 const Table& Words() {
   static const Table table = [] {
     Table t;
-    for (const char16_t* line : kWords) {
+    std::vector<std::pair<const char16_t*, bool>> lines;
+    for (const char16_t* line : kEnglishWords) lines.emplace_back(line, true);
+    for (const char16_t* line : kWords) lines.emplace_back(line, false);
+    for (const auto& [line, english] : lines) {
       QString text = QString::fromUtf16(line);
       if (IsEastAsian(At(text, 0).c)) {
         EastAsianEntry entry;
@@ -271,9 +314,11 @@ const Table& Words() {
         continue;
       }
       Entry entry;
+      entry.english = english;
       if (text.startsWith(u'*')) {
         for (const QString& ending : text.sliced(1).split(u'|')) {
           t.endings.push_back(ending);
+          t.endingsEnglish.push_back(english);
           t.endingTails.push_back(Tail(ending));
         }
         continue;
@@ -339,6 +384,7 @@ qsizetype RestAt(QStringView t, qsizetype at, const Entry& entry) {
 struct Match {
   qsizetype end = -1;
   bool negative = false;
+  bool english = false;
 };
 
 // The longest entry whose first word is `word` (which ends at `end`).
@@ -351,7 +397,7 @@ void Consider(const Table& w, QStringView t, QStringView word, qsizetype end, Ma
                      [&](const QString& form) { return Same(word, form, entry.exactCase); }))
       continue;
     const qsizetype to = RestAt(t, end, entry);
-    if (to > best.end || (to == best.end && entry.negative)) best = {to, entry.negative};
+    if (to > best.end || (to == best.end && entry.negative)) best = {to, entry.negative, entry.english};
   }
 }
 
@@ -377,10 +423,12 @@ Match MatchAt(const Table& w, QStringView t, qsizetype from, qsizetype end) {
   }
   if (best.end < 0 && word.size() > 5 &&
       std::find(w.endingTails.begin(), w.endingTails.end(), Tail(word)) != w.endingTails.end())
-    for (const QString& ending : w.endings)
+    for (std::size_t k = 0; k < w.endings.size(); ++k) {
+      const QString& ending = w.endings[k];
       if (word.size() > ending.size() && word.endsWith(ending, Qt::CaseInsensitive) &&
           word.at(word.size() - ending.size()).isLower())
-        return {end, false};
+        return {end, false, w.endingsEnglish[k]};
+    }
   return best;
 }
 
@@ -401,6 +449,8 @@ qsizetype EastAsianAt(const Table& w, QStringView t, qsizetype at) {
 }  // namespace
 
 bool IsEastAsian(char32_t c) {
+  // Myanmar, Thai, Lao and Khmer are written without spaces too.
+  if ((c >= 0x0E00 && c <= 0x0EFF) || (c >= 0x1000 && c <= 0x109F) || (c >= 0x1780 && c <= 0x17FF)) return true;
   return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3005 && c <= 0x3007) || (c >= 0x3040 && c <= 0x30FF) ||
          (c >= 0x3130 && c <= 0x318F) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0x3400 && c <= 0x4DBF) ||
          (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA960 && c <= 0xA97F) || (c >= 0xAC00 && c <= 0xD7FF) ||
@@ -429,7 +479,7 @@ Mention Find(QStringView text, qsizetype from) {
     const qsizetype end = WordEnd(text, i);
     const Match match = MatchAt(w, text, i, end);
     if (match.end > 0) {
-      if (!match.negative) return {i, match.end};
+      if (!match.negative) return {i, match.end, match.english};
       i = match.end;
       continue;
     }
@@ -626,10 +676,6 @@ bool AreInterfaceTexts(const QStringList& siblingValues) {
     if (LooksLikeInterfaceText(value)) ++texts;
   }
   return values >= 2 && texts >= 2 && 4 * texts >= 3 * values;
-}
-
-bool IsLabelAmong(QStringView value, const QStringList& siblingValues) {
-  return IsLabel(value) || (IsInterfaceText(value) && AreInterfaceTexts(siblingValues));
 }
 
 }  // namespace CredentialWords

@@ -5,8 +5,11 @@
 
 // The words that name a credential in the languages developers write in:
 // English, Chinese, Spanish, Hindi, Portuguese, Russian, Japanese, German,
-// French and Korean, and Arabic, Hebrew, Italian, Turkish, Polish,
-// Ukrainian and Dutch. They name a password (passphrase, passcode, PIN), a
+// French and Korean; Arabic, Hebrew, Italian, Turkish, Polish, Ukrainian
+// and Dutch; Vietnamese, Thai, Indonesian, Persian, Bengali and Tamil; and
+// the other languages of Europe that have a word of their own (Swedish
+// "lösenord", Finnish "salasana", Czech "heslo", Hungarian "jelszó", Greek
+// "κωδικός", ...). They name a password (passphrase, passcode, PIN), a
 // secret, a token, an API or access key, a one-time or verification code,
 // or credentials as a whole ("Passwort", "mot de passe", "contraseña",
 // "пароль", "ключ API", "パスワード", "密码", "비밀번호", "كلمة المرور",
@@ -32,6 +35,10 @@ namespace CredentialWords {
 struct Mention {
   qsizetype from = -1;
   qsizetype to = -1;
+  // The word or phrase is English ("password", "api key"): the name rule
+  // reads English names by words of its own, and these only for the
+  // other languages.
+  bool english = false;
 };
 
 // The first mention that begins at or after `from` (a word that `from`
@@ -52,7 +59,8 @@ CodePoint At(QStringView text, qsizetype i);
 CodePoint Before(QStringView text, qsizetype i);
 
 // True for a character of a script written without spaces between words,
-// or whose words take their particles joined (Chinese, Japanese, Korean).
+// or whose words take their particles joined (Chinese, Japanese, Korean;
+// Thai, Lao, Khmer, Myanmar).
 bool IsEastAsian(char32_t c);
 
 // True for a value that is a label or message naming a credential, not a
@@ -85,13 +93,5 @@ bool IsInterfaceText(QStringView value);
 // addresses, identifiers and tokens count against it, so a login object
 // ({"username": "bob", "password": ...}) is none.
 bool AreInterfaceTexts(const QStringList& siblingValues);
-
-// The JSON reader's judgement for a member named for a credential whose
-// value is a string: its text is kept when it is a label (IsLabel) or when
-// it is an interface text among interface texts (IsInterfaceText and
-// AreInterfaceTexts of its siblings' values). A capitalised single word
-// among capitalised names ({"first": "Alice", "last": "Smith",
-// "password": "Wonderland"}) is still a secret.
-bool IsLabelAmong(QStringView value, const QStringList& siblingValues);
 
 }  // namespace CredentialWords

@@ -2,7 +2,6 @@
 
 #include "tools/cleaner/CredentialWords.h"
 #include "tools/cleaner/SecretFormats.h"
-#include "tools/cleaner/WebhookUrls.h"
 
 #include <QUrl>
 #include <QVarLengthArray>
@@ -1298,8 +1297,7 @@ bool IsPlainUrl(QStringView value) {
     if (i < rest.size() && (rest.at(i) == u'?' || rest.at(i) == u'#')) query = true;
     start = i + 1;
   }
-  const QString url = value.toString();
-  return WebhookUrls::Without(url) == url && SecretFormats::Without(url) == url;
+  return !SecretFormats::HoldsToken(value);
 }
 
 // A Kubernetes object's name (lower-case letters, digits, "-" and ".",
@@ -1476,7 +1474,7 @@ bool KeptAsDataOnce(QStringView name, QStringView value) {
 bool UserIsToken(QStringView user) {
   if (user.isEmpty()) return false;
   const QString decoded = user.contains(u'%') ? QUrl::fromPercentEncoding(user.toUtf8()) : user.toString();
-  if (SecretFormats::Without(decoded) != decoded) return true;
+  if (SecretFormats::HoldsToken(decoded)) return true;
   return LooksRandom(decoded);
 }
 

@@ -2,6 +2,7 @@
 
 #include "tools/cleaner/Redactions.h"
 #include "tools/cleaner/SecretShapes.h"
+#include "tools/cleaner/TextLexer.h"
 #include "tools/cleaner/WebhookUrls.h"
 
 #include <algorithm>
@@ -12,6 +13,11 @@
 namespace SecretFormats {
 
 namespace {
+
+using TextLexer::IsBlank;
+using TextLexer::IsLineEnd;
+using TextLexer::IsQuote;
+using TextLexer::LineStart;
 
 // The characters that may follow a token's prefix.
 enum class Chars {
@@ -385,6 +391,36 @@ const Format kFormats[] = {
     {QLatin1StringView("oauth:"), Chars::Alnum, 30, 30},
 };
 
+// Keys their issuers make to be published: written into web pages and apps,
+// they name an account and open nothing that must be kept. They stay
+// whatever name they go by, and no secret format is read inside one (a
+// Stripe "pk_live_" key is no ClickUp "pk_" token).
+const Format kPublicFormats[] = {
+    // Stripe, Clerk and Paystack publishable keys.
+    {QLatin1StringView("pk_live_"), Chars::AlnumUnder, 8, 255},
+    {QLatin1StringView("pk_test_"), Chars::AlnumUnder, 8, 255},
+    // Mapbox public access tokens (secret ones begin "sk.").
+    {QLatin1StringView("pk.eyJ"), Chars::Base64UrlDot, 20, 1000},
+    // PostHog project API keys, which its browser library sends.
+    {QLatin1StringView("phc_"), Chars::Alnum, 20, 80},
+    // Supabase publishable keys.
+    {QLatin1StringView("sb_publishable_"), Chars::Base64Url, 16, 80},
+    // Flutterwave public keys.
+    {QLatin1StringView("FLWPUBK-"), Chars::AlnumDash, 20, 64},
+    {QLatin1StringView("FLWPUBK_TEST-"), Chars::AlnumDash, 20, 64},
+    // Razorpay key ids (the secret beside one has no prefix).
+    {QLatin1StringView("rzp_live_"), Chars::Alnum, 8, 32},
+    {QLatin1StringView("rzp_test_"), Chars::Alnum, 8, 32},
+    // Square application ids.
+    {QLatin1StringView("sq0idp-"), Chars::Base64Url, 16, 64},
+    {QLatin1StringView("sandbox-sq0idb-"), Chars::Base64Url, 16, 64},
+    // Datadog client tokens, which browser monitoring sends.
+    {QLatin1StringView("pub"), Chars::Hex, 32, 32},
+    // age recipients and Nostr public keys (bech32).
+    {QLatin1StringView("age1"), Chars::Alnum, 58, 58},
+    {QLatin1StringView("npub1"), Chars::Alnum, 58, 58},
+};
+
 // AWS access key ids: long-term (AKIA), temporary (ASIA) and the older
 // kinds (ABIA, ACCA), each followed by 16 capitals and digits.
 const QLatin1StringView kAwsKeyIdPrefixes[] = {QLatin1StringView("AKIA"), QLatin1StringView("ASIA"),
@@ -532,15 +568,6 @@ qsizetype PrivateKeyBeginAt(QStringView text, qsizetype at) {
   return end;
 }
 
-bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029); }
-bool IsBlank(QChar c) { return c.isSpace() && !IsLineEnd(c); }
-bool IsQuote(QChar c) { return c == u'"' || c == u'\'' || c == u'`'; }
-
-qsizetype LineStart(QStringView text, qsizetype at) {
-  while (at > 0 && !IsLineEnd(text.at(at - 1))) --at;
-  return at;
-}
-
 bool OnlyBlanks(QStringView text, qsizetype from, qsizetype to) {
   for (qsizetype at = from; at < to; ++at)
     if (!IsBlank(text.at(at))) return false;
@@ -627,6 +654,74 @@ qsizetype ProposeOneLineKey(const Reading& reading, qsizetype begin, qsizetype m
   return keyEnd;
 }
 
+// Where the run of a publishable key whose prefix stands at `at` ends, or
+// -1 when none does.
+qsizetype PublicRunEnd(QStringView text, qsizetype at) {
+  for (const Format& format : kPublicFormats) {
+    if (text.at(at) != format.prefix.front() || !HoldsPrefix(text, at, format.prefix)) continue;
+    qsizetype end = at + format.prefix.size();
+    while (end < text.size() && Allows(format.chars, text.at(end).unicode())) ++end;
+    return end;
+  }
+  return -1;
+}
+
+// PEM labels of what is published by design: public keys, certificates and
+// their requests and revocation lists, and signatures (a signed commit's or
+// tag's).
+const QLatin1StringView kPublicLabels[] = {
+    QLatin1StringView("PUBLIC KEY"),
+    QLatin1StringView("RSA PUBLIC KEY"),
+    QLatin1StringView("EC PUBLIC KEY"),
+    QLatin1StringView("DSA PUBLIC KEY"),
+    QLatin1StringView("SSH2 PUBLIC KEY"),
+    QLatin1StringView("CERTIFICATE"),
+    QLatin1StringView("TRUSTED CERTIFICATE"),
+    QLatin1StringView("CERTIFICATE REQUEST"),
+    QLatin1StringView("NEW CERTIFICATE REQUEST"),
+    QLatin1StringView("X509 CRL"),
+    QLatin1StringView("PGP PUBLIC KEY BLOCK"),
+    QLatin1StringView("PGP SIGNATURE"),
+    QLatin1StringView("SSH SIGNATURE"),
+    QLatin1StringView("SIGNATURE"),
+};
+
+// A line of an authorized_keys or known_hosts file: a key's kind
+// ("ssh-ed25519", "ecdsa-sha2-nistp256", "sk-ssh-ed25519@openssh.com"), its
+// base64 (which begins "AAAA", the length of the kind's name) and a
+// comment.
+bool IsSshPublicKeyLine(QStringView line) {
+  qsizetype kindEnd = 0;
+  while (kindEnd < line.size() && !IsBlank(line.at(kindEnd))) ++kindEnd;
+  const QStringView kind = line.first(kindEnd);
+  if (!(kind.startsWith(QLatin1StringView("ssh-")) || kind.startsWith(QLatin1StringView("ecdsa-sha2-")) ||
+        kind.startsWith(QLatin1StringView("sk-ssh-")) || kind.startsWith(QLatin1StringView("sk-ecdsa-sha2-"))))
+    return false;
+  if (!std::all_of(kind.begin(), kind.end(),
+                   [](QChar c) { return IsAsciiAlnum(c.unicode()) || c == u'-' || c == u'@' || c == u'.'; }))
+    return false;
+  const QStringView key = line.sliced(kindEnd).trimmed();
+  return key.startsWith(QLatin1StringView("AAAA"));
+}
+
+// A value that is public keys or a signature whole: a PEM block of a public
+// label (and no private key anywhere in it), or lines of SSH public keys.
+bool IsPublicKeyText(QStringView value) {
+  QStringView label;
+  if (MarkerEnd(value, 0, kPemBegin, &label) > 0)
+    return std::any_of(std::begin(kPublicLabels), std::end(kPublicLabels),
+                       [&](QLatin1StringView known) { return label == known; }) &&
+           !value.contains(QLatin1StringView("PRIVATE KEY"));
+  bool key = false;
+  for (qsizetype at = 0; at < value.size(); at = TextLexer::NextLine(value, TextLexer::LineEnd(value, at))) {
+    const QStringView line = value.sliced(at, TextLexer::LineEnd(value, at) - at).trimmed();
+    if (line.isEmpty()) continue;
+    if (!IsSshPublicKeyLine(line)) return false;
+    key = true;
+  }
+  return key;
+}
+
 }  // namespace
 
 bool HoldsAwsKeyId(QStringView text) {
@@ -645,6 +740,19 @@ bool HoldsAwsKeyId(QStringView text) {
   return false;
 }
 
+bool IsPublicByDesign(QStringView value) {
+  const QStringView text = value.trimmed();
+  if (text.isEmpty()) return false;
+  for (const Format& format : kPublicFormats) {
+    if (!text.startsWith(format.prefix)) continue;
+    const QStringView rest = text.sliced(format.prefix.size());
+    if (rest.size() >= format.least && rest.size() <= format.most &&
+        std::all_of(rest.begin(), rest.end(), [&](QChar c) { return Allows(format.chars, c.unicode()); }))
+      return true;
+  }
+  return IsPublicKeyText(text);
+}
+
 namespace {
 
 using Words = std::vector<std::pair<qsizetype, qsizetype>>;
@@ -656,6 +764,10 @@ void FindTokens(QStringView text, bool awsKeyIdBeside, bool cutAtEnd, Words& wor
   for (qsizetype at = 0; at < text.size(); ++at) {
     const char16_t c = text.at(at).unicode();
     if (!StartsWord(text, at)) continue;
+    if (const qsizetype published = PublicRunEnd(text, at); published > 0) {
+      at = published - 1;
+      continue;
+    }
     // The first format whose token stands here; else the end of the
     // shortest run too long for the format whose prefix begins it.
     qsizetype tokenPrefix = 0;
@@ -724,16 +836,15 @@ void ProposeKeyBlocks(const Reading& reading, std::vector<Span>& keys) {
       at = ProposeOneLineKey(reading, at, markerEnd, keys) - 1;
       continue;
     }
-    const qsizetype contentStart =
-        after + (text.at(after) == u'\r' && after + 1 < text.size() && text.at(after + 1) == u'\n' ? 2 : 1);
+    const qsizetype contentStart = TextLexer::NextLine(text, after);
     const qsizetype marker = NextMarker(text, contentStart);
     const qsizetype contentEnd = marker < 0 ? text.size() : LineStart(text, marker);
     // Lines of its own: the BEGIN marker ends its line (a note may stand
     // before it), and nothing but blanks stands before the END marker on
     // its line.
     const bool lines = marker < 0 || (OnlyBlanks(text, contentEnd, marker) && text.sliced(marker).startsWith(kPemEnd));
-    if (lines && contentEnd > contentStart && reading.Fits(contentStart, contentEnd, ValueKind::KeyBlock)) {
-      reading.TakeIfOne(contentStart, contentEnd, ValueKind::KeyBlock);
+    if (lines && contentEnd > contentStart) {
+      reading.Take(contentStart, contentEnd, ValueKind::KeyBlock);
       keys.push_back({contentStart, contentEnd});
     }
     at = contentEnd - 1;
@@ -746,18 +857,34 @@ void ProposeKeyBlocks(const Reading& reading, std::vector<Span>& keys) {
 // the text to be read again, so nothing proposed is more than one word.
 void ProposeAllTokens(const Reading& reading, bool awsKeyIdBeside, bool cutAtEnd) {
   const QStringView text = reading.Text();
-  Words words;
-  FindTokens(text, awsKeyIdBeside, cutAtEnd, words);
-  SecretShapes::Find(text, words);
-  WebhookUrls::Find(text, words);
-  std::sort(words.begin(), words.end(),
-            [](const auto& a, const auto& b) { return a.first != b.first ? a.first < b.first : a.second > b.second; });
+  // Tokens of the table and of other shapes hold no blank, quote, bracket
+  // or separator: each is one word. A webhook's token is read in a URL's
+  // path, whose ends its reader tells.
+  struct Found {
+    qsizetype from;
+    qsizetype to;
+    bool word;
+  };
+  Words tokens;
+  FindTokens(text, awsKeyIdBeside, cutAtEnd, tokens);
+  SecretShapes::Find(text, tokens);
+  Words hooks;
+  WebhookUrls::Find(text, hooks);
+  std::vector<Found> found;
+  found.reserve(tokens.size() + hooks.size());
+  for (const auto& [from, to] : tokens) found.push_back({from, to, true});
+  for (const auto& [from, to] : hooks) found.push_back({from, to, false});
+  std::sort(found.begin(), found.end(),
+            [](const Found& a, const Found& b) { return a.from != b.from ? a.from < b.from : a.to > b.to; });
   qsizetype taken = 0;
-  for (const auto& [from, to] : words) {
+  for (const Found& token : found) {
     // (One inside a word taken adds nothing.)
-    if (from < taken) continue;
-    reading.TakeIfOne(from, to, ValueKind::Word);
-    taken = to;
+    if (token.from < taken) continue;
+    if (token.word)
+      reading.Take(token.from, token.to, ValueKind::Word);
+    else
+      reading.TakeIfOne(token.from, token.to, ValueKind::Word);
+    taken = token.to;
   }
 }
 
@@ -781,6 +908,14 @@ void ProposeWithKeyBlocks(const Reading& reading, bool awsKeyIdBeside, bool cutA
 
 }  // namespace
 
+bool HoldsToken(QStringView text) {
+  Words words;
+  FindTokens(text, false, false, words);
+  SecretShapes::Find(text, words);
+  WebhookUrls::Find(text, words);
+  return !words.empty();
+}
+
 void ProposeTokens(const Reading& text, bool awsKeyIdBeside) { ProposeAllTokens(text, awsKeyIdBeside, false); }
 
 void Propose(const Reading& text, bool awsKeyIdBeside) { ProposeWithKeyBlocks(text, awsKeyIdBeside, false); }
@@ -789,14 +924,6 @@ void ProposeBeforeCut(const Reading& text, bool awsKeyIdBeside) { ProposeWithKey
 
 QString Without(const QString& text, bool awsKeyIdBeside) {
   return Redactions::Once(text, [&](const Reading& reading) { Propose(reading, awsKeyIdBeside); });
-}
-
-QString WithoutBeforeCut(const QString& text, bool awsKeyIdBeside) {
-  return Redactions::Once(text, [&](const Reading& reading) { ProposeBeforeCut(reading, awsKeyIdBeside); });
-}
-
-QString WithoutTokens(const QString& text, bool awsKeyIdBeside) {
-  return Redactions::Once(text, [&](const Reading& reading) { ProposeTokens(reading, awsKeyIdBeside); });
 }
 
 }  // namespace SecretFormats

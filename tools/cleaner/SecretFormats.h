@@ -20,6 +20,12 @@ class Reading;
 // and END lines, so the stored request still shows what stood there, and
 // taking secrets out of text that has lost them changes nothing.
 //
+// Some keys are public by design, as their issuers make them to be
+// written into pages and apps ("pk_live_", "phc_", "pk.eyJ"), and so are
+// public keys, certificates and signatures: they beat every name, and stay
+// under "secret" or "api_key" too (IsPublicByDesign); no token of the
+// table is read inside one.
+//
 // A token is proposed as one word (a list of tokens joined by commas, as a
 // Fly.io macaroon and its discharges are written, as one word each); a key
 // block's lines as one block, read through the escapes of the string it is
@@ -38,6 +44,19 @@ namespace SecretFormats {
 // its secret.
 bool HoldsAwsKeyId(QStringView text);
 
+// True when `value` (blanks around it aside) is public by design whole: a
+// publishable key of an issuer that makes them ("pk_live_...", Mapbox's
+// "pk.eyJ...", PostHog's "phc_..."), a PEM block of a public key, a
+// certificate or a signature ("-----BEGIN PGP SIGNATURE-----") with no
+// private key in it, or lines of SSH public keys ("ssh-ed25519 AAAA...
+// user@host"). Readers ask it through WrittenValues::IsWritten and
+// Credentials::KeptAsData.
+bool IsPublicByDesign(QStringView value);
+
+// True when `text` holds a token of the table, of another known shape
+// (SecretShapes.h) or a webhook's (WebhookUrls.h).
+bool HoldsToken(QStringView text);
+
 // Proposes the secrets of the table in `text`; with `awsKeyIdBeside`, also
 // any run of 40 characters shaped as an AWS secret access key.
 void Propose(const Reading& text, bool awsKeyIdBeside = false);
@@ -55,10 +74,7 @@ void ProposeBeforeCut(const Reading& text, bool awsKeyIdBeside = false);
 // path). With `awsKeyIdBeside`, also an AWS secret access key's shape.
 void ProposeTokens(const Reading& text, bool awsKeyIdBeside = false);
 
-// `text` cleaned by Propose, ProposeBeforeCut and ProposeTokens, in one
-// pass each.
+// `text` cleaned by Propose in one pass.
 QString Without(const QString& text, bool awsKeyIdBeside = false);
-QString WithoutBeforeCut(const QString& text, bool awsKeyIdBeside = false);
-QString WithoutTokens(const QString& text, bool awsKeyIdBeside = false);
 
 }  // namespace SecretFormats

@@ -167,7 +167,8 @@ void Find(QStringView text, Words& words) {
 void Propose(const Reading& reading) {
   Words words;
   Find(reading.Text(), words);
-  for (const auto& [from, to] : words) reading.TakeIfOne(from, to, ValueKind::Word);
+  // (A shape's characters hold no blank, quote, bracket or separator.)
+  for (const auto& [from, to] : words) reading.Take(from, to, ValueKind::Word);
 }
 
 QString Without(const QString& text) {

@@ -1,5 +1,9 @@
 #include "tools/cleaner/WrittenValues.h"
 
+#include "tools/cleaner/Credentials.h"
+#include "tools/cleaner/SecretFormats.h"
+#include "tools/cleaner/TextLexer.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -57,13 +61,13 @@ bool IsPlaceholder(QStringView word) {
 
 namespace {
 
-bool IsLineBlank(QChar c) { return c == u' ' || c == u'\t'; }
+using TextLexer::IsBlank;
 bool IsVariableStart(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'; }
 bool IsVariableChar(QChar c) { return IsVariableStart(c) || (c >= u'0' && c <= u'9'); }
 
 // The value without the quotes around it, when it is quoted whole.
 QStringView Unquoted(QStringView value) {
-  if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+  if (value.size() >= 2 && TextLexer::IsQuote(value.front()) && value.back() == value.front())
     return value.sliced(1, value.size() - 2);
   return value;
 }
@@ -193,8 +197,7 @@ bool IsCryptHash(QStringView text) {
          ((text.at(end) >= u'a' && text.at(end) <= u'z') || (text.at(end) >= u'0' && text.at(end) <= u'9') ||
           text.at(end) == u'-'))
     ++end;
-  return end > 1 && end + 1 < text.size() && text.at(end) == u'$' &&
-         std::none_of(text.begin(), text.end(), IsLineBlank);
+  return end > 1 && end + 1 < text.size() && text.at(end) == u'$' && std::none_of(text.begin(), text.end(), IsBlank);
 }
 
 // True when the value is made of expansions, with nothing written beside
@@ -294,7 +297,7 @@ bool IsSize(QStringView word, QStringView after) {
   if (word.size() > 9 || !std::all_of(word.begin(), word.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
     return false;
   qsizetype at = 0;
-  while (at < after.size() && IsLineBlank(after.at(at))) ++at;
+  while (at < after.size() && IsBlank(after.at(at))) ++at;
   if (at == 0) return false;
   qsizetype end = at;
   while (end < after.size() && after.at(end).isLetter()) ++end;
@@ -308,6 +311,60 @@ bool IsSize(QStringView word, QStringView after) {
   };
   const QStringView unit = after.sliced(at, end - at);
   return std::any_of(std::begin(kUnits), std::end(kUnits), [&](QLatin1StringView known) { return unit == known; });
+}
+
+bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// A release's version: "v9.0.2", "V2.1", "1.2.3", "9.0.2-beta.1",
+// "1.4.0+build.7". Without a "v" it has three parts or four, so that a
+// number ("1.5") is none.
+bool IsVersion(QStringView text) {
+  qsizetype at = !text.isEmpty() && (text.front() == u'v' || text.front() == u'V') ? 1 : 0;
+  const bool marked = at == 1;
+  int parts = 0;
+  while (true) {
+    const qsizetype start = at;
+    while (at < text.size() && IsAsciiDigit(text.at(at))) ++at;
+    if (at == start || at - start > 6) return false;
+    ++parts;
+    if (at + 1 < text.size() && text.at(at) == u'.' && IsAsciiDigit(text.at(at + 1))) {
+      ++at;
+      continue;
+    }
+    break;
+  }
+  if (parts < (marked ? 2 : 3) || parts > 4) return false;
+  if (at == text.size()) return true;
+  // A pre-release's or a build's words.
+  if (text.at(at) != u'-' && text.at(at) != u'+') return false;
+  const QStringView label = text.sliced(at + 1);
+  return !label.isEmpty() && label.size() <= 40 && std::all_of(label.begin(), label.end(), [](QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || IsAsciiDigit(c) || c == u'.' || c == u'-' ||
+           c == u'+';
+  });
+}
+
+// The name of a header that carries a credential, written where a client
+// is told which header to send it in ({"name": "api_key", "value":
+// "X-Api-Key"}): an "X-" header's, or a standard one's.
+bool NamesCredentialHeader(QStringView text) {
+  if (text.size() > 64 || !Credentials::IsCredentialHeader(text)) return false;
+  static const QLatin1StringView kStandard[] = {
+      QLatin1StringView("Authorization"), QLatin1StringView("Proxy-Authorization"),
+      QLatin1StringView("Cookie"),        QLatin1StringView("Set-Cookie"),
+      QLatin1StringView("Api-Key"),       QLatin1StringView("Private-Token"),
+      QLatin1StringView("Job-Token"),     QLatin1StringView("Ocp-Apim-Subscription-Key"),
+  };
+  for (QLatin1StringView standard : kStandard)
+    if (text.compare(standard, Qt::CaseInsensitive) == 0) return true;
+  if (!text.startsWith(QLatin1StringView("X-"), Qt::CaseInsensitive)) return false;
+  // Words of letters and digits, each beginning with a letter.
+  for (QStringView piece : text.sliced(2).tokenize(u'-')) {
+    if (piece.isEmpty() || !piece.front().isLetter()) return false;
+    if (!std::all_of(piece.begin(), piece.end(), [](QChar c) { return (c.isLetterOrNumber() && c.unicode() < 128); }))
+      return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -334,10 +391,17 @@ bool IsReference(QStringView value, Place place) {
   return IsExpansion(value, place);
 }
 
+bool IsPublic(QStringView value) {
+  const QStringView text = Unquoted(value.trimmed());
+  if (text.isEmpty()) return false;
+  return SecretFormats::IsPublicByDesign(text) || IsVersion(text) || NamesCredentialHeader(text);
+}
+
 bool IsWritten(QStringView value, QStringView after, Place place) {
   const QStringView word = value.trimmed();
   if (word.isEmpty()) return false;
   if (word == QLatin1StringView("...") || word == QLatin1StringView("***")) return false;
+  if (IsPublic(word)) return false;
   const QChar first = word.front();
   // Structure, or the rest of an operator ("==", ":=", "=>").
   if (QStringView(u"[{(<=>!").contains(first)) return false;

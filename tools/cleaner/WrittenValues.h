@@ -12,7 +12,8 @@
 //   - a reference to where a secret is kept (see IsReference);
 //   - structure: a bracket that opens a list, an object or a block;
 //   - a size said of the value ("16 bytes");
-//   - the mark a value taken out leaves ("...").
+//   - the mark a value taken out leaves ("...");
+//   - a value that is public whatever its name (see IsPublic).
 namespace WrittenValues {
 
 // How the value was written.
@@ -33,6 +34,14 @@ struct Place {
 // call or a subscript from a word, and a count from a size said of the
 // value ("password:  16 bytes", as kubectl describes a Secret).
 bool IsWritten(QStringView value, QStringView after, Place place = {});
+
+// True for a value that is no secret whatever name it goes by, so that no
+// name makes it one: a key public by design, a public key, a certificate
+// or a signature (SecretFormats::IsPublicByDesign), a release's version
+// ("v9.0.2", "1.2.3", "2.0.0-rc.1"), or the name of a header that carries
+// a credential, written where a client is told which header to send it in
+// ("X-Api-Key"). Quotes around the whole value do not count.
+bool IsPublic(QStringView value);
 
 // True for a reference to where a secret is kept, or to what makes one,
 // rather than the secret; quotes around the whole value do not count.

@@ -13,6 +13,13 @@ namespace {
 
 QString U(const char* text) { return QString::fromUtf8(text); }
 
+// How the JSON reader keeps a credential member's text: a label, or an
+// interface's text among interface texts.
+bool IsLabelAmong(const QString& value, const QStringList& siblings) {
+  return CredentialWords::IsLabel(value) ||
+         (CredentialWords::IsInterfaceText(value) && CredentialWords::AreInterfaceTexts(siblings));
+}
+
 TEST(CredentialWordsTest, EachLanguageNamesItsCredentials) {
   for (const char* text :
        {// English, with phrases written apart, with "-" or "_".
@@ -127,14 +134,14 @@ TEST(CredentialWordsTest, InterfaceTextsKeepTheirCredentialMembersTexts) {
   const QStringList resource{U("Benutzername"), U("Anmelden")};
   const QStringList record{U("Alice"), U("Smith")};
   // A text of the resource is kept even where it names no credential.
-  EXPECT_TRUE(CredentialWords::IsLabelAmong(U("Kennwort eingeben"), resource));
-  EXPECT_TRUE(CredentialWords::IsLabelAmong(U("Mindestens 8 Zeichen"), resource));
-  EXPECT_TRUE(CredentialWords::IsLabelAmong(U("Vergessen?"), resource));
-  EXPECT_TRUE(CredentialWords::IsLabelAmong(U("Mật khẩu"), resource));
+  EXPECT_TRUE(IsLabelAmong(U("Kennwort eingeben"), resource));
+  EXPECT_TRUE(IsLabelAmong(U("Mindestens 8 Zeichen"), resource));
+  EXPECT_TRUE(IsLabelAmong(U("Vergessen?"), resource));
+  EXPECT_TRUE(IsLabelAmong(U("Mật khẩu"), resource));
   // A value stays a value among texts, and a word among names.
-  EXPECT_FALSE(CredentialWords::IsLabelAmong(U("hunter2"), resource));
-  EXPECT_FALSE(CredentialWords::IsLabelAmong(U("Wonderland"), record));
-  EXPECT_FALSE(CredentialWords::IsLabelAmong(U("Mindestens 8 Zeichen"), {U("bob"), U("bob@example.com")}));
+  EXPECT_FALSE(IsLabelAmong(U("hunter2"), resource));
+  EXPECT_FALSE(IsLabelAmong(U("Wonderland"), record));
+  EXPECT_FALSE(IsLabelAmong(U("Mindestens 8 Zeichen"), {U("bob"), U("bob@example.com")}));
   EXPECT_TRUE(CredentialWords::IsInterfaceText(U("Zu kurz")));
   EXPECT_TRUE(CredentialWords::IsInterfaceText(U("登录")));
   EXPECT_FALSE(CredentialWords::IsInterfaceText(U("Wonderland")));

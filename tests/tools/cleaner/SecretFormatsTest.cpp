@@ -33,6 +33,11 @@ class NothingRefused {
   qsizetype mBefore;
 };
 
+// A text that ends where a longer one was cut, cleaned in one pass.
+QString WithoutBeforeCut(const QString& text) {
+  return Redactions::Once(text, [](const Reading& reading) { SecretFormats::ProposeBeforeCut(reading); });
+}
+
 const QString kAwsId = QStringLiteral("AKIAIOSFODNN7EXAMPLE");
 const QString kAwsSecret = QStringLiteral("wJalrXUtnFEMI/K7MDENG/bPxRfiCYEXAMPLEKEY");
 
@@ -573,8 +578,8 @@ TEST(SecretFormatsTest, WhatACutRunsThroughGoesUpToTheCut) {
       {"-----BEGIN", "-----BEGIN"},
   };
   for (const auto& [text, kept] : cases) {
-    EXPECT_EQ(SecretFormats::WithoutBeforeCut(text), kept) << text.left(60).toStdString();
-    EXPECT_EQ(SecretFormats::WithoutBeforeCut(kept), kept) << kept.left(60).toStdString();
+    EXPECT_EQ(WithoutBeforeCut(text), kept) << text.left(60).toStdString();
+    EXPECT_EQ(WithoutBeforeCut(kept), kept) << kept.left(60).toStdString();
   }
   // A whole key block written in a JSON string loses its key and nothing
   // else, its escaped line ends included.
