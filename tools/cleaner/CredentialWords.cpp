@@ -5,6 +5,7 @@
 #include <QChar>
 #include <QRegularExpression>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <algorithm>
@@ -281,7 +282,21 @@ struct Table {
   // otherwise, and are judged by these alone.
   std::vector<quint64> endingTails;
   QHash<char16_t, std::vector<EastAsianEntry>> eastAsian;
+  // The first letters (three or four, lower-cased) of the ASCII forms of
+  // the other languages' words, for MayNameInAnotherLanguage.
+  QSet<quint64> asciiStarts;
 };
+
+// Up to four units of a text, packed.
+quint64 Packed(QStringView text) {
+  quint64 packed = text.size();
+  for (QChar c : text) packed = (packed << 15) | c.unicode();
+  return packed;
+}
+
+bool IsAsciiText(QStringView text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
+}
 
 quint32 Key(QStringView word) {
   return (quint32(word.front().toLower().unicode()) << 16) | quint32(std::min<qsizetype>(word.size(), 0xFFFF));
@@ -319,6 +334,8 @@ const Table& Words() {
         for (const QString& ending : text.sliced(1).split(u'|')) {
           t.endings.push_back(ending);
           t.endingsEnglish.push_back(english);
+          if (!english && IsAsciiText(ending))
+            t.asciiStarts.insert(Packed(QStringView(ending).first(std::min<qsizetype>(4, ending.size()))));
           t.endingTails.push_back(Tail(ending));
         }
         continue;
@@ -336,6 +353,9 @@ const Table& Words() {
         entry.words.push_back(std::move(forms));
       }
       const int index = int(t.entries.size());
+      for (const QString& form : entry.words.front())
+        if (!english && !entry.negative && IsAsciiText(form))
+          t.asciiStarts.insert(Packed(QStringView(form.toLower()).first(std::min<qsizetype>(4, form.size()))));
       for (const QString& form : entry.words.front()) {
         std::vector<int>& list = t.byStart[Key(form)];
         if (std::find(list.begin(), list.end(), index) == list.end()) list.push_back(index);
@@ -489,6 +509,21 @@ Mention Find(QStringView text, qsizetype from) {
 }
 
 bool Names(QStringView text) { return Find(text).from >= 0; }
+
+bool MayNameInAnotherLanguage(QStringView name) {
+  const Table& w = Words();
+  QString letters;
+  letters.reserve(name.size());
+  for (QChar c : name) {
+    if (c.unicode() >= 128) return true;
+    if (c.isLetterOrNumber()) letters += c.toLower();
+  }
+  for (qsizetype at = 0; at + 3 <= letters.size(); ++at) {
+    if (w.asciiStarts.contains(Packed(QStringView(letters).sliced(at, 3)))) return true;
+    if (at + 4 <= letters.size() && w.asciiStarts.contains(Packed(QStringView(letters).sliced(at, 4)))) return true;
+  }
+  return false;
+}
 
 namespace {
 

@@ -48,6 +48,11 @@ Mention Find(QStringView text, qsizetype from = 0);
 // True when `text` mentions a credential in some language.
 bool Names(QStringView text);
 
+// A quick look, in time linear in `name`: false when `name` (a member's,
+// a field's, a header's) can hold no word of the table's other languages
+// than English, as it is of ASCII letters that begin none of them.
+bool MayNameInAnotherLanguage(QStringView name);
+
 // The code point that begins at unit `i` of a text, and the one that ends
 // just before it, with how many units each takes (a lone surrogate is one
 // unit, read as itself).

@@ -2,12 +2,14 @@
 
 #include "tools/cleaner/CredentialWords.h"
 #include "tools/cleaner/SecretFormats.h"
+#include "tools/cleaner/WrittenValues.h"
 
 #include <QUrl>
 #include <QVarLengthArray>
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 namespace Credentials {
@@ -487,6 +489,90 @@ const QLatin1StringView kOrdinaryHeads[] = {
     QLatin1StringView("flags"),
     QLatin1StringView("experiment"),
     QLatin1StringView("rollout"),
+    // What is said of a credential, and when: its life, its lineage, the
+    // figures and the records kept about it ("accessTokenLifespan",
+    // "token_family", "token_stats", "refreshTokenMaxReuse",
+    // "password_last_changed_at", "api_key_created").
+    QLatin1StringView("lifespan"),
+    QLatin1StringView("span"),
+    QLatin1StringView("family"),
+    QLatin1StringView("families"),
+    QLatin1StringView("lineage"),
+    QLatin1StringView("generation"),
+    QLatin1StringView("epoch"),
+    QLatin1StringView("creation"),
+    QLatin1StringView("creator"),
+    QLatin1StringView("owner"),
+    QLatin1StringView("stats"),
+    QLatin1StringView("statistics"),
+    QLatin1StringView("metrics"),
+    QLatin1StringView("metric"),
+    QLatin1StringView("info"),
+    QLatin1StringView("metadata"),
+    QLatin1StringView("meta"),
+    QLatin1StringView("details"),
+    QLatin1StringView("summary"),
+    QLatin1StringView("audit"),
+    QLatin1StringView("log"),
+    QLatin1StringView("logs"),
+    QLatin1StringView("event"),
+    QLatin1StringView("events"),
+    QLatin1StringView("last"),
+    QLatin1StringView("changed"),
+    QLatin1StringView("modified"),
+    QLatin1StringView("reuse"),
+    QLatin1StringView("max"),
+    QLatin1StringView("min"),
+    QLatin1StringView("rotated"),
+    QLatin1StringView("since"),
+    QLatin1StringView("until"),
+    QLatin1StringView("datetime"),
+    QLatin1StringView("on"),
+    QLatin1StringView("preview"),
+    QLatin1StringView("privileges"),
+    QLatin1StringView("permissions"),
+    QLatin1StringView("roles"),
+    QLatin1StringView("role"),
+    QLatin1StringView("counter"),
+    QLatin1StringView("counts"),
+    QLatin1StringView("uuid"),
+    QLatin1StringView("guid"),
+    QLatin1StringView("kid"),
+    QLatin1StringView("fingerprint"),
+    QLatin1StringView("thumbprint"),
+    QLatin1StringView("last4"),
+    QLatin1StringView("claims"),
+    QLatin1StringView("audience"),
+    QLatin1StringView("dictionary"),
+    QLatin1StringView("blocklist"),
+    QLatin1StringView("denylist"),
+    QLatin1StringView("allowlist"),
+    QLatin1StringView("entropy"),
+    QLatin1StringView("score"),
+    QLatin1StringView("quality"),
+};
+
+// Names that say what their value is, whatever they stand under: under a
+// credential's name ({"api_key": {"prefix": "ak_live_", "created":
+// ...}}) they are data, where "value", "data", "secret" or a name that
+// says nothing else are the credential's.
+const QLatin1StringView kSelfDescribingNames[] = {
+    QLatin1StringView("prefix"),      QLatin1StringView("suffix"),      QLatin1StringView("algorithm"),
+    QLatin1StringView("created"),     QLatin1StringView("updated"),     QLatin1StringView("modified"),
+    QLatin1StringView("expires"),     QLatin1StringView("expiry"),      QLatin1StringView("expiration"),
+    QLatin1StringView("expired"),     QLatin1StringView("time"),        QLatin1StringView("timestamp"),
+    QLatin1StringView("date"),        QLatin1StringView("datetime"),    QLatin1StringView("privileges"),
+    QLatin1StringView("permissions"), QLatin1StringView("roles"),       QLatin1StringView("role"),
+    QLatin1StringView("dictionary"),  QLatin1StringView("policy"),      QLatin1StringView("rules"),
+    QLatin1StringView("owner"),       QLatin1StringView("fingerprint"), QLatin1StringView("thumbprint"),
+    QLatin1StringView("last4"),       QLatin1StringView("region"),      QLatin1StringView("status"),
+    QLatin1StringView("state"),       QLatin1StringView("name"),        QLatin1StringView("names"),
+    QLatin1StringView("user"),        QLatin1StringView("username"),    QLatin1StringView("email"),
+    QLatin1StringView("tags"),        QLatin1StringView("note"),        QLatin1StringView("notes"),
+    QLatin1StringView("comment"),     QLatin1StringView("version"),     QLatin1StringView("uuid"),
+    QLatin1StringView("guid"),        QLatin1StringView("kid"),         QLatin1StringView("lifespan"),
+    QLatin1StringView("family"),      QLatin1StringView("creator"),     QLatin1StringView("issuer"),
+    QLatin1StringView("environment"), QLatin1StringView("count"),       QLatin1StringView("enabled"),
 };
 
 // Words before a credential that make the name a form's action or a text
@@ -843,6 +929,127 @@ bool MeansSomethingElse(const QStringList& words, qsizetype i) {
   return false;
 }
 
+// Words that, after another language's credential word, are the head of
+// the name and make it ordinary data about one ("passwort_länge",
+// "contraseña_tipo", "senha_dica").
+constexpr QStringView kOtherLanguagesHeads[] = {
+    u"länge",   u"laenge", u"typ",      u"art",       u"hinweis",   u"richtlinie", u"regeln",    u"stärke",
+    u"staerke", u"ablauf", u"datum",    u"zeit",      u"anzahl",    u"feld",       u"tipo",      u"longitud",
+    u"largo",   u"fecha",  u"política", u"politica",  u"pista",     u"sugerencia", u"campo",     u"dica",
+    u"regra",   u"regras", u"longueur", u"politique", u"indice",    u"champ",      u"lunghezza", u"suggerimento",
+    u"lengte",  u"soort",  u"veld",     u"długość",   u"dlugosc",   u"podpowiedź", u"pole",      u"uzunluk",
+    u"ipucu",   u"tür",    u"длина",    u"тип",       u"подсказка", u"поле",
+};
+
+// True when a word that follows a credential's word in a name makes it
+// the head of something else.
+bool IsHeadWord(QStringView word) {
+  const QStringView stem = Stem(word);
+  if (OneOf(stem, kOrdinaryHeads)) return true;
+  return std::any_of(std::begin(kOtherLanguagesHeads), std::end(kOtherLanguagesHeads),
+                     [&](QStringView head) { return stem.compare(head, Qt::CaseInsensitive) == 0; });
+}
+
+// True when a name's words (lower-cased) name a credential in a language
+// other than English ("passwort", "mot_de_passe", "密码", "비밀번호",
+// "şifre", "mật_khẩu"), with no head of another kind after it
+// ("passwort_länge"). In a script written without spaces, the word must
+// end the name's word: what follows it there is its head ("密码长度").
+bool NamesOtherLanguagesCredential(const QStringList& words) {
+  const QString joined = words.join(u' ');
+  for (CredentialWords::Mention mention = CredentialWords::Find(joined); mention.from >= 0;
+       mention = CredentialWords::Find(joined, mention.to)) {
+    if (mention.english) continue;
+    qsizetype at = mention.to;
+    while (at < joined.size() && joined.at(at).isDigit()) ++at;
+    if (at < joined.size() && joined.at(at) != u' ') continue;
+    const QStringView rest = QStringView(joined).sliced(at);
+    bool headed = false;
+    for (QStringView word : rest.tokenize(u' ', Qt::SkipEmptyParts)) headed = headed || IsHeadWord(word);
+    if (!headed) return true;
+  }
+  return false;
+}
+
+// The verdict of an English name's words (`words`, "x" in front dropped)
+// on their own: a credential's word or pair that no head follows, a
+// group's word, or a name of data that holds one; nothing when they do not
+// rule.
+std::optional<Verdict> JudgeWords(const QStringList& words, Place place) {
+  qsizetype last = -1;
+  qsizetype group = -1;
+  for (qsizetype i = 0; i < words.size(); ++i) {
+    if (IsSecretWord(words.at(i), i > 0 ? QStringView(words.at(i - 1)) : QStringView()) &&
+        !MeansSomethingElse(words, i))
+      last = i;
+    if (OneOf(Stem(words.at(i)), kGroupWords) && !MeansSomethingElse(words, i)) group = i;
+    if (i == 0) continue;
+    // Written apart: "pass_word", "api_key", "session_id".
+    if (IsSecretPair(words.at(i - 1), words.at(i), place) || OneOf(Stem(words.at(i - 1) + words.at(i)), kSecretWords))
+      last = i;
+  }
+  if (NamesWhereKept(words)) return Verdict::Ordinary;
+  const QString joined = Stem(words.join(QString())).toString();
+  if (OneOf(joined, kOrdinaryJoined)) return Verdict::Ordinary;
+  // A hint about a password is a text for its owner ("password_hint");
+  // OpenID's "id_token_hint" is a token.
+  if (words.size() >= 2 && words.last() == QLatin1StringView("hint") &&
+      (words.at(words.size() - 2) == QLatin1StringView("password") ||
+       words.at(words.size() - 2) == QLatin1StringView("passphrase") ||
+       words.at(words.size() - 2) == QLatin1StringView("pin")))
+    return Verdict::Ordinary;
+  if (last >= 0) {
+    for (qsizetype i = 0; i < last; ++i)
+      if (OneOf(Stem(words.at(i)), kOrdinaryLeads)) return Verdict::Ordinary;
+  }
+  if (last >= 0 && StandsUndescribed(words, last)) return Verdict::Secret;
+  if (group >= 0 && StandsUndescribed(words, group)) return Verdict::Group;
+  return std::nullopt;
+}
+
+// The names that are a credential whole, or a group whole, wherever their
+// words would put them; nothing when the name is none of them.
+std::optional<Verdict> JudgeWholeName(QStringView above, const QString& joined, const QStringList& words, Place place,
+                                      bool bareKey) {
+  if (joined == QLatin1StringView("pass") && !above.isEmpty()) {
+    const QStringList aboveWords = NameParts(above);
+    if (!aboveWords.isEmpty() && OneOf(aboveWords.last(), kResultGroups)) return Verdict::Ordinary;
+  }
+  if (above.isEmpty() && OneOf(joined, kTopNames)) return Verdict::Group;
+  if (OneOf(joined, kWholeNames)) return Verdict::Group;
+  if (OneOf(joined, kProtocolNames)) return Verdict::Secret;
+  if (bareKey && joined == QLatin1StringView("key")) return Verdict::Secret;
+  // A header named for an API ("X-JFrog-Art-Api") carries its key.
+  if (place == Place::Header && words.size() > 1 && words.last() == QLatin1StringView("api")) return Verdict::Secret;
+  return std::nullopt;
+}
+
+// True for a name that is a credential by how it is written rather than by
+// its words: an environment variable's key ("STRIPE_KEY"), Vault's
+// "secret_id", and a key or an id that completes the segment above
+// ({"api": {"key": ...}}).
+bool WrittenAsCredential(QStringView above, QStringView segment, const QStringList& words,
+                         const QStringList& firstWords, bool completes) {
+  // An environment variable's name ends a key's with "_KEY"
+  // ("STRIPE_KEY", "OPENAI_KEY"), unless it names a key of data.
+  if (IsEnvironmentName(segment) && words.size() >= 2 && Stem(words.last()) == QLatin1StringView("key") &&
+      !OneOf(Stem(words.at(words.size() - 2)), kDataKeyKinds))
+    return true;
+  // Vault's AppRole login sends role_id and secret_id; written joined
+  // (AWS's "SecretId", Tencent's), the id names a secret or a key pair,
+  // not its value.
+  if (segment.compare(QLatin1StringView("secret_id"), Qt::CaseInsensitive) == 0 ||
+      segment.compare(QLatin1StringView("secret-id"), Qt::CaseInsensitive) == 0)
+    return true;
+  if (completes) {
+    const QStringList aboveWords = NameParts(above);
+    if (!aboveWords.isEmpty() && IsSecretPair(aboveWords.last(), firstWords.first(), Place::Body) &&
+        StandsUndescribed(firstWords, 0))
+      return true;
+  }
+  return false;
+}
+
 // One segment of a name, under the segment `above` (empty at the top); a
 // bare key counts only where `bareKey` says.
 Verdict JudgeSegment(QStringView above, QStringView segment, Place place, bool bareKey) {
@@ -852,69 +1059,19 @@ Verdict JudgeSegment(QStringView above, QStringView segment, Place place, bool b
   const bool completes = !above.isEmpty() &&
                          (letters.startsWith(QLatin1StringView("key")) || letters.startsWith(QLatin1StringView("id")) ||
                           letters.startsWith(QLatin1StringView("code")));
-  if (!completes && !HoldsPiece(letters)) return Verdict::Ordinary;
-
-  QStringList words = NameParts(segment);
-  if (!words.isEmpty()) {
-    const QStringList firstWords = words;
-    if (words.size() > 1 && words.first() == QLatin1StringView("x")) words.removeFirst();
-    const QString joined = Stem(words.join(QString())).toString();
-    if (joined == QLatin1StringView("pass") && !above.isEmpty()) {
-      const QStringList aboveWords = NameParts(above);
-      if (!aboveWords.isEmpty() && OneOf(aboveWords.last(), kResultGroups)) return Verdict::Ordinary;
-    }
-    if (above.isEmpty() && OneOf(joined, kTopNames)) return Verdict::Group;
-    if (OneOf(joined, kWholeNames)) return Verdict::Group;
-    if (OneOf(joined, kProtocolNames)) return Verdict::Secret;
-    if (bareKey && joined == QLatin1StringView("key")) return Verdict::Secret;
-    // A header named for an API ("X-JFrog-Art-Api") carries its key.
-    if (place == Place::Header && words.size() > 1 && words.last() == QLatin1StringView("api")) return Verdict::Secret;
-    qsizetype last = -1;
-    qsizetype group = -1;
-    for (qsizetype i = 0; i < words.size(); ++i) {
-      if (IsSecretWord(words.at(i), i > 0 ? QStringView(words.at(i - 1)) : QStringView()) &&
-          !MeansSomethingElse(words, i))
-        last = i;
-      if (OneOf(Stem(words.at(i)), kGroupWords) && !MeansSomethingElse(words, i)) group = i;
-      if (i == 0) continue;
-      // Written apart: "pass_word", "api_key", "session_id".
-      if (IsSecretPair(words.at(i - 1), words.at(i), place) || OneOf(Stem(words.at(i - 1) + words.at(i)), kSecretWords))
-        last = i;
-    }
-    if (NamesWhereKept(words)) return Verdict::Ordinary;
-    if (OneOf(joined, kOrdinaryJoined)) return Verdict::Ordinary;
-    // A hint about a password is a text for its owner ("password_hint");
-    // OpenID's "id_token_hint" is a token.
-    if (words.size() >= 2 && words.last() == QLatin1StringView("hint") &&
-        (words.at(words.size() - 2) == QLatin1StringView("password") ||
-         words.at(words.size() - 2) == QLatin1StringView("passphrase") ||
-         words.at(words.size() - 2) == QLatin1StringView("pin")))
-      return Verdict::Ordinary;
-    if (last >= 0) {
-      for (qsizetype i = 0; i < last; ++i)
-        if (OneOf(Stem(words.at(i)), kOrdinaryLeads)) return Verdict::Ordinary;
-    }
-    if (last >= 0 && StandsUndescribed(words, last)) return Verdict::Secret;
-    if (group >= 0 && StandsUndescribed(words, group)) return Verdict::Group;
-    // An environment variable's name ends a key's with "_KEY"
-    // ("STRIPE_KEY", "OPENAI_KEY"), unless it names a key of data.
-    if (IsEnvironmentName(segment) && words.size() >= 2 && Stem(words.last()) == QLatin1StringView("key") &&
-        !OneOf(Stem(words.at(words.size() - 2)), kDataKeyKinds))
-      return Verdict::Secret;
-    // Vault's AppRole login sends role_id and secret_id; written joined
-    // (AWS's "SecretId", Tencent's), the id names a secret or a key pair,
-    // not its value.
-    if (segment.compare(QLatin1StringView("secret_id"), Qt::CaseInsensitive) == 0 ||
-        segment.compare(QLatin1StringView("secret-id"), Qt::CaseInsensitive) == 0)
-      return Verdict::Secret;
-    if (completes) {
-      const QStringList aboveWords = NameParts(above);
-      if (!aboveWords.isEmpty() && IsSecretPair(aboveWords.last(), firstWords.first(), Place::Body) &&
-          StandsUndescribed(firstWords, 0))
-        return Verdict::Secret;
-    }
-  }
-  return Verdict::Ordinary;
+  if (!completes && !HoldsPiece(letters))
+    return CredentialWords::MayNameInAnotherLanguage(segment) && NamesOtherLanguagesCredential(NameParts(segment))
+               ? Verdict::Secret
+               : Verdict::Ordinary;
+  const QStringList firstWords = NameParts(segment);
+  if (firstWords.isEmpty()) return Verdict::Ordinary;
+  QStringList words = firstWords;
+  if (words.size() > 1 && words.first() == QLatin1StringView("x")) words.removeFirst();
+  const QString joined = Stem(words.join(QString())).toString();
+  if (const std::optional<Verdict> whole = JudgeWholeName(above, joined, words, place, bareKey)) return *whole;
+  if (const std::optional<Verdict> ruled = JudgeWords(words, place)) return *ruled;
+  if (WrittenAsCredential(above, segment, words, firstWords, completes)) return Verdict::Secret;
+  return NamesOtherLanguagesCredential(firstWords) ? Verdict::Secret : Verdict::Ordinary;
 }
 
 }  // namespace
@@ -945,7 +1102,8 @@ QStringList NameParts(QStringView name) {
 Verdict Judge(QStringView parent, QStringView name, Place place) {
   // Most names are plainly ordinary: a single segment without any piece of
   // a credential's name, at the top.
-  if (parent.isEmpty() && std::none_of(name.begin(), name.end(), IsPathMark) && !HoldsPiece(View(Squeezed(name))))
+  if (parent.isEmpty() && std::none_of(name.begin(), name.end(), IsPathMark) && !HoldsPiece(View(Squeezed(name))) &&
+      !CredentialWords::MayNameInAnotherLanguage(name))
     return Verdict::Ordinary;
   const QList<QStringView> segments = Segments(name);
   if (segments.isEmpty()) return Verdict::Ordinary;
@@ -1076,16 +1234,38 @@ const QLatin1StringView kCountedPlurals[] = {
 
 }  // namespace
 
+// True for a name that says what its value is: one of the names that do
+// so alone, or a name whose head, after a credential's word or not, is
+// another thing about it ("token_family", "api_key_id", "created_at",
+// "client.secret.creation.time"), where its words make no credential
+// ("session_id" is one).
+bool SaysWhatItIs(QStringView name, const QStringList& words) {
+  if (words.isEmpty()) return false;
+  const QStringView head = Stem(words.last());
+  if (words.size() == 1) return OneOf(head, kSelfDescribingNames);
+  if (!OneOf(head, kSelfDescribingNames) && !OneOf(head, kOrdinaryHeads)) return false;
+  // A secret's id is a credential in every naming (Vault's "secret_id",
+  // Consul's "SecretID"), as a session's is.
+  const QStringView before = Stem(words.at(words.size() - 2));
+  if ((head == QLatin1StringView("id") || head == QLatin1StringView("ids")) &&
+      (before == QLatin1StringView("secret") || before == QLatin1StringView("session") ||
+       before == QLatin1StringView("sess")))
+    return false;
+  // Its words read as one name, its path's marks as separators.
+  return JudgeSegment({}, name, Place::Body, false) == Verdict::Ordinary;
+}
+
 bool DescribesCredentialOnce(QStringView name, Scalar kind) {
   // Most names hold none of these words: a quick look at the letters first.
   const Letters squeezed = Squeezed(name);
   const QStringView letters = View(squeezed);
+  const QStringList words = NameParts(name);
+  if (SaysWhatItIs(name, words)) return true;
   if (kind == Scalar::Number) {
     const auto holds = [&](QLatin1StringView word) { return letters.contains(word); };
     if (std::none_of(std::begin(kMeasureWords), std::end(kMeasureWords), holds) &&
         std::none_of(std::begin(kCountedPlurals), std::end(kCountedPlurals), holds))
       return false;
-    const QStringList words = NameParts(name);
     return std::any_of(words.begin(), words.end(), [](const QString& word) {
       return OneOf(Stem(word), kMeasureWords) || OneOf(Stem(word), kCountedPlurals);
     });
@@ -1094,7 +1274,6 @@ bool DescribesCredentialOnce(QStringView name, Scalar kind) {
                    [&](QLatin1StringView word) { return letters.contains(word); }) &&
       letters != QLatin1StringView("valuefrom") && letters != QLatin1StringView("displayname"))
     return false;
-  const QStringList words = NameParts(name);
   if (words.isEmpty()) return false;
   if (words == QStringList{QStringLiteral("value"), QStringLiteral("from")} ||
       words == QStringList{QStringLiteral("display"), QStringLiteral("name")})
@@ -1405,8 +1584,84 @@ bool KeptAsData(QStringView name, QStringView value) {
 
 namespace {
 
+// A pin of a board, as a port names it ("GPIO14", "D4", "A0", "PA5",
+// "P1.3", "GPIO_NUM_4", "LED_BUILTIN"): a PIN is digits, a board's pin a
+// port's letters and its number.
+bool IsBoardPin(QStringView value) {
+  if (value.compare(QLatin1StringView("LED_BUILTIN"), Qt::CaseInsensitive) == 0) return true;
+  if (value.size() < 2 || value.size() > 12 || !value.front().isLetter()) return false;
+  qsizetype at = 0;
+  while (at < value.size() && value.at(at).isLetter() && value.at(at).unicode() < 128) ++at;
+  if (at > 4) return false;
+  if (value.sliced(at).startsWith(QLatin1StringView("_NUM_"), Qt::CaseInsensitive)) at += 5;
+  const qsizetype digits = at;
+  while (at < value.size() && IsAsciiDigit(value.at(at))) ++at;
+  if (at == digits || at - digits > 3) return false;
+  if (at == value.size()) return true;
+  if (value.at(at) != u'.' && value.at(at) != u'_') return false;
+  const qsizetype more = ++at;
+  while (at < value.size() && IsAsciiDigit(value.at(at))) ++at;
+  return at == value.size() && at > more && at - more <= 3;
+}
+
+// A password stored as a hash that carries its salt and its scheme, which
+// can be attacked offline: a crypt hash ("$2b$10$...", "$argon2id$...",
+// Django's "pbkdf2_sha256$...$...$...") or an LDAP one ("{SSHA}...").
+bool IsStoredPassword(QStringView value) {
+  if (value.count(u'$') >= 2) return true;
+  const qsizetype close = value.indexOf(u'}');
+  return value.startsWith(u'{') && close > 1 && close < 24;
+}
+
+// What the name's words keep of a value written as text, before the name
+// rule: a board's pin under "pin", a digest under "hash".
+bool KeptByTheNamesWord(const QStringList& words, QStringView text) {
+  if (words.isEmpty()) return false;
+  if (std::any_of(words.begin(), words.end(),
+                  [](const QString& word) { return Stem(word) == QLatin1StringView("pin"); }) &&
+      IsBoardPin(text))
+    return true;
+  // A hash or a digest of a credential, as a store keeps one to check it
+  // against: no way back to it ("hash": "sha256", "key_hash": "9f86d0...").
+  const QStringView head = Stem(words.last());
+  return (head == QLatin1StringView("hash") || head == QLatin1StringView("hashes") ||
+          head == QLatin1StringView("digest") || head == QLatin1StringView("checksum")) &&
+         !IsStoredPassword(text);
+}
+
+// Of a value under a name that holds a credential's word, what that word
+// keeps as data (see KeptAsData).
+bool KeptUnderCredentialsWord(const QStringList& words, QStringView text) {
+  // How the credential is sent or asked for ("credentials": "include").
+  if (IsModeValue(text)) return true;
+  // What a token or a key may do ("id-token": "write"). (A password or a
+  // secret may be a phrase that begins with such a word.)
+  if (IsPermissionMode(text) && !NamesPassword(words) &&
+      std::none_of(words.begin(), words.end(), [](const QString& word) { return word == QLatin1StringView("secret"); }))
+    return true;
+  // An algorithm's name where the name goes on past its credential
+  // ("token_signing": "RS256"); under the credential's own word
+  // ("password": "md5") it is the value.
+  if (IsAlgorithmName(text) && !EndsWithCredential(words)) return true;
+  // A link: a plain URL under a name that is an action on a credential
+  // ("reset_password", "password_recovery") or goes on past it. A URL
+  // where the credential itself stands ("password": "https://...") stays
+  // a secret, as does one with user info, a credential parameter or a
+  // webhook's key.
+  if (text.contains(QLatin1StringView("://")) && IsPlainUrl(text) &&
+      (!EndsWithCredential(words) ||
+       std::any_of(words.begin(), words.end(), [](const QString& word) { return OneOf(word, kActionWords); })))
+    return true;
+  // The name of the Secret object a chart reads ("extraEnvVarsSecret":
+  // "orders-db-extra").
+  return NamesSecretObject(words) && IsObjectName(text);
+}
+
 bool KeptAsDataOnce(QStringView name, QStringView value) {
   const QStringView text = value.trimmed();
+  // What is no secret whatever its name: a key public by design, a public
+  // key, a version, a header's name.
+  if (WrittenValues::IsPublic(text)) return true;
   // (InfluxDB's line protocol marks an integer with "i" or "u": "1532i".)
   const QStringView digits =
       text.size() > 1 && (text.back() == u'i' || text.back() == u'u') && text.at(text.size() - 2).isDigit()
@@ -1431,6 +1686,7 @@ bool KeptAsDataOnce(QStringView name, QStringView value) {
   // A duration under a measure's name ("15m", "30d", "PT15M").
   if (IsDuration(text) && DescribesCredential(name, Scalar::Number)) return true;
   if (DescribesCredential(name, Scalar::Text) || IsModeWord(name, text)) return true;
+  if (KeptByTheNamesWord(words, text)) return true;
   // A header's name under a name that ends in "header" (API_KEY_HEADER:
   // X-Api-Key).
   if (!words.isEmpty() &&
@@ -1442,31 +1698,7 @@ bool KeptAsDataOnce(QStringView name, QStringView value) {
   if (CredentialWords::IsLabel(text)) return true;
   // The rest reads the value by the credential's word its own name holds;
   // under any other name (a member of a Secret's data) it stays a secret.
-  if (!IsCredentialName(name)) return false;
-  // How the credential is sent or asked for ("credentials": "include").
-  if (IsModeValue(text)) return true;
-  // What a token or a key may do ("id-token": "write"). (A password or a
-  // secret may be a phrase that begins with such a word.)
-  if (IsPermissionMode(text) && !NamesPassword(words) &&
-      std::none_of(words.begin(), words.end(), [](const QString& word) { return word == QLatin1StringView("secret"); }))
-    return true;
-  // An algorithm's name where the name goes on past its credential
-  // ("token_signing": "RS256"); under the credential's own word
-  // ("password": "md5") it is the value.
-  if (IsAlgorithmName(text) && !EndsWithCredential(words)) return true;
-  // A link: a plain URL under a name that is an action on a credential
-  // ("reset_password", "password_recovery") or goes on past it. A URL
-  // where the credential itself stands ("password": "https://...") stays
-  // a secret, as does one with user info, a credential parameter or a
-  // webhook's key.
-  if (text.contains(QLatin1StringView("://")) && IsPlainUrl(text) &&
-      (!EndsWithCredential(words) ||
-       std::any_of(words.begin(), words.end(), [](const QString& word) { return OneOf(word, kActionWords); })))
-    return true;
-  // The name of the Secret object a chart reads ("extraEnvVarsSecret":
-  // "orders-db-extra").
-  if (NamesSecretObject(words) && IsObjectName(text)) return true;
-  return false;
+  return IsCredentialName(name) && KeptUnderCredentialsWord(words, text);
 }
 
 // True when a URL's user name is itself a credential: a token of a known
