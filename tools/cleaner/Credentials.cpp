@@ -550,6 +550,9 @@ const QLatin1StringView kOrdinaryHeads[] = {
     QLatin1StringView("entropy"),
     QLatin1StringView("score"),
     QLatin1StringView("quality"),
+    QLatin1StringView("attempts"),
+    QLatin1StringView("retries"),
+    QLatin1StringView("tries"),
 };
 
 // Names that say what their value is, whatever they stand under: under a
@@ -831,11 +834,32 @@ bool NamesWhereKept(const QStringList& words) {
          kept == QLatin1StringView("pwd");
 }
 
+// Words that, after another language's credential word, are the head of
+// the name and make it ordinary data about one ("passwort_länge",
+// "contraseña_tipo", "senha_dica").
+constexpr QStringView kOtherLanguagesHeads[] = {
+    u"länge",   u"laenge", u"typ",      u"art",       u"hinweis",   u"richtlinie", u"regeln",    u"stärke",
+    u"staerke", u"ablauf", u"datum",    u"zeit",      u"anzahl",    u"feld",       u"tipo",      u"longitud",
+    u"largo",   u"fecha",  u"política", u"politica",  u"pista",     u"sugerencia", u"campo",     u"dica",
+    u"regra",   u"regras", u"longueur", u"politique", u"indice",    u"champ",      u"lunghezza", u"suggerimento",
+    u"lengte",  u"soort",  u"veld",     u"długość",   u"dlugosc",   u"podpowiedź", u"pole",      u"uzunluk",
+    u"ipucu",   u"tür",    u"длина",    u"тип",       u"подсказка", u"поле",
+};
+
+// True when a word that follows a credential's word in a name makes it
+// the head of something else.
+bool IsHeadWord(QStringView word) {
+  const QStringView stem = Stem(word);
+  if (OneOf(stem, kOrdinaryHeads)) return true;
+  return std::any_of(std::begin(kOtherLanguagesHeads), std::end(kOtherLanguagesHeads),
+                     [&](QStringView head) { return stem.compare(head, Qt::CaseInsensitive) == 0; });
+}
+
 // True when a credential ends at `last` and no word after it is an
 // ordinary head.
 bool StandsUndescribed(const QStringList& words, qsizetype last) {
   for (qsizetype i = last + 1; i < words.size(); ++i)
-    if (OneOf(Stem(words.at(i)), kOrdinaryHeads)) return false;
+    if (IsHeadWord(words.at(i))) return false;
   return true;
 }
 
@@ -929,34 +953,15 @@ bool MeansSomethingElse(const QStringList& words, qsizetype i) {
   return false;
 }
 
-// Words that, after another language's credential word, are the head of
-// the name and make it ordinary data about one ("passwort_länge",
-// "contraseña_tipo", "senha_dica").
-constexpr QStringView kOtherLanguagesHeads[] = {
-    u"länge",   u"laenge", u"typ",      u"art",       u"hinweis",   u"richtlinie", u"regeln",    u"stärke",
-    u"staerke", u"ablauf", u"datum",    u"zeit",      u"anzahl",    u"feld",       u"tipo",      u"longitud",
-    u"largo",   u"fecha",  u"política", u"politica",  u"pista",     u"sugerencia", u"campo",     u"dica",
-    u"regra",   u"regras", u"longueur", u"politique", u"indice",    u"champ",      u"lunghezza", u"suggerimento",
-    u"lengte",  u"soort",  u"veld",     u"długość",   u"dlugosc",   u"podpowiedź", u"pole",      u"uzunluk",
-    u"ipucu",   u"tür",    u"длина",    u"тип",       u"подсказка", u"поле",
-};
-
-// True when a word that follows a credential's word in a name makes it
-// the head of something else.
-bool IsHeadWord(QStringView word) {
-  const QStringView stem = Stem(word);
-  if (OneOf(stem, kOrdinaryHeads)) return true;
-  return std::any_of(std::begin(kOtherLanguagesHeads), std::end(kOtherLanguagesHeads),
-                     [&](QStringView head) { return stem.compare(head, Qt::CaseInsensitive) == 0; });
-}
-
 // True when a name's words (lower-cased) name a credential in a language
 // other than English ("passwort", "mot_de_passe", "密码", "비밀번호",
 // "şifre", "mật_khẩu"), with no head of another kind after it
 // ("passwort_länge"). In a script written without spaces, the word must
 // end the name's word: what follows it there is its head ("密码长度").
 bool NamesOtherLanguagesCredential(const QStringList& words) {
-  const QString joined = words.join(u' ');
+  QStringList stems;
+  for (const QString& word : words) stems << Stem(word).toString();
+  const QString joined = stems.join(u' ');
   for (CredentialWords::Mention mention = CredentialWords::Find(joined); mention.from >= 0;
        mention = CredentialWords::Find(joined, mention.to)) {
     if (mention.english) continue;
@@ -1081,6 +1086,11 @@ QStringList NameParts(QStringView name) {
   QString part;
   for (qsizetype i = 0; i < name.size(); ++i) {
     const QChar c = name.at(i);
+    // (A mark belongs to the letter before it: "पासवर्ड", "รหัสผ่าน".)
+    if (c.isMark() && !part.isEmpty()) {
+      part += c;
+      continue;
+    }
     if (!c.isLetterOrNumber()) {
       if (!part.isEmpty()) parts << std::exchange(part, QString());
       continue;

@@ -1422,6 +1422,179 @@ TEST(CredentialsTest, InterfaceFlagsIdempotencyAndPermissionsAreData) {
             "permissions:\n  contents: read\n  id-token: write\nid-token: \n");
 }
 
+// Each JSON body gives its clean text, which stays as it is when cleaned
+// again, and the writer refuses nothing proposed for either.
+void ExpectJson(const Cases& cases) {
+  for (const auto& [body, clean] : cases) {
+    const QString input = QString::fromUtf8(body);
+    const QString expected = QString::fromUtf8(clean);
+    const qsizetype refused = Redactions::Refused();
+    EXPECT_EQ(Credentials::WithoutNearJsonCredentials(input), expected) << body;
+    EXPECT_EQ(Credentials::WithoutNearJsonCredentials(expected), expected) << body;
+    EXPECT_EQ(Redactions::Refused(), refused) << body;
+  }
+}
+
+// Other languages' words for a credential name one in a member, a field,
+// a setting or an element, in any letter case and with any separator,
+// German and Dutch ones inside a compound too; what follows one as the
+// head of the name ("passwort_länge", "密码长度") makes it data.
+TEST(CredentialsTest, OtherLanguagesCredentialWordsAsNames) {
+  for (const char* name : {"passwort",     "Kennwort",
+                           "db_passwort",  "datenbankPasswort",
+                           "wachtwoord",   "beheerderWachtwoord",
+                           "senha",        "senha_atual",
+                           "contraseña",   "contrasena_nueva",
+                           "mot_de_passe", "motDePasse",
+                           "mdp",          "hasło",
+                           "haslo",        "пароль",
+                           "новый_пароль", "密码",
+                           "用户密码",     "口令",
+                           "비밀번호",     "パスワード",
+                           "şifre",        "parola",
+                           "पासवर्ड",       "mật_khẩu",
+                           "mat_khau",     "كلمة_المرور",
+                           "סיסמה",        "รหัสผ่าน",
+                           "salasana",     "lösenord",
+                           "adgangskode",  "passord",
+                           "heslo",        "jelszó",
+                           "κωδικός",      "lozinka",
+                           "contrasenya",  "kata_sandi",
+                           "geheimnis",    "jeton",
+                           "токен",        "토큰",
+                           "令牌",         "clé_api",
+                           "chave_api",    "secreto",
+                           "segredo",      "passwort2"})
+    EXPECT_TRUE(Credentials::IsCredentialName(QString::fromUtf8(name))) << name;
+  for (const char* name : {"passwort_länge", "senha_dica", "contraseña_tipo", "密码长度", "パスワード_policy", "mot",
+                           "passe", "kata", "parole", "contact", "remote_url", "motor", "benutzername",
+                           "nombre_usuario", "用户名", "사용자", "clave_primaria", "palabra_clave"})
+    EXPECT_FALSE(Credentials::IsCredentialName(QString::fromUtf8(name))) << name;
+
+  ExpectJson({
+      {R"({"用户名":"li","密码":"x9QPw2m","비밀번호":"Pw-7781"})", R"({"用户名":"li","密码":"","비밀번호":""})"},
+      {R"({"usuario":"ana","senha":"Pw!Rio22","label":"Senha"})", R"({"usuario":"ana","senha":"","label":"Senha"})"},
+      // A label names the credential; the value under the word is it.
+      {R"({"passwort":"Passwort","kennwort":"k9Pw-xQ2"})", R"({"passwort":"Passwort","kennwort":""})"},
+      {R"({"şifre":"Pw_1907","pin_uzunluk":4})", R"({"şifre":"","pin_uzunluk":4})"},
+  });
+  EXPECT_EQ(Credentials::WithoutFormCredentials("gebruiker=jan&wachtwoord=Pw1x&taal=nl"),
+            "gebruiker=jan&wachtwoord=&taal=nl");
+  EXPECT_EQ(Credentials::WithoutXmlCredentials(
+                QString::fromUtf8("<login><usuario>ana</usuario><contraseña>Pw2</contraseña></login>")),
+            QString::fromUtf8("<login><usuario>ana</usuario><contraseña></contraseña></login>"));
+  EXPECT_EQ(Credentials::WithoutTextCredentials("SPRACHE=de\nPASSWORT=Pw3x"), "SPRACHE=de\nPASSWORT=");
+}
+
+// A credential's word inside a longer name whose head is something else
+// names data about the credential: its life, its figures, its lineage,
+// when it changed. A name that ends with the credential, or with a word
+// that only says which one, still holds it.
+TEST(CredentialsTest, ACredentialsWordBeforeAnotherHeadNamesData) {
+  for (const char* name :
+       {"accessTokenLifespan", "refreshTokenMaxReuse", "token_family", "token_stats", "password_last_changed_at",
+        "client.secret.creation.time", "api_key_created", "secretRotationPeriod", "sessionTokenTtlSeconds",
+        "tokenGeneration", "credential_owner", "password_history_depth", "apiKeyFingerprint", "token_claims",
+        "otp_attempts", "pin_entry_count", "api_key_id", "token_preview"})
+    EXPECT_FALSE(Credentials::Judge({}, QString::fromUtf8(name)) == Verdict::Secret &&
+                 !Credentials::DescribesCredential(QString::fromUtf8(name), Credentials::Scalar::Text))
+        << name;
+  for (const char* name : {"access_token", "DB_PASSWORD_PROD", "api_key_v2", "password_confirmation", "secret_id",
+                           "session_id", "client_secret_value", "SECRET_KEY_BASE", "new_password"}) {
+    EXPECT_EQ(Credentials::Judge({}, QString::fromUtf8(name)), Verdict::Secret) << name;
+    EXPECT_FALSE(Credentials::DescribesCredential(QString::fromUtf8(name), Credentials::Scalar::Text)) << name;
+    EXPECT_FALSE(Credentials::DescribesCredential(QString::fromUtf8(name), Credentials::Scalar::Number)) << name;
+  }
+  ExpectJson({
+      {R"({"accessTokenLifespan":300,"refreshTokenMaxReuse":0,"token_family":"6f1c2d3e-4a5b-4c6d-8e9f-0a1b2c3d4e5f",)"
+       R"("password_last_changed_at":"2026-01-02T10:00:00Z","client.secret.creation.time":"1767225600",)"
+       R"("access_token":"Pw.aB3dE5gH7jK9"})",
+       R"({"accessTokenLifespan":300,"refreshTokenMaxReuse":0,"token_family":"6f1c2d3e-4a5b-4c6d-8e9f-0a1b2c3d4e5f",)"
+       R"("password_last_changed_at":"2026-01-02T10:00:00Z","client.secret.creation.time":"1767225600",)"
+       R"("access_token":""})"},
+      {R"({"token_stats":{"active_tokens":1532,"expired_last_24h":17,"revoked":{"today":2}}})",
+       R"({"token_stats":{"active_tokens":1532,"expired_last_24h":17,"revoked":{"today":2}}})"},
+      {R"({"secretRotationPeriod":"30d","sessionTokenTtlSeconds":900,"DB_PASSWORD_PROD":"Pw-prod-9"})",
+       R"({"secretRotationPeriod":"30d","sessionTokenTtlSeconds":900,"DB_PASSWORD_PROD":""})"},
+  });
+}
+
+// Under a credential's name, a member whose own name says what it is
+// (a prefix, a digest, a count, a time, an id, a user, privileges, a
+// policy's dictionary) is data; "value", "secret" or a name that says
+// nothing else holds the credential. A number is taken only where the
+// name rule makes it a secret.
+TEST(CredentialsTest, MembersThatSayWhatTheyAreStayUnderACredential) {
+  for (const char* name : {"prefix", "created", "created_at", "expires_in", "expiry", "last_used", "privileges",
+                           "dictionary", "fingerprint", "username", "email", "updatedAt", "key_id", "owner"}) {
+    EXPECT_TRUE(Credentials::DescribesCredential(QString::fromUtf8(name), Credentials::Scalar::Text)) << name;
+    EXPECT_TRUE(Credentials::DescribesCredential(QString::fromUtf8(name), Credentials::Scalar::Number)) << name;
+  }
+  for (const char* name : {"value", "data", "secret", "key", "x", "password", "pin", "otp", "code", "items"})
+    EXPECT_FALSE(Credentials::DescribesCredential(QString::fromUtf8(name), Credentials::Scalar::Number)) << name;
+  const std::tuple<const char*, const char*, bool> values[] = {
+      // name, value, kept
+      {"hash", "sha256", true},
+      {"key_hash", "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08", true},
+      {"password_hash", "$2b$12$Pw.aB3dE5gH7jK9mN1pQ3sT5vX7zA9cE1gI3kM5oQ7sU9", false},
+      {"passwordHash", "{SSHA}Pw9aB3dE5gH7jK9mN1pQ", false},
+      {"pin", "GPIO14", true},
+      {"led_pin", "D4", true},
+      {"pin", "A0", true},
+      {"PIN", "GPIO_NUM_4", true},
+      {"pin", "P1.3", true},
+      {"pin", "4821", false},
+      {"pin", "Pw4821", false},
+      {"otp", "123456", false},
+  };
+  for (const auto& [name, value, kept] : values)
+    EXPECT_EQ(Credentials::KeptAsData(QString::fromUtf8(name), QString::fromUtf8(value)), kept) << name << " " << value;
+
+  ExpectJson({
+      {R"({"api_keys":{"prefix":"ak_live_","hash":"sha256","max_per_user":5,"created_at":"2026-03-01",)"
+       R"("privileges":"read","value":"Pw-ak-1"}})",
+       R"({"api_keys":{"prefix":"ak_live_","hash":"sha256","max_per_user":5,"created_at":"2026-03-01",)"
+       R"("privileges":"read","value":""}})"},
+      {R"({"credentials":{"username":"bob","email":"bob@acme.test","password":"Pw!b0b"}})",
+       R"({"credentials":{"username":"bob","email":"bob@acme.test","password":""}})"},
+      {R"({"client_secret":{"expiry":"2027-01-01","fingerprint":"ab:cd:ef","secret":"Pw~cs~1"}})",
+       R"({"client_secret":{"expiry":"2027-01-01","fingerprint":"ab:cd:ef","secret":""}})"},
+      {R"({"pin":1234,"otp":123456,"board":{"pin":"GPIO14","led_pin":"D4"},"door":{"pin":"Pw4821"}})",
+       R"({"pin":0,"otp":0,"board":{"pin":"GPIO14","led_pin":"D4"},"door":{"pin":""}})"},
+  });
+  EXPECT_EQ(Credentials::WithoutTextCredentials("sensor:\n  pin: GPIO14\nlock:\n  pin: 4821\n"),
+            "sensor:\n  pin: GPIO14\nlock:\n  pin: \n");
+}
+
+// What is public by design stays whatever name it goes by: a publishable
+// key, a public key, a signature, a version, the name of the header a key
+// is sent in. A secret beside it goes.
+TEST(CredentialsTest, WhatIsPublicByDesignBeatsEveryName) {
+  for (const auto& [name, value] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"secret", "pk_live_51HxYzAbCdEfGhIjKlMnOpQrStUv"},
+           {"api_key", "phc_aB3dE5gH7jK9mN1pQ3sT5vX7zA9cE1gI3kM5"},
+           {"token", "pk.eyJ1IjoiYWNtZSIsImEiOiJjbDEyMyJ9.AbCdEfGhIjKl"},
+           {"key", "ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIMkB3dE5gH7jK9mN1pQ3sT5vX7zA9 ops@acme"},
+           {"signature", "-----BEGIN PGP SIGNATURE-----\n\niQEzBAABCAAdFiEE\n-----END PGP SIGNATURE-----"},
+           {"password", "v9.0.2"},
+           {"value", "X-Api-Key"},
+       })
+    EXPECT_TRUE(Credentials::KeptAsData(QString::fromUtf8(name), QString::fromUtf8(value))) << name << " " << value;
+  ExpectJson({
+      {R"({"stripe":{"publishable_key":"pk_test_51HxYzAbCdEfGhIjKlMnOpQrStUv","secret_key":"Pw_sk_9"}})",
+       R"({"stripe":{"publishable_key":"pk_test_51HxYzAbCdEfGhIjKlMnOpQrStUv","secret_key":""}})"},
+      {R"({"secret":"pk_live_51HxYzAbCdEfGhIjKlMnOpQrStUv","password":"Pw-2"})",
+       R"({"secret":"pk_live_51HxYzAbCdEfGhIjKlMnOpQrStUv","password":""})"},
+      {R"({"commit":{"signature":"-----BEGIN PGP SIGNATURE-----\n\niQEzBAABCAAdFiEE\n=Ab1c\n-----END PGP SIGNATURE-----"}})",
+       R"({"commit":{"signature":"-----BEGIN PGP SIGNATURE-----\n\niQEzBAABCAAdFiEE\n=Ab1c\n-----END PGP SIGNATURE-----"}})"},
+      {R"({"deploy_key":{"key":"ssh-rsa AAAAB3NzaC1yc2EAAAADAQABAAABAQC7 ci@acme","private_key":"Pw-pk"}})",
+       R"({"deploy_key":{"key":"ssh-rsa AAAAB3NzaC1yc2EAAAADAQABAAABAQC7 ci@acme","private_key":""}})"},
+      {R"({"name":"api_key","in":"header","value":"X-Api-Key"})",
+       R"({"name":"api_key","in":"header","value":"X-Api-Key"})"},
+      {R"({"name":"api_key","value":"Pw-live-31"})", R"({"name":"api_key","value":""})"},
+  });
+}
+
 // Of a URL's user info that must go, a user name that is no token of its
 // own stays, and only its password goes with the ":" before it.
 TEST(CredentialsTest, OnlyThePasswordOfAUserInfoGoesBesideAPlainUserName) {
