@@ -1600,9 +1600,20 @@ namespace {
 bool IsBoardPin(QStringView value) {
   if (value.compare(QLatin1StringView("LED_BUILTIN"), Qt::CaseInsensitive) == 0) return true;
   if (value.size() < 2 || value.size() > 12 || !value.front().isLetter()) return false;
+  // The ports boards name their pins by: a GPIO's, a digital or an analog
+  // pin's, a microcontroller's port letter.
+  static const QLatin1StringView kPorts[] = {
+      QLatin1StringView("gpio"), QLatin1StringView("gp"), QLatin1StringView("io"),  QLatin1StringView("d"),
+      QLatin1StringView("a"),    QLatin1StringView("p"),  QLatin1StringView("pa"),  QLatin1StringView("pb"),
+      QLatin1StringView("pc"),   QLatin1StringView("pd"), QLatin1StringView("pe"),  QLatin1StringView("pf"),
+      QLatin1StringView("pg"),   QLatin1StringView("ph"), QLatin1StringView("dac"), QLatin1StringView("adc"),
+  };
   qsizetype at = 0;
   while (at < value.size() && value.at(at).isLetter() && value.at(at).unicode() < 128) ++at;
-  if (at > 4) return false;
+  const QStringView port = value.first(at);
+  if (std::none_of(std::begin(kPorts), std::end(kPorts),
+                   [&](QLatin1StringView known) { return port.compare(known, Qt::CaseInsensitive) == 0; }))
+    return false;
   if (value.sliced(at).startsWith(QLatin1StringView("_NUM_"), Qt::CaseInsensitive)) at += 5;
   const qsizetype digits = at;
   while (at < value.size() && IsAsciiDigit(value.at(at))) ++at;

@@ -148,6 +148,34 @@ TEST(CredentialWordsTest, InterfaceTextsKeepTheirCredentialMembersTexts) {
   EXPECT_FALSE(CredentialWords::IsInterfaceText(U("Tr0ub4dor&3")));
 }
 
+// The languages read for names are read for labels too: a capitalised
+// word or a phrase that names a credential is a label, in any of them,
+// spelt with or without its accents; a value beside it is none.
+TEST(CredentialWordsTest, MoreLanguagesLabelTheirCredentials) {
+  for (const char* label : {"API-Schluessel", "Geheimnis", "Mật khẩu", "รหัสผ่าน", "Salasana", "Lösenord", "Adgangskode",
+                            "Heslo", "Jelszó", "Κωδικός πρόσβασης", "Lozinka", "Contrasenya", "Kata sandi", "Passord",
+                            "Parolă", "Slaptažodis", "Wachtwoord vergeten?", "Geben Sie Ihr Kennwort ein"})
+    EXPECT_TRUE(CredentialWords::IsLabel(U(label))) << label;
+  for (const char* value : {"geheimnis", "Geheimnis42", "Salasana!9", "lösenord", "Heslo-2024", "Katze", "Mot"})
+    EXPECT_FALSE(CredentialWords::IsLabel(U(value))) << value;
+  // English words are marked so, for the name rule to leave them to its
+  // own reading; the others are not.
+  EXPECT_TRUE(CredentialWords::Find(U("api key")).english);
+  EXPECT_TRUE(CredentialWords::Find(U("dbpassword")).english);
+  EXPECT_FALSE(CredentialWords::Find(U("mot de passe")).english);
+  EXPECT_FALSE(CredentialWords::Find(U("datenbankpasswort")).english);
+  EXPECT_FALSE(CredentialWords::Find(U("ваш пароль")).english);
+  // Names that may hold another language's word, at a glance.
+  for (const char* name : {"senha", "DB_PASSWORT", "motDePasse", "mdp", "密码", "wachtwoord2"})
+    EXPECT_TRUE(CredentialWords::MayNameInAnotherLanguage(U(name))) << name;
+  for (const char* name : {"title", "user_id", "Accept", "x", ""})
+    EXPECT_FALSE(CredentialWords::MayNameInAnotherLanguage(U(name))) << name;
+  // As a value under a credential's name, a label stays; a value goes.
+  EXPECT_TRUE(Credentials::KeptAsData(u"apiKey", u"API-Schluessel"));
+  EXPECT_TRUE(Credentials::KeptAsData(u"secret", u"Geheimnis"));
+  EXPECT_FALSE(Credentials::KeptAsData(u"secret", u"Geheimnis42"));
+}
+
 TEST(CredentialWordsTest, ValuesThatLabelTheirCredentialAreKeptAsData) {
   EXPECT_TRUE(Credentials::KeptAsData(u"password", u"Passwort"));
   EXPECT_TRUE(Credentials::KeptAsData(u"password_confirmation", U("パスワード（確認）")));

@@ -1545,6 +1545,8 @@ TEST(CredentialsTest, MembersThatSayWhatTheyAreStayUnderACredential) {
       {"pin", "P1.3", true},
       {"pin", "4821", false},
       {"pin", "Pw4821", false},
+      {"pin", "PW3", false},
+      {"pin", "AB12", false},
       {"otp", "123456", false},
   };
   for (const auto& [name, value, kept] : values)

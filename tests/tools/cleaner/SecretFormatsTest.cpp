@@ -499,6 +499,54 @@ TEST(SecretFormatsTest, ManifestsLoseTheirSecretData) {
   }
 }
 
+// Keys their issuers publish, public keys, certificates and signatures are
+// public by design: no token is read inside one, and a private key beside
+// a public block or a secret key of the same issuer still goes.
+TEST(SecretFormatsTest, WhatIsPublicByDesignIsKnownWhole) {
+  const QString sshKey = "ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAI" + Key(43) + " ops@acme";
+  for (const QString& value : std::initializer_list<QString>{
+           "pk_live_51" + Key(30),
+           "pk_test_51" + Key(30),
+           "pk.eyJ1IjoiYWNtZSIsImEiOiJjbDEyMyJ9." + Key(22),
+           "phc_" + Key(43),
+           "sb_publishable_" + Key(30),
+           "FLWPUBK_TEST-" + Key(32) + "-X",
+           "rzp_live_" + Key(14),
+           "pub" + Key(32, u"0123456789abcdef"),
+           "  " + sshKey + "  ",
+           sshKey + "\n" + "ecdsa-sha2-nistp256 AAAAE2VjZHNhLXNoYTItbmlzdHAyNTY " + Key(40) + "\n",
+           "-----BEGIN PUBLIC KEY-----\nMFkwEwYHKoZIzj0CAQYIKoZIzj0DAQcDQgAE\n-----END PUBLIC KEY-----",
+           "-----BEGIN PGP SIGNATURE-----\n\niQEzBAABCAAdFiEE" + Key(40) + "\n=Ab1c\n-----END PGP SIGNATURE-----\n",
+           "-----BEGIN CERTIFICATE-----\nMIIBszCCAVmgAwIBAgIU\n-----END CERTIFICATE-----",
+       })
+    EXPECT_TRUE(SecretFormats::IsPublicByDesign(value)) << value.toStdString();
+  for (const QString& value : std::initializer_list<QString>{
+           "sk_live_51" + Key(30),
+           "rk_test_51" + Key(30),
+           "sk.eyJ1IjoiYWNtZSIsImEiOiJjbDEyMyJ9." + Key(22),
+           QString("pk_live_"),
+           "pk_live_51" + Key(30) + " and more",
+           QString("ssh-ed25519"),
+           "ssh-ed25519 " + Key(40),
+           "AGE-SECRET-KEY-1" + Key(58),
+           "-----BEGIN PRIVATE KEY-----\nMIIE\n-----END PRIVATE KEY-----",
+           "-----BEGIN CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----\n-----BEGIN EC PRIVATE KEY-----\nMHcC\n"
+           "-----END EC PRIVATE KEY-----",
+           QString(""),
+       })
+    EXPECT_FALSE(SecretFormats::IsPublicByDesign(value)) << value.toStdString();
+
+  // A publishable key's run holds no other issuer's token (ClickUp's "pk_"
+  // beside Stripe's "pk_live_" of the same length).
+  const NothingRefused check;
+  const QString clickUp = "pk_12345678_" + Key(32, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+  const QString publishable = "pk_live_" + Key(40);
+  EXPECT_EQ(SecretFormats::Without("a=" + publishable + " b=" + clickUp), "a=" + publishable + " b=pk_");
+  EXPECT_TRUE(SecretFormats::HoldsToken(clickUp));
+  EXPECT_FALSE(SecretFormats::HoldsToken(publishable));
+  EXPECT_FALSE(SecretFormats::HoldsToken(sshKey));
+}
+
 // What is no one value of a kind stays: the readers leave it, and the
 // writer would refuse it as the value it is not.
 TEST(SecretFormatsTest, WhatIsNoValueOfItsKindStays) {

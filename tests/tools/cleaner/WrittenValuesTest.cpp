@@ -99,6 +99,25 @@ TEST(WrittenValuesTest, DollarNamesExpandOnlyWhereTheSyntaxExpandsThem) {
   }
 }
 
+// A value public whatever its name goes by is no written secret: a key
+// public by design, a release's version, the name of a credential's
+// header. Its near neighbours are written values.
+TEST(WrittenValuesTest, PublicValuesAreNoWrittenSecret) {
+  for (const char* value :
+       {"v9.0.2", "V2.1", "1.2.3", "10.4.0.1", "2.0.0-rc.1", "1.4.0+build.7", "\"v3.11.2\"", "X-Api-Key",
+        "x-auth-token", "X-Goog-Api-Key", "Authorization", "Proxy-Authorization", "Private-Token",
+        "pk_live_51HxYzAbCdEfGhIjKlMnOpQrStUv", "ssh-rsa AAAAB3NzaC1yc2EAAAADAQABAAABAQC7 ci@acme"}) {
+    EXPECT_TRUE(WrittenValues::IsPublic(QString::fromUtf8(value))) << value;
+    EXPECT_FALSE(WrittenValues::IsWritten(QString::fromUtf8(value), {}, kLiteral)) << value;
+  }
+  for (const char* value : {"v9", "1.5", "9.0.2-Pw!x", "v1.2.3 and more", "1.2.3.4.5", "X-Request-Id", "Secret-Pass",
+                            "Content-Type", "sk_live_51HxYzAbCdEfGhIjKlMnOpQrStUv", "Pw9.0.2", "ssh-rsa"}) {
+    EXPECT_FALSE(WrittenValues::IsPublic(QString::fromUtf8(value))) << value;
+  }
+  for (const char* value : {"v9", "9.0.2-Pw!x", "Secret-Pass", "Pw9.0.2"})
+    EXPECT_TRUE(WrittenValues::IsWritten(QString::fromUtf8(value), {}, kLiteral)) << value;
+}
+
 // What is code, structure, a placeholder or a mark is no written value;
 // what follows on the line tells a call from a word.
 TEST(WrittenValuesTest, CodeStructureAndPlaceholdersAreNotWritten) {
