@@ -555,6 +555,78 @@ bool IsEastAsianPunctuation(char32_t c) {
          (c >= 0xFF1A && c <= 0xFF20) || (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65) || c == 0x30FB;
 }
 
+// Reads the letters and digits of one token [a, b) of a phrase (its
+// opening and closing punctuation left out) into `shape`; false when the
+// token is no word of a phrase (letters mixed with digits, a symbol, more
+// than one rise of case in a word). `firstLetter` is true until the
+// phrase's first letter is read.
+bool ReadToken(QStringView v, qsizetype a, qsizetype b, Shape& shape, bool& firstLetter) {
+  bool letters = false;
+  bool digits = false;
+  // The piece being read: 0 none, 1 letters, 2 digits; its length, and
+  // how often a capital follows a small letter in it.
+  int piece = 0;
+  int pieceLength = 0;
+  int rises = 0;
+  bool lastLower = false;
+  bool eastAsianRun = false;
+  for (qsizetype k = a; k < b;) {
+    const CodePoint cp = At(v, k);
+    k += cp.size;
+    const char32_t c = cp.c;
+    if (QChar::isLetter(c) || QChar::isMark(c)) {
+      if (piece == 2) return false;
+      const bool east = IsEastAsian(c);
+      if (piece == 0 || east != eastAsianRun) {
+        ++shape.words;
+        pieceLength = 0;
+        rises = 0;
+        lastLower = false;
+      }
+      piece = 1;
+      eastAsianRun = east;
+      letters = true;
+      if (east) ++shape.eastAsian;
+      if (!QChar::isLetter(c)) continue;
+      if (++pieceLength > 40) return false;
+      ++shape.letters;
+      const bool upper = QChar::isUpper(c) || QChar::isTitleCase(c);
+      const bool lower = QChar::isLower(c);
+      if (lower) shape.allUpper = false;
+      if (!upper && !lower && QChar::category(c) == QChar::Letter_Other) shape.uncased = true;
+      if (firstLetter) {
+        shape.capitalised = upper;
+        firstLetter = false;
+      }
+      if (upper) {
+        shape.allLower = false;
+        if (lastLower) {
+          ++shape.rises;
+          if (++rises > 1) return false;
+        }
+      }
+      lastLower = lower;
+    } else if (QChar::isDigit(c)) {
+      if (piece == 1) return false;
+      piece = 2;
+      digits = true;
+    } else if (IsEastAsianPunctuation(c)) {
+      piece = 0;
+    } else if (piece == 2 && (c == u'.' || c == u',') && k < b) {
+      piece = 0;
+    } else if (piece == 1 && k < b &&
+               (c == u'-' || c == u'\'' || c == 0x2019 || c == u'/' || c == 0x00B7 || c == 0x2010 ||
+                (c == u'.' && pieceLength <= 2))) {
+      piece = 0;
+    } else {
+      return false;
+    }
+    if (letters && digits) return false;
+  }
+  if (letters) ++shape.tokens;
+  return true;
+}
+
 std::optional<Shape> ShapeOf(QStringView value) {
   const QStringView v = value.trimmed();
   if (v.isEmpty() || v.size() > 400) return std::nullopt;
@@ -579,69 +651,7 @@ std::optional<Shape> ShapeOf(QStringView value) {
           return std::nullopt;
       continue;
     }
-    bool letters = false;
-    bool digits = false;
-    // The piece being read: 0 none, 1 letters, 2 digits; its length, and
-    // how often a capital follows a small letter in it.
-    int piece = 0;
-    int pieceLength = 0;
-    int rises = 0;
-    bool lastLower = false;
-    bool eastAsianRun = false;
-    for (qsizetype k = a; k < b;) {
-      const CodePoint cp = At(v, k);
-      k += cp.size;
-      const char32_t c = cp.c;
-      if (QChar::isLetter(c) || QChar::isMark(c)) {
-        if (piece == 2) return std::nullopt;
-        const bool east = IsEastAsian(c);
-        if (piece == 0 || east != eastAsianRun) {
-          ++shape.words;
-          pieceLength = 0;
-          rises = 0;
-          lastLower = false;
-        }
-        piece = 1;
-        eastAsianRun = east;
-        letters = true;
-        if (east) ++shape.eastAsian;
-        if (!QChar::isLetter(c)) continue;
-        if (++pieceLength > 40) return std::nullopt;
-        ++shape.letters;
-        const bool upper = QChar::isUpper(c) || QChar::isTitleCase(c);
-        const bool lower = QChar::isLower(c);
-        if (lower) shape.allUpper = false;
-        if (!upper && !lower && QChar::category(c) == QChar::Letter_Other) shape.uncased = true;
-        if (firstLetter) {
-          shape.capitalised = upper;
-          firstLetter = false;
-        }
-        if (upper) {
-          shape.allLower = false;
-          if (lastLower) {
-            ++shape.rises;
-            if (++rises > 1) return std::nullopt;
-          }
-        }
-        lastLower = lower;
-      } else if (QChar::isDigit(c)) {
-        if (piece == 1) return std::nullopt;
-        piece = 2;
-        digits = true;
-      } else if (IsEastAsianPunctuation(c)) {
-        piece = 0;
-      } else if (piece == 2 && (c == u'.' || c == u',') && k < b) {
-        piece = 0;
-      } else if (piece == 1 && k < b &&
-                 (c == u'-' || c == u'\'' || c == 0x2019 || c == u'/' || c == 0x00B7 || c == 0x2010 ||
-                  (c == u'.' && pieceLength <= 2))) {
-        piece = 0;
-      } else {
-        return std::nullopt;
-      }
-      if (letters && digits) return std::nullopt;
-    }
-    if (letters) ++shape.tokens;
+    if (!ReadToken(v, a, b, shape, firstLetter)) return std::nullopt;
   }
   if (shape.words == 0) return std::nullopt;
   qsizetype end = v.size();

@@ -1635,12 +1635,18 @@ bool IsStoredPassword(QStringView value) {
 }
 
 // What the name's words keep of a value written as text, before the name
-// rule: a board's pin under "pin", a digest under "hash".
+// rule: a board's pin under "pin", a status under "code", a digest under
+// "hash".
 bool KeptByTheNamesWord(const QStringList& words, QStringView text) {
   if (words.isEmpty()) return false;
   if (std::any_of(words.begin(), words.end(),
                   [](const QString& word) { return Stem(word) == QLatin1StringView("pin"); }) &&
       IsBoardPin(text))
+    return true;
+  // A code of three digits or fewer is a status's ("code": "401"), where
+  // a one-time or an authorization code is longer.
+  if (words.size() == 1 && words.first() == QLatin1StringView("code") && !text.isEmpty() && text.size() <= 3 &&
+      std::all_of(text.begin(), text.end(), IsAsciiDigit))
     return true;
   // A hash or a digest of a credential, as a store keeps one to check it
   // against: no way back to it ("hash": "sha256", "key_hash": "9f86d0...").
@@ -1703,11 +1709,11 @@ bool KeptAsDataOnce(QStringView name, QStringView value) {
   // ("proxy_pass", "gpio_pin"), whatever a reader took it for.
   for (qsizetype i = 0; i < words.size(); ++i)
     if (MeansSomethingElse(words, i)) return true;
+  if (KeptByTheNamesWord(words, text)) return true;
   if (number) return DescribesCredential(name, Scalar::Number) || DescribesCredential(name, Scalar::Text);
   // A duration under a measure's name ("15m", "30d", "PT15M").
   if (IsDuration(text) && DescribesCredential(name, Scalar::Number)) return true;
   if (DescribesCredential(name, Scalar::Text) || IsModeWord(name, text)) return true;
-  if (KeptByTheNamesWord(words, text)) return true;
   // A header's name under a name that ends in "header" (API_KEY_HEADER:
   // X-Api-Key).
   if (!words.isEmpty() &&

@@ -1548,6 +1548,9 @@ TEST(CredentialsTest, MembersThatSayWhatTheyAreStayUnderACredential) {
       {"pin", "PW3", false},
       {"pin", "AB12", false},
       {"otp", "123456", false},
+      {"code", "401", true},
+      {"code", "482913", false},
+      {"code", "Pw4k2", false},
   };
   for (const auto& [name, value, kept] : values)
     EXPECT_EQ(Credentials::KeptAsData(QString::fromUtf8(name), QString::fromUtf8(value)), kept) << name << " " << value;
