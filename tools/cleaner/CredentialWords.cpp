@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 #include <QString>
 
 #include <algorithm>
@@ -512,15 +513,19 @@ bool Names(QStringView text) { return Find(text).from >= 0; }
 
 bool MayNameInAnotherLanguage(QStringView name) {
   const Table& w = Words();
-  QString letters;
-  letters.reserve(name.size());
+  QVarLengthArray<char16_t, 128> letters;
   for (QChar c : name) {
-    if (c.unicode() >= 128) return true;
-    if (c.isLetterOrNumber()) letters += c.toLower();
+    const char16_t u = c.unicode();
+    if (u >= 128) return true;
+    if (u >= u'A' && u <= u'Z')
+      letters.append(u + (u'a' - u'A'));
+    else if ((u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9'))
+      letters.append(u);
   }
-  for (qsizetype at = 0; at + 3 <= letters.size(); ++at) {
-    if (w.asciiStarts.contains(Packed(QStringView(letters).sliced(at, 3)))) return true;
-    if (at + 4 <= letters.size() && w.asciiStarts.contains(Packed(QStringView(letters).sliced(at, 4)))) return true;
+  const QStringView text(letters.data(), letters.size());
+  for (qsizetype at = 0; at + 3 <= text.size(); ++at) {
+    if (w.asciiStarts.contains(Packed(text.sliced(at, 3)))) return true;
+    if (at + 4 <= text.size() && w.asciiStarts.contains(Packed(text.sliced(at, 4)))) return true;
   }
   return false;
 }

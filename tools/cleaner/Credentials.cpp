@@ -1087,7 +1087,7 @@ QStringList NameParts(QStringView name) {
   for (qsizetype i = 0; i < name.size(); ++i) {
     const QChar c = name.at(i);
     // (A mark belongs to the letter before it: "पासवर्ड", "รหัสผ่าน".)
-    if (c.isMark() && !part.isEmpty()) {
+    if (c.unicode() >= 0x300 && c.isMark() && !part.isEmpty()) {
       part += c;
       continue;
     }
