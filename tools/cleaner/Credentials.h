@@ -8,10 +8,23 @@
 // Which names carry credentials, so that their values go only to the host
 // they were written for and are never written to the history. This one rule
 // decides for header names, URL parameters, form and text fields, JSON
-// members, XML elements and attributes and multipart fields alike; the
-// readers of each syntax are in CredentialSyntax.h, CredentialJson.h and
-// CredentialXml.h. A value is a secret when any name on its path is a
-// credential's, whatever the shape beneath it.
+// members, XML elements and attributes, CSV headers and multipart fields
+// alike; the readers of each syntax are in CredentialSyntax.h,
+// CredentialJson.h and CredentialXml.h. A value is a secret when any name on
+// its path is a credential's, whatever the shape beneath it.
+//
+// Which rule wins, in order:
+//   1. a value whose shape is a known secret's (SecretFormats.h) goes
+//      whatever its name, but for what is public by design there;
+//   2. what is kept whatever its name (WrittenValues::IsPublic, the
+//      references of WrittenValues.h, labels, links): KeptAsData;
+//   3. a member whose own name says what it is ("prefix", "created_at",
+//      "expires_in", a count, a time, an id, "privileges", "dictionary"),
+//      or in which a credential's word stands before another head
+//      ("accessTokenLifespan", "token_family"): DescribesCredential;
+//   4. the name rule below: its own name, the name beside it in a pair, the
+//      path that names it, an enclosing credential's name when its own
+//      says nothing else.
 //
 // A name is read as a path of segments ("user[credentials][0][value]",
 // "refresh.token"), each segment as words (see NameParts), so case, "_",
@@ -32,6 +45,10 @@
 //     "X-Tableau-Auth");
 //   - a name standard protocols give a credential (OAuth's assertion,
 //     client_assertion, code_verifier, device_code; SAMLResponse; DPoP);
+//   - a word or a phrase of another language that names one
+//     (CredentialWords.h: "passwort", "mot_de_passe", "senha", "密码",
+//     "비밀번호", "şifre", "mật_khẩu"), with no head of another kind after
+//     it ("passwort_länge", "密码长度");
 // unless the token or key is named for ordinary data ("pageToken",
 // "StartingToken", "sort_key", a tokenizer's "eos_token", a token that
 // makes a request idempotent: "idempotency_token", AWS's
@@ -42,7 +59,10 @@
 // "password_page", a program's "credential_helper", "password_command",
 // an algorithm's "password_encryption", a part of a user interface or a
 // feature flag named for one: "new-password-meter",
-// "password_strength_widget"), or the credential's word means
+// "password_strength_widget"; what is said of it and when:
+// "accessTokenLifespan", "token_family", "token_stats",
+// "refreshTokenMaxReuse", "password_last_changed_at", "otp_attempts"; a
+// head in another language: "pin_uzunluk"), or the credential's word means
 // something else beside the word before or after it: "pass" that passes
 // requests on or is a stage or a ticket ("proxy_pass", "fastcgi_pass",
 // "pass_through", "PassEnv", "render_pass", "boarding_pass"), a
@@ -80,7 +100,8 @@ enum class Verdict {
 };
 
 // The words of a name, lower-cased: it is split at every character that is
-// not a letter or digit and where a lower-case letter or digit meets an
+// not a letter, a mark or a digit (a mark stays with the letter before it,
+// as "पासवर्ड" writes one) and where a lower-case letter or digit meets an
 // upper-case one ("X-Amz-Signature", "client_secret", "clientSecret" and
 // "XSessionId" give x amz signature, client secret, client secret and x
 // session id).
@@ -124,18 +145,25 @@ bool HoldsThePairValue(QStringView field);
 enum class Scalar { Text, Number };
 
 // True for a name that describes a credential rather than holds one, so
-// that the scalar under it is data under any parent, a credential's
-// included: a number or Boolean named for a measure, a quantity or a
-// switch ("minLength", "maxAgeDays", "historyCount",
-// "PasswordReusePrevention", "enabled", "token_pack", "token_balance"), a
-// count of what happens to one and its window ("password_resets_today",
-// "token_refreshes", "otp_failures"), or
-// by the plural of a credential's word, which counts them ("active_tokens",
-// "api_keys"; a number under "pin", "otp", "cvv" or "password" is the
-// credential); and a text named for an algorithm, a type or a reference
-// ("type", "signatureAlgorithm", "secretArn", "valueFrom", "displayName",
-// "audience"), or the question a recovery answer answers
-// ("security_question").
+// that the value under it is data under any parent, a credential's
+// included:
+//   - a name that says what its value is, alone ("prefix", "created",
+//     "expiry", "privileges", "dictionary", "fingerprint", "username",
+//     "status") or as the head of a longer name that makes no credential
+//     ("created_at", "last_used", "key_id", "token_family",
+//     "client.secret.creation.time"; not "session_id" nor "secret_id");
+//     the answer is the same for a list under it, asked as Text;
+//   - a number or Boolean named for a measure, a quantity or a switch
+//     ("minLength", "maxAgeDays", "historyCount", "PasswordReusePrevention",
+//     "enabled", "token_pack", "token_balance"), a count of what happens to
+//     one and its window ("password_resets_today", "token_refreshes",
+//     "otp_failures"), or by the plural of a credential's word, which
+//     counts them ("active_tokens", "api_keys"; a number under "pin",
+//     "otp", "cvv" or "password" is the credential);
+//   - a text named for an algorithm, a type or a reference ("type",
+//     "signatureAlgorithm", "secretArn", "valueFrom", "displayName",
+//     "audience"), or the question a recovery answer answers
+//     ("security_question").
 bool DescribesCredential(QStringView name, Scalar kind);
 
 // True for a word that names how something is authenticated, not a
@@ -145,11 +173,18 @@ bool DescribesCredential(QStringView name, Scalar kind);
 bool IsModeWord(QStringView name, QStringView value);
 
 // For a value written as text (a form field, an XML attribute or
-// element): true when its name keeps it as data whatever stands above it,
-// as DescribesCredential and IsModeWord say (a value that reads as a
-// number or Boolean is judged as one, InfluxDB's "1532i" too), or as its name says by a
-// credential's word used in another sense ("proxy_pass"). Under a name
-// that itself holds a credential's word, also:
+// element): true when it is public whatever its name
+// (WrittenValues::IsPublic: a key public by design, a public key or a
+// signature, a version, a header's name); when its name keeps it as data
+// whatever stands above it, as DescribesCredential and IsModeWord say (a
+// value that reads as a number or Boolean is judged as one, InfluxDB's
+// "1532i" too), or as its name says by a credential's word used in another
+// sense ("proxy_pass"); when the name's
+// word reads it so: a board's pin under "pin" ("GPIO14", "D4", "A0"; a PIN
+// is digits), a status of three digits under "code" ("401"), a digest
+// under "hash" ("sha256", "9f86d0...", but not a password's crypt hash,
+// "$2b$12$..."); when it is a label (CredentialWords::IsLabel). Under a
+// name that itself holds a credential's word, also:
 //   - a mode of sending or asking for one ("credentials": "include",
 //     "prompt", "always");
 //   - what a token or a key may do, as a permission names it ("id-token":
