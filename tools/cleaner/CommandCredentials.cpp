@@ -1901,7 +1901,7 @@ void ProposePlaced(const Reading& text) {
 }
 
 QString WithoutPlaced(const QString& text) {
-  return Redactions::Settle(text, [](const Reading& reading) { ProposePlaced(reading); });
+  return Redactions::Once(text, [](const Reading& reading) { ProposePlaced(reading); });
 }
 
 }  // namespace CommandCredentials

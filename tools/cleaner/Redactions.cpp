@@ -1,6 +1,7 @@
 #include "tools/cleaner/Redactions.h"
 
 #include "tools/cleaner/HexDigits.h"
+#include "tools/cleaner/TextLexer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,25 +12,18 @@ namespace {
 std::atomic<qsizetype> gRefused{0};
 thread_local Redactions::Trace* gTrace = nullptr;
 
-bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029); }
-bool IsBlank(QChar c) { return c.isSpace() && !IsLineEnd(c); }
-bool IsQuoteChar(QChar c) { return c == u'"' || c == u'\'' || c == u'`'; }
+using TextLexer::Escaped;
+using TextLexer::IsBlank;
+using TextLexer::IsLineEnd;
+using TextLexer::IsQuoteAt;
+bool IsQuoteChar(QChar c) { return TextLexer::IsQuote(c); }
 
-// True when the character at `at` is escaped by an odd run of backslashes.
-bool Escaped(QStringView text, qsizetype at) {
-  qsizetype slashes = 0;
-  while (at - slashes - 1 >= 0 && text.at(at - slashes - 1) == u'\\') ++slashes;
-  return slashes % 2 == 1;
-}
-
-// True when the quote character at `at` opens or closes a string: not
-// escaped, and, for an apostrophe or a backtick, not standing between two
-// letters or digits ("don't" holds no quote).
-bool IsQuoteAt(QStringView text, qsizetype at) {
-  const QChar c = text.at(at);
-  if (!IsQuoteChar(c) || Escaped(text, at)) return false;
-  if (c == u'"') return true;
-  return !(at > 0 && at + 1 < text.size() && text.at(at - 1).isLetterOrNumber() && text.at(at + 1).isLetterOrNumber());
+// True when [from, to) is the whole content of a quoted string: a word
+// there is emptied as the string's content is, whoever proposed it, so
+// that the mark reads the same to every reader.
+bool IsQuotedWhole(QStringView text, qsizetype from, qsizetype to) {
+  return from > 0 && to < text.size() && IsQuoteAt(text, from - 1) && text.at(to) == text.at(from - 1) &&
+         IsQuoteAt(text, to);
 }
 
 bool IsStopAt(QStringView text, qsizetype at) {
@@ -450,7 +444,7 @@ QString Redactions::Apply(qsizetype upTo) {
     switch (p.mark) {
       case Mark::Auto:
         if ((p.kind == ValueKind::Word || p.kind == ValueKind::Setting) && p.to < text.size() &&
-            (IsBlank(text.at(p.to)) || IsQuoteChar(text.at(p.to))))
+            (IsBlank(text.at(p.to)) || IsQuoteChar(text.at(p.to))) && !IsQuotedWhole(text, p.from, p.to))
           with = QStringLiteral("...");
         break;
       case Mark::Empty:
