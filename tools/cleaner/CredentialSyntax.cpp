@@ -596,7 +596,8 @@ void ProposeNetrcPasswords(const Reading& reading) {
 // "/" or "@", and the password no blank before a "=" or ":" (a backslash
 // makes the ":" after it part of a field). This is that password in the
 // line [start, end) of `reading`, as [from, to); empty when the line is no
-// such entry or the writer would not take it.
+// such entry or the writer would not take it, and [from, from) for an
+// entry whose password is empty.
 std::pair<qsizetype, qsizetype> PgpassPassword(const Reading& reading, qsizetype start, qsizetype end) {
   const QStringView line = reading.Text().sliced(start, end - start);
   std::vector<qsizetype> colons;
@@ -625,11 +626,13 @@ std::pair<qsizetype, qsizetype> PgpassPassword(const Reading& reading, qsizetype
   const QStringView beforePair = password.first(mark);
   qsizetype last = password.size();
   while (last > 0 && IsBlank(password.at(last - 1))) --last;
-  if (!hostShaped || !portShaped || !named || last == 0 || IsBlank(password.front()) ||
+  if (!hostShaped || !portShaped || !named || (last > 0 && IsBlank(password.front())) ||
       std::any_of(beforePair.begin(), beforePair.end(), [](QChar c) { return c.isSpace(); }))
     return {};
+  // (An entry whose password is empty, as a cleaning leaves it, is read
+  // as the entry it is, so that the kept text reads as the sent one did.)
   const qsizetype from = start + colons[3] + 1;
-  if (!reading.Fits(from, from + last, ValueKind::Setting)) return {};
+  if (last > 0 && !reading.Fits(from, from + last, ValueKind::Setting)) return {};
   return {from, from + last};
 }
 
@@ -1003,8 +1006,8 @@ void ProposeFreeText(const Reading& text, bool atCut) {
   for (qsizetype start = 0; start < view.size();) {
     qsizetype end = start;
     while (end < view.size() && !IsLineEnd(view.at(end))) ++end;
-    if (const auto [from, to] = PgpassPassword(text, start, end); to > from) {
-      text.Take(from, to, ValueKind::Setting);
+    if (const auto [from, to] = PgpassPassword(text, start, end); from > 0) {
+      if (to > from) text.Take(from, to, ValueKind::Setting);
       if (from > read) ProposeAroundPgpass(text.Mid(read, from), false, awsKeyId);
       read = to;
     }

@@ -67,6 +67,18 @@ bool IsQuoted(QStringView text, qsizetype from, qsizetype to, QChar open) {
   return close >= to;
 }
 
+// True when [from, to) is the whole content of one string on its line: a
+// quote before it that no backslash escapes, the same quote after it, and
+// neither that quote unescaped nor a line end between them.
+bool IsStringContent(QStringView text, qsizetype from, qsizetype to) {
+  if (from == 0 || to >= text.size()) return false;
+  const QChar quote = text.at(from - 1);
+  if (!IsQuoteChar(quote) || Escaped(text, from - 1) || text.at(to) != quote || Escaped(text, to)) return false;
+  for (qsizetype at = from; at < to; ++at)
+    if (IsLineEnd(text.at(at)) || (text.at(at) == quote && !Escaped(text, at))) return false;
+  return true;
+}
+
 bool IsSetting(QStringView text, qsizetype from, qsizetype to) {
   if (HoldsLineEnd(text, from, to) || IsBlank(text.at(from)) || IsBlank(text.at(to - 1))) return false;
   qsizetype before = from;
@@ -141,6 +153,44 @@ bool IsOpenQuote(QStringView text, qsizetype from, qsizetype to, QChar open) {
   const QChar quote = text.at(from - 1);
   if (!IsQuoteChar(quote) || !IsQuoteAt(text, from - 1) || open != quote) return false;
   return ClosingQuote(text, from, quote) < 0 && LineOf(text, from).second == to;
+}
+
+qsizetype IndentOf(QStringView text, qsizetype start, qsizetype end) {
+  qsizetype at = start;
+  while (at < end && IsBlank(text.at(at))) ++at;
+  return at - start;
+}
+
+bool IsBlockLines(QStringView text, qsizetype from, qsizetype to) {
+  // (Its first line's indent stays, as a one-line value's blanks do.)
+  const qsizetype first = TextLexer::LineStart(text, from);
+  if (first == 0 || IndentOf(text, first, from) != from - first || (to < text.size() && !IsLineEnd(text.at(to))))
+    return false;
+  qsizetype keyEnd = first - 1;
+  if (text.at(keyEnd) == u'\n' && keyEnd > 0 && text.at(keyEnd - 1) == u'\r') --keyEnd;
+  const qsizetype keyStart = TextLexer::LineStart(text, keyEnd);
+  const qsizetype keyIndent = IndentOf(text, keyStart, keyEnd);
+  if (keyIndent == keyEnd - keyStart) return false;
+  bool held = false;
+  for (qsizetype start = first; start < to;) {
+    const qsizetype end = TextLexer::LineEnd(text, start);
+    const qsizetype indent = IndentOf(text, start, end);
+    if (indent < end - start) {
+      if (indent <= keyIndent) return false;
+      held = true;
+    }
+    start = end < to ? TextLexer::NextLine(text, end) : end;
+  }
+  return held;
+}
+
+bool IsAnswerLine(QStringView text, qsizetype from, qsizetype to) {
+  if (HoldsLineEnd(text, from, to) || IsBlank(text.at(from)) || (to < text.size() && !IsLineEnd(text.at(to))))
+    return false;
+  const qsizetype start = TextLexer::LineStart(text, from);
+  QStringView before = text.sliced(start, from - start).trimmed();
+  if (before.compare(QLatin1StringView("C:"), Qt::CaseInsensitive) == 0) before = {};
+  return before.isEmpty();
 }
 
 // True when [from, to) splits a surrogate pair.
@@ -390,7 +440,7 @@ bool Redactions::Fits(int frame, qsizetype from, qsizetype to, ValueKind kind, Q
       return IsWord(text, from, to);
     case ValueKind::Quoted:
       if (json && ((from == 0 && to == text.size()) || IsWholeLine(text, from, to))) return true;
-      return IsQuoted(text, from, to, openAt(from));
+      return IsStringContent(text, from, to) || IsQuoted(text, from, to, openAt(from));
     case ValueKind::Setting:
       return IsSetting(text, from, to);
     case ValueKind::ElementText:
@@ -401,6 +451,10 @@ bool Redactions::Fits(int frame, qsizetype from, qsizetype to, ValueKind kind, Q
       return IsKeyBlock(text, from, to);
     case ValueKind::OpenQuote:
       return IsOpenQuote(text, from, to, openAt(from));
+    case ValueKind::BlockLines:
+      return IsBlockLines(text, from, to);
+    case ValueKind::AnswerLine:
+      return IsAnswerLine(text, from, to);
     case ValueKind::CredentialHeader:
       return frame == 0 && (from == 0 || text.at(from - 1) == u'\n') && (to == text.size() || IsLineEnd(text.at(to))) &&
              with.startsWith(QLatin1StringView("# ")) && with.endsWith(QLatin1StringView(": (not saved)")) &&

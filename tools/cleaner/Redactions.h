@@ -62,6 +62,8 @@ enum class ValueKind : std::uint8_t {
   PartContent,
   KeyBlock,
   OpenQuote,
+  BlockLines,
+  AnswerLine,
   // The exception above: whole header lines, replaced by their comment.
   CredentialHeader,
 };
