@@ -21,9 +21,9 @@ inline constexpr double kLatest = 253402000000.0;
 
 // Reads "2026-10-19 14:30[:15] [am|pm]" (or "T" between, "/" for "-", a
 // date alone, empty or "now") as local time in `zone`; `seconds` is written
-// only on success. A time that falls in a daylight-saving gap is taken as
-// Qt places it (moved on by the gap); a repeated hour takes its later
-// instant.
+// only on success. A time that falls in a daylight-saving gap is moved on
+// by the gap; a repeated hour takes its standard-time instant (the later
+// one in most zones), as Qt places them, in every year.
 bool ParseTime(const QString& text, const QTimeZone& zone, double now, double& seconds);
 
 // "same time", "+5 h 30 m", "-8 h".
