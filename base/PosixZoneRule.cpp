@@ -194,10 +194,14 @@ qint64 PosixZoneRule::Instant(qint64 year, const Change& change, qint64 offsetBe
   return day * kDay + change.time - offsetBefore;
 }
 
-int PosixZoneRule::Events(qint64 instant, Event (&events)[8]) const {
+int PosixZoneRule::Events(qint64 instant, Event (&events)[10]) const {
+  // A change lies at most a week and a day outside its own year, and each
+  // kind of change comes later every year: the last one of each kind at or
+  // before `instant` belongs to one of the two years before at the
+  // earliest.
   const qint64 year = YearOfDay(FloorDiv(instant + mStandardOffset, kDay));
   int n = 0;
-  for (qint64 y = year - 1; y <= year + 2; ++y) {
+  for (qint64 y = year - 2; y <= year + 2; ++y) {
     events[n++] = {Instant(y, mStart, mStandardOffset), true};
     events[n++] = {Instant(y, mEnd, mDaylightOffset), false};
   }
@@ -212,10 +216,10 @@ int PosixZoneRule::Events(qint64 instant, Event (&events)[8]) const {
 PosixZoneRule::State PosixZoneRule::At(qint64 instant) const {
   bool daylight = false;
   if (mHasDaylight) {
-    Event events[8];
+    Event events[10];
     const int n = Events(instant, events);
-    // Before the first change of the year before: the state that change
-    // left behind, which is the other one.
+    // Before the first change of the window: the state that change left
+    // behind, which is the other one.
     daylight = !events[0].toDaylight;
     for (int i = 0; i < n && events[i].instant <= instant; ++i) daylight = events[i].toDaylight;
   }
@@ -226,10 +230,10 @@ PosixZoneRule::State PosixZoneRule::At(qint64 instant) const {
 std::optional<qint64> PosixZoneRule::NextChange(qint64 instant) const {
   if (!mHasDaylight) return std::nullopt;
   const bool daylight = At(instant).daylight;
-  Event events[8];
+  Event events[10];
   const int n = Events(instant, events);
-  // Only changes before the last year's first are known to be followed
-  // by all that belongs with them.
+  // Changes of later years all come after the last year's first, so up to
+  // it no change is missing.
   const qint64 year = YearOfDay(FloorDiv(instant + mStandardOffset, kDay));
   const qint64 horizon = std::min(Instant(year + 2, mStart, mStandardOffset), Instant(year + 2, mEnd, mDaylightOffset));
   // Changes at one instant count together: an end and a start at the same

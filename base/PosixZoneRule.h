@@ -43,7 +43,7 @@ class PosixZoneRule {
   };
 
   // Both changes of the years around `instant`, in time order.
-  int Events(qint64 instant, Event (&events)[8]) const;
+  int Events(qint64 instant, Event (&events)[10]) const;
   qint64 Instant(qint64 year, const Change& change, qint64 offsetBefore) const;
   static std::optional<Change> ParseChange(QByteArrayView& text);
 

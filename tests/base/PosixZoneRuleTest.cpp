@@ -97,4 +97,22 @@ TEST(PosixZoneRuleTest, NextChanges) {
   EXPECT_EQ(PosixZoneRule::Parse("EST5EDT,0/0,J365/25")->NextChange(2200000000), std::nullopt);
 }
 
+// A change may lie up to a week outside its own year, so that one year's
+// end follows the next year's start: each state still lasts from one
+// change to the next.
+TEST(PosixZoneRuleTest, ChangesThatCrossTheYear) {
+  for (const char* text : {"AAA0BBB,J2/0,360/167:59:59", "AAA0BBB,J1/-167,J2", "EST5EDT,M3.2.0,M11.1.0"}) {
+    SCOPED_TRACE(text);
+    const auto rule = PosixZoneRule::Parse(text);
+    ASSERT_TRUE(rule);
+    for (qint64 t = 2208988800 - 20 * 86400; t < 2240611200; t += 86400 / 3 + 17) {
+      const bool daylight = rule->At(t).daylight;
+      const std::optional<qint64> next = rule->NextChange(t);
+      ASSERT_TRUE(next) << t;
+      EXPECT_NE(rule->At(*next).daylight, daylight) << t;
+      EXPECT_EQ(rule->At(*next - 1).daylight, daylight) << t;
+    }
+  }
+}
+
 }  // namespace
