@@ -1600,6 +1600,27 @@ TEST(CredentialsTest, WhatIsPublicByDesignBeatsEveryName) {
   });
 }
 
+// The order holds in every syntax: a publishable key, a public key and a
+// version stay under a credential's name in settings, forms and XML, and
+// other languages' names and a CSV header take their values there too.
+TEST(CredentialsTest, TheOrderOfRulesHoldsThroughEveryReader) {
+  const QString publishable = "pk_live_51HxYzAbCdEfGhIjKlMnOpQrStUv";
+  EXPECT_EQ(Credentials::WithoutTextCredentials("STRIPE_SECRET=" + publishable + "\nDB_PASSWORD=Pw-9x"),
+            "STRIPE_SECRET=" + publishable + "\nDB_PASSWORD=");
+  EXPECT_EQ(
+      Credentials::WithoutTextCredentials("api_key: v2.4.1\ndeploy_key: ssh-ed25519 AAAAC3NzaC1lZDI1NTE5 ci@acme"),
+      "api_key: v2.4.1\ndeploy_key: ssh-ed25519 AAAAC3NzaC1lZDI1NTE5 ci@acme");
+  EXPECT_EQ(Credentials::WithoutFormCredentials("secret=" + publishable + "&password=Pw1"),
+            "secret=" + publishable + "&password=");
+  EXPECT_EQ(Credentials::WithoutXmlCredentials("<cfg><apiKey>" + publishable + "</apiKey><token>Pw2</token></cfg>"),
+            "<cfg><apiKey>" + publishable + "</apiKey><token></token></cfg>");
+  EXPECT_EQ(Credentials::WithoutFormCredentials(QString::fromUtf8("usuario=ana&contrase%C3%B1a=Pw3&idioma=es")),
+            QString::fromUtf8("usuario=ana&contrase%C3%B1a=&idioma=es"));
+  EXPECT_EQ(Credentials::WithoutTextCredentials("email,senha\nana@acme.test,Pw4\n"), "email,senha\nana@acme.test,\n");
+  EXPECT_EQ(Credentials::WithoutTextCredentials("email,apelido\nana@acme.test,Aninha\n"),
+            "email,apelido\nana@acme.test,Aninha\n");
+}
+
 // Of a URL's user info that must go, a user name that is no token of its
 // own stays, and only its password goes with the ":" before it.
 TEST(CredentialsTest, OnlyThePasswordOfAUserInfoGoesBesideAPlainUserName) {
