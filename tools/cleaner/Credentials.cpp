@@ -174,6 +174,25 @@ const QLatin1StringView kSecretKeyKinds[] = {
     QLatin1StringView("preshared"),
     QLatin1StringView("unseal"),
     QLatin1StringView("wrapping"),
+    // A cipher's key, a token signer's, a one-time password's seed, the
+    // keys that wrap a store's data.
+    QLatin1StringView("aes"),
+    QLatin1StringView("cipher"),
+    QLatin1StringView("crypto"),
+    QLatin1StringView("encrypt"),
+    QLatin1StringView("decrypt"),
+    QLatin1StringView("symmetric"),
+    QLatin1StringView("jwt"),
+    QLatin1StringView("jws"),
+    QLatin1StringView("jwe"),
+    QLatin1StringView("totp"),
+    QLatin1StringView("otp"),
+    QLatin1StringView("mfa"),
+    QLatin1StringView("cookie"),
+    QLatin1StringView("csrf"),
+    QLatin1StringView("xsrf"),
+    QLatin1StringView("kek"),
+    QLatin1StringView("dek"),
 };
 const QLatin1StringView kSecretCodeKinds[] = {
     QLatin1StringView("auth"),     QLatin1StringView("authorization"), QLatin1StringView("otp"),

@@ -1440,35 +1440,78 @@ void ExpectJson(const Cases& cases) {
 // German and Dutch ones inside a compound too; what follows one as the
 // head of the name ("passwort_länge", "密码长度") makes it data.
 TEST(CredentialsTest, OtherLanguagesCredentialWordsAsNames) {
-  for (const char* name : {"passwort",     "Kennwort",
-                           "db_passwort",  "datenbankPasswort",
-                           "wachtwoord",   "beheerderWachtwoord",
-                           "senha",        "senha_atual",
-                           "contraseña",   "contrasena_nueva",
-                           "mot_de_passe", "motDePasse",
-                           "mdp",          "hasło",
-                           "haslo",        "пароль",
-                           "новый_пароль", "密码",
-                           "用户密码",     "口令",
-                           "비밀번호",     "パスワード",
-                           "şifre",        "parola",
-                           "पासवर्ड",       "mật_khẩu",
-                           "mat_khau",     "كلمة_المرور",
-                           "סיסמה",        "รหัสผ่าน",
-                           "salasana",     "lösenord",
-                           "adgangskode",  "passord",
-                           "heslo",        "jelszó",
-                           "κωδικός",      "lozinka",
-                           "contrasenya",  "kata_sandi",
-                           "geheimnis",    "jeton",
-                           "токен",        "토큰",
-                           "令牌",         "clé_api",
-                           "chave_api",    "secreto",
-                           "segredo",      "passwort2"})
+  for (const char* name : {"passwort",
+                           "Kennwort",
+                           "db_passwort",
+                           "datenbankPasswort",
+                           "wachtwoord",
+                           "beheerderWachtwoord",
+                           "senha",
+                           "senha_atual",
+                           "contraseña",
+                           "contrasena_nueva",
+                           "mot_de_passe",
+                           "motDePasse",
+                           "mdp",
+                           "hasło",
+                           "haslo",
+                           "пароль",
+                           "новый_пароль",
+                           "密码",
+                           "用户密码",
+                           "口令",
+                           "비밀번호",
+                           "パスワード",
+                           "şifre",
+                           "parola",
+                           "पासवर्ड",
+                           "mật_khẩu",
+                           "mat_khau",
+                           "كلمة_المرور",
+                           "סיסמה",
+                           "รหัสผ่าน",
+                           "salasana",
+                           "lösenord",
+                           "adgangskode",
+                           "passord",
+                           "heslo",
+                           "jelszó",
+                           "κωδικός",
+                           "lozinka",
+                           "contrasenya",
+                           "kata_sandi",
+                           "geheimnis",
+                           "jeton",
+                           "токен",
+                           "토큰",
+                           "令牌",
+                           "clé_api",
+                           "chave_api",
+                           "secreto",
+                           "segredo",
+                           "passwort2",
+                           "κωδικός_πρόσβασης"})
     EXPECT_TRUE(Credentials::IsCredentialName(QString::fromUtf8(name))) << name;
-  for (const char* name : {"passwort_länge", "senha_dica", "contraseña_tipo", "密码长度", "パスワード_policy", "mot",
-                           "passe", "kata", "parole", "contact", "remote_url", "motor", "benutzername",
-                           "nombre_usuario", "用户名", "사용자", "clave_primaria", "palabra_clave"})
+  for (const char* name : {"passwort_länge",
+                           "senha_dica",
+                           "contraseña_tipo",
+                           "密码长度",
+                           "パスワード_policy",
+                           "mot",
+                           "passe",
+                           "kata",
+                           "parole",
+                           "contact",
+                           "remote_url",
+                           "motor",
+                           "benutzername",
+                           "nombre_usuario",
+                           "用户名",
+                           "사용자",
+                           "clave_primaria",
+                           "palabra_clave",
+                           "κωδικός_προϊόντος",
+                           "ταχυδρομικός_κωδικός"})
     EXPECT_FALSE(Credentials::IsCredentialName(QString::fromUtf8(name))) << name;
 
   ExpectJson({
@@ -1484,6 +1527,17 @@ TEST(CredentialsTest, OtherLanguagesCredentialWordsAsNames) {
                 QString::fromUtf8("<login><usuario>ana</usuario><contraseña>Pw2</contraseña></login>")),
             QString::fromUtf8("<login><usuario>ana</usuario><contraseña></contraseña></login>"));
   EXPECT_EQ(Credentials::WithoutTextCredentials("SPRACHE=de\nPASSWORT=Pw3x"), "SPRACHE=de\nPASSWORT=");
+}
+
+// A key of a cipher, a token signer or a one-time password's seed is a
+// credential by its own name or under one; a cache's key is data.
+TEST(CredentialsTest, KeysOfCiphersSignersAndSeedsAreCredentials) {
+  for (const char* name : {"aes_key", "jwt_key", "totp_keys", "cipher.key", "crypto[key]", "cookie_key"})
+    EXPECT_TRUE(Credentials::IsCredentialName(QString::fromUtf8(name))) << name;
+  EXPECT_EQ(Credentials::Judge(u"crypto", u"key"), Verdict::Secret);
+  EXPECT_EQ(Credentials::Judge(u"cache", u"key"), Verdict::Ordinary);
+  ExpectJson({{R"({"crypto":{"key":"Pw-aes-1","mode":"gcm"},"cache":{"key":"user:42"}})",
+               R"({"crypto":{"key":"","mode":"gcm"},"cache":{"key":"user:42"}})"}});
 }
 
 // A credential's word inside a longer name whose head is something else
