@@ -1887,6 +1887,8 @@ void Propose(const Reading& text) {
   ProposeHashedLiterals(text);
 }
 
+void ProposeWords(const std::vector<CommandWord>& words) { (void)words; }
+
 QString Without(const QString& text) {
   return Redactions::Once(text, [&](const Reading& reading) { Propose(reading); });
 }

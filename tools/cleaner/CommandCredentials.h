@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <vector>
+
 // Passwords that commands, statements and key files carry by their place,
 // with no name of their own to be known by:
 //   - the text commands of mail, file and key-value protocols (SMTP, IMAP
@@ -43,6 +45,23 @@
 namespace CommandCredentials {
 
 void Propose(const Reading& text);
+
+// One word of a command given as a list of its words (a JSON array such
+// as ["mysql", "-u", "root", "-pX"] or ["ACL", "SETUSER", "u", "on",
+// ">X"]): the span [from, to) of `text` that holds the word as the program
+// receives it, with no quotes or escapes of a shell around it.
+struct CommandWord {
+  Reading text;
+  qsizetype from;
+  qsizetype to;
+};
+
+// Proposes what the command `words` carries by place, read as the same
+// command written on one line would be: an option's value, a flag's
+// attached value ("-pX", ">X", "pass:X"), a protocol command's or a SQL
+// statement's password. A value is taken as the whole word or as the part
+// of it after its option.
+void ProposeWords(const std::vector<CommandWord>& words);
 
 // `text` cleaned by Propose alone, in one pass.
 QString Without(const QString& text);
