@@ -7,6 +7,7 @@
 #include "tools/cleaner/ProtocolCredentials.h"
 #include "tools/cleaner/Redactions.h"
 #include "tools/cleaner/SecretContainers.h"
+#include "tools/cleaner/TextLexer.h"
 #include "tools/cleaner/WrittenValues.h"
 
 #include <QHash>
@@ -24,9 +25,11 @@ namespace CommandCredentials {
 
 namespace {
 
-bool IsBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\f' || c == u'\v'; }
-bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r'; }
-bool IsQuote(QChar c) { return c == u'\'' || c == u'"'; }
+using TextLexer::IsBlank;
+using TextLexer::IsLineEnd;
+using TextLexer::IsQuote;
+using TextLexer::IsQuoteAt;
+
 bool IsLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool IsAlnum(QChar c) { return IsLetter(c) || IsDigit(c); }
@@ -36,11 +39,32 @@ bool Is(QStringView word, const char* literal) {
   return word.compare(QLatin1StringView(literal), Qt::CaseInsensitive) == 0;
 }
 
+// Which quote stands open at a place of a line: none (0), or 1 + the index
+// of its character here.
+constexpr QStringView kQuotes = u"'\"`";
+constexpr unsigned kSingle = 1;
+constexpr unsigned kDouble = 2;
+QChar QuoteOf(unsigned open) { return open == 0 ? QChar() : kQuotes.at(open - 1); }
+
+// True for an apostrophe or a backtick that opens no string because it
+// stands between two letters or digits ("don't"): what it quotes is read as
+// a part of the word around it.
+bool IsGluedApostrophe(QStringView text, qsizetype at) {
+  return at >= 0 && at < text.size() && IsQuote(text.at(at)) && text.at(at) != u'"' && !TextLexer::Escaped(text, at) &&
+         !IsQuoteAt(text, at);
+}
+
+// How a value was written: where a shell or a script expands "$NAME" in
+// it, and where it is single-quoted text, which nothing expands.
+WrittenValues::Place PlaceIn(unsigned open) { return {false, open != kSingle}; }
+
 // ---------------------------------------------------------------------------
 // Words: runs of characters between blanks, a quoted part (closed on its
 // line) held in one word with its blanks, and lines ended by a line end
 // that no backslash escapes (a shell command continued on the next line is
-// one line).
+// one line). A backslash that escapes a flag's dash or a rule's mark before
+// a word ("\\-p", written so in a JSON string) is the shell's, not the
+// word's: the word is read from the flag.
 
 struct Word {
   qsizetype start;
@@ -63,8 +87,9 @@ class Words {
   QStringView Raw(std::size_t i) const { return mText.sliced(mWords[i].start, mWords[i].end - mWords[i].start); }
 
   // Which quote is open at the end of word `i`, read from the start of its
-  // line (1 single, 2 double, 0 none; an escaped quote counts not, and one
-  // quote inside the other's string is a character of it).
+  // line as the writer reads quotes (TextLexer.h: an escaped quote or an
+  // apostrophe inside a word opens none, and one quote inside the other's
+  // string is a character of it).
   unsigned ParityAfter(std::size_t i) const { return mParity[i]; }
   unsigned ParityBefore(std::size_t i) const {
     return i == 0 || mWords[i - 1].line != mWords[i].line ? 0 : mParity[i - 1];
@@ -77,27 +102,32 @@ class Words {
   std::size_t WordAt(qsizetype at) const {
     const auto found = std::upper_bound(mWords.begin(), mWords.end(), at,
                                         [](qsizetype position, const Word& word) { return position < word.start; });
-    return std::size_t(found - mWords.begin()) - 1;
+    return found == mWords.begin() ? 0 : std::size_t(found - mWords.begin()) - 1;
   }
 
-  // The quote open after `text`, when `open` was open before it. (Taking a
-  // string's content out then changes no quote open after it: "it's" in
-  // double quotes leaves none.)
-  static unsigned Advance(unsigned open, QStringView text) {
-    for (qsizetype k = 0; k < text.size(); ++k) {
-      const QChar c = text.at(k);
-      if (c == u'\\') {
-        ++k;
-      } else if (c == u'\'' && open != 2) {
-        open ^= 1;
-      } else if (c == u'"' && open != 1) {
-        open ^= 2;
-      }
+  // The quote open after [from, to), when `open` was open before it.
+  // (Taking a string's content out then changes no quote open after it:
+  // "it's" in double quotes leaves none.)
+  unsigned Advance(unsigned open, qsizetype from, qsizetype to) const {
+    for (qsizetype k = from; k < to; ++k) {
+      if (!IsQuoteAt(mText, k)) continue;
+      const unsigned quote = unsigned(kQuotes.indexOf(mText.at(k))) + 1;
+      if (open == 0)
+        open = quote;
+      else if (open == quote)
+        open = 0;
     }
     return open;
   }
 
  private:
+  // Past a line end that a backslash at `at` escapes, or `at`.
+  qsizetype PastContinuation(qsizetype at) const {
+    if (at + 1 < mText.size() && mText.at(at) == u'\\' && IsLineEnd(mText.at(at + 1)))
+      return TextLexer::NextLine(mText, at + 1);
+    return at;
+  }
+
   // Words are split at blanks alone: a quote pairs with another only when
   // a value is read (Cleaner::Extend), so what is taken out elsewhere on a
   // line changes no word.
@@ -111,25 +141,24 @@ class Words {
       if (IsLineEnd(c)) {
         mLines.push_back({first, mWords.size()});
         first = mWords.size();
-        at += c == u'\r' && at + 1 < n && mText.at(at + 1) == u'\n' ? 2 : 1;
+        at = TextLexer::NextLine(mText, at);
         continue;
       }
-      if (c == u'\\' && at + 1 < n && IsLineEnd(mText.at(at + 1))) {
-        at += 2;
-        if (at < n && mText.at(at - 1) == u'\r' && mText.at(at) == u'\n') ++at;
+      if (const qsizetype next = PastContinuation(at); next > at) {
+        at = next;
         continue;
       }
       if (IsBlank(c)) {
         ++at;
         continue;
       }
-      const qsizetype start = at;
+      qsizetype start = at;
+      if (c == u'\\' && at + 1 < n && QStringView(u"-<>#!").contains(mText.at(at + 1))) start = ++at;
       while (at < n && !IsBlank(mText.at(at)) && !IsLineEnd(mText.at(at))) {
         // A backslash keeps the blank after it in the word, and a line end
         // after it goes on with the line (and the word).
         if (mText.at(at) == u'\\' && at + 1 < n) {
-          at += 2;
-          if (mText.at(at - 1) == u'\r' && at < n && mText.at(at) == u'\n') ++at;
+          at = IsLineEnd(mText.at(at + 1)) ? TextLexer::NextLine(mText, at + 1) : at + 2;
           continue;
         }
         ++at;
@@ -141,7 +170,8 @@ class Words {
     mNext.resize(mWords.size());
     for (const Line& line : mLines) {
       unsigned parity = 0;
-      for (std::size_t i = line.first; i < line.last; ++i) mParity[i] = parity = Advance(parity, Raw(i));
+      for (std::size_t i = line.first; i < line.last; ++i)
+        mParity[i] = parity = Advance(parity, mWords[i].start, mWords[i].end);
       for (std::size_t i = line.last; i-- > line.first;) {
         for (unsigned p = 0; p < 4; ++p)
           mNext[i][p] = mParity[i] == p ? std::ptrdiff_t(i) : i + 1 < line.last ? mNext[i + 1][p] : -1;
@@ -156,30 +186,6 @@ class Words {
   std::vector<std::array<std::ptrdiff_t, 4>> mNext;
 };
 
-// True when [from, to) holds a value written there, not code or a
-// reference to where one is kept (WrittenValues.h).
-bool HoldsWrittenValue(QStringView text, qsizetype from, qsizetype to) {
-  qsizetype start = from, end = to;
-  if (end - start >= 2 && (text.at(start) == u'"' || text.at(start) == u'\'') && text.at(end - 1) == text.at(start)) {
-    ++start;
-    --end;
-  }
-  // (What follows tells a call or a subscript by its first character: the
-  // rest of a long line is not read for each value on it.)
-  qsizetype next = to;
-  while (next < text.size() && IsBlank(text.at(next))) ++next;
-  if (next < text.size() && !IsLineEnd(text.at(next))) ++next;
-  return WrittenValues::IsWritten(text.sliced(start, end - start), text.sliced(to, next - to));
-}
-
-// True for an apostrophe that stands between two letters or digits, which
-// opens no string as the kept text is read ("don't"): what it quotes is
-// read as a part of the word around it.
-bool IsGluedApostrophe(QStringView text, qsizetype at) {
-  return at > 0 && at + 1 < text.size() && text.at(at) == u'\'' && text.at(at - 1).isLetterOrNumber() &&
-         text.at(at + 1).isLetterOrNumber();
-}
-
 // A span without the quotes around it, when it is quoted whole.
 struct Span {
   qsizetype start;
@@ -191,13 +197,40 @@ Span Inner(QStringView text, qsizetype from, qsizetype to) {
   return {from, to};
 }
 
+// True when [from, to) holds a value written there, not code or a
+// reference to where one is kept (WrittenValues.h). `open` is the quote
+// [from, to) stands in, when it is no string quoted whole.
+bool HoldsWrittenValue(QStringView text, qsizetype from, qsizetype to, unsigned open = 0) {
+  const Span inner = Inner(text, from, to);
+  if (inner.start > from) open = unsigned(kQuotes.indexOf(text.at(from))) + 1;
+  // (What follows tells a call or a subscript by its first character: the
+  // rest of a long line is not read for each value on it.)
+  qsizetype next = to;
+  while (next < text.size() && IsBlank(text.at(next))) ++next;
+  if (next < text.size() && !IsLineEnd(text.at(next))) ++next;
+  return WrittenValues::IsWritten(text.sliced(inner.start, inner.end - inner.start), text.sliced(to, next - to),
+                                  PlaceIn(open));
+}
+
+// True for a word that names where a value is kept rather than the value:
+// "$VAR" and "${VAR}" where they expand, "$(cmd)", "%VAR%" (WrittenValues),
+// "$env:VAR".
+bool IsReference(QStringView raw) {
+  while (raw.size() > 1 && raw.front() == u'(') raw = raw.sliced(1);
+  // PowerShell's environment drive.
+  if (raw.startsWith(QLatin1StringView("$env:"), Qt::CaseInsensitive)) return true;
+  const Span inner = Inner(raw, 0, raw.size());
+  const unsigned open = inner.start > 0 ? unsigned(kQuotes.indexOf(raw.front())) + 1 : 0;
+  return WrittenValues::IsReference(raw.sliced(inner.start, inner.end - inner.start), PlaceIn(open));
+}
+
 // A word as a program sees it: its quotes and escapes gone.
 QString Plain(QStringView raw) {
   QString plain;
   plain.reserve(raw.size());
   for (qsizetype i = 0; i < raw.size(); ++i) {
     const QChar c = raw.at(i);
-    if (IsQuote(c)) continue;
+    if (IsQuoteAt(raw, i)) continue;
     if (c == u'\\' && i + 1 < raw.size()) {
       plain += raw.at(++i);
       continue;
@@ -668,6 +701,65 @@ bool IsSeparator(QStringView raw) {
          raw == QLatin1StringView(";") || raw == QLatin1StringView("&") || raw == QLatin1StringView("--");
 }
 
+// Where a reader's proposals go: the text it reads, or the words of a
+// command given as a list, read as the one line that writes them with a
+// backslash before each blank, quote and backslash of theirs (so that a
+// program reads the same words from it). A value read in that line is
+// proposed in the one word that holds it: the word whole, or the part of
+// it after its option.
+class Target {
+ public:
+  explicit Target(const Reading& text) : mReading(&text), mText(text.Text()) {}
+  explicit Target(const std::vector<CommandWord>& words) : mWords(&words) {
+    for (std::size_t w = 0; w < words.size(); ++w) {
+      if (w > 0) Add(u' ', w - 1, Length(w - 1));
+      const QStringView word = Of(w);
+      for (qsizetype k = 0; k < word.size(); ++k) {
+        const QChar c = word.at(k);
+        if (c.isSpace() || IsQuote(c) || c == u'\\') Add(u'\\', w, k);
+        Add(c, w, k);
+      }
+    }
+    mUnits.push_back({words.empty() ? 0 : words.size() - 1, words.empty() ? 0 : Length(words.size() - 1)});
+    mText = mLine;
+  }
+
+  QStringView Text() const { return mText; }
+
+  // Proposes [from, to) of the text read, as TakeIfOne does.
+  void TakeIfOne(qsizetype from, qsizetype to, ValueKind kind, Mark mark = Mark::Auto) const {
+    if (mReading) {
+      mReading->TakeIfOne(from, to, kind, mark);
+      return;
+    }
+    const auto [word, start] = mUnits[std::size_t(from)];
+    const auto [last, stop] = mUnits[std::size_t(to)];
+    if (last != word || stop <= start) return;
+    const CommandWord& holder = (*mWords)[word];
+    if (start == 0 && stop == Length(word) && holder.text.TakeIfOne(holder.from, holder.to, ValueKind::Quoted)) return;
+    holder.text.TakeIfOne(holder.from + start, holder.from + stop, ValueKind::Word, Mark::Auto);
+  }
+
+ private:
+  QStringView Of(std::size_t w) const {
+    const CommandWord& word = (*mWords)[w];
+    return word.text.Text().sliced(word.from, word.to - word.from);
+  }
+  qsizetype Length(std::size_t w) const { return (*mWords)[w].to - (*mWords)[w].from; }
+  void Add(QChar c, std::size_t word, qsizetype offset) {
+    mLine += c;
+    mUnits.push_back({word, offset});
+  }
+
+  const Reading* mReading = nullptr;
+  const std::vector<CommandWord>* mWords = nullptr;
+  QString mLine;
+  // For each unit of the line, and its end: the word it writes, and where
+  // in it.
+  std::vector<std::pair<std::size_t, qsizetype>> mUnits;
+  QStringView mText;
+};
+
 // Proposes the content [from, to) of the string whose quotes stand at
 // `from - 1` and `to`. An apostrophe glued to letters on both sides opens or
 // closes no string as the kept text is read, and emptying the string must
@@ -676,24 +768,24 @@ bool IsSeparator(QStringView raw) {
 // when it holds no blank and the closing quote is glued too, or no quote
 // follows on the line; glued only to the word after it ("'pw'x"), the
 // string reads as running on past it, and it stays.
-void ProposeQuoted(const Reading& reading, qsizetype from, qsizetype to) {
-  const QStringView text = reading.Text();
+void ProposeQuoted(const Target& target, qsizetype from, qsizetype to) {
+  const QStringView text = target.Text();
   if (to <= from) return;
   const bool gluedClose = to < text.size() && IsGluedApostrophe(text, to);
   if (!IsGluedApostrophe(text, from - 1)) {
-    if (!gluedClose) reading.TakeIfOne(from, to, ValueKind::Quoted);
+    if (!gluedClose) target.TakeIfOne(from, to, ValueKind::Quoted);
     return;
   }
   if (!gluedClose) {
     for (qsizetype k = to + 1; k < text.size() && !IsLineEnd(text.at(k)); ++k)
-      if (IsQuote(text.at(k)) || text.at(k) == u'`') return;
+      if (IsQuote(text.at(k))) return;
   }
-  if (PlacedValues::IsWordText(text.sliced(from, to - from))) reading.TakeIfOne(from, to, ValueKind::Word, Mark::Empty);
+  if (PlacedValues::IsWordText(text.sliced(from, to - from))) target.TakeIfOne(from, to, ValueKind::Word, Mark::Empty);
 }
 
 class Cleaner {
  public:
-  explicit Cleaner(const Reading& text) : mWords(text.Text()), mText(text.Text()), mReading(text) {}
+  explicit Cleaner(const Target& target) : mWords(target.Text()), mText(target.Text()), mTarget(target) {}
 
   void Run() {
     const std::vector<Line>& lines = mWords.lines();
@@ -713,20 +805,15 @@ class Cleaner {
   QStringView Raw(std::size_t i) const { return mWords.Raw(i); }
   const Word& At(std::size_t i) const { return mWords.words()[i]; }
 
-  // Where the next `quote` stands on the line from `from`, or -1 (a
-  // backslash escapes one in double quotes). A search that found none
-  // is remembered, so no stretch of a line is searched twice in vain.
+  // Where the next `quote` that closes a string stands on the line from
+  // `from`, or -1. A search that found none is remembered, so no stretch of
+  // a line is searched twice in vain.
   qsizetype Search(QChar quote, qsizetype from) {
-    Stretch& none = quote == u'\'' ? mNoSingle : mNoDouble;
+    Stretch& none = mNone[std::size_t(kQuotes.indexOf(quote))];
     if (from >= none.start && from < none.end) return -1;
     qsizetype k = from;
-    for (; k < mText.size() && !IsLineEnd(mText.at(k)); ++k) {
-      if (quote == u'"' && mText.at(k) == u'\\' && k + 1 < mText.size() && !IsLineEnd(mText.at(k + 1))) {
-        ++k;
-        continue;
-      }
-      if (mText.at(k) == quote) return k;
-    }
+    for (; k < mText.size() && !IsLineEnd(mText.at(k)); ++k)
+      if (mText.at(k) == quote && IsQuoteAt(mText, k)) return k;
     none = {from, k};
     return -1;
   }
@@ -739,8 +826,7 @@ class Cleaner {
   // the same value.)
   qsizetype Extend(qsizetype from, qsizetype end) {
     const std::size_t word = mWords.WordAt(from);
-    const unsigned open =
-        Words::Advance(mWords.ParityBefore(word), mText.sliced(At(word).start, from - At(word).start));
+    const unsigned open = mWords.Advance(mWords.ParityBefore(word), At(word).start, from);
     if (mWords.ParityAfter(word) == open) return end;
     const std::ptrdiff_t closing = mWords.NextWithParity(word, open);
     return closing < 0 ? end : At(std::size_t(closing)).end;
@@ -765,10 +851,10 @@ class Cleaner {
       OfferQuoted(from + 1, to - 1);
       return;
     }
-    if (PlacedValues::IsWord(mText, from, to)) mReading.TakeIfOne(from, to, ValueKind::Word, mark);
+    if (PlacedValues::IsWord(mText, from, to)) mTarget.TakeIfOne(from, to, ValueKind::Word, mark);
   }
 
-  void OfferQuoted(qsizetype from, qsizetype to) { ProposeQuoted(mReading, from, to); }
+  void OfferQuoted(qsizetype from, qsizetype to) { ProposeQuoted(mTarget, from, to); }
 
   // Proposes the value [from, to) that a part of a word holds (after a
   // user's ":", a pair's "="), when it is a written value: within the
@@ -777,17 +863,16 @@ class Cleaner {
   // as a name and its literal.)
   void OfferPart(qsizetype from, qsizetype to) {
     if (to <= from) return;
-    const Word& word = At(mWords.WordAt(from));
-    const unsigned open =
-        Words::Advance(mWords.ParityBefore(mWords.WordAt(from)), mText.sliced(word.start, from - word.start));
-    if (open == 1 || open == 2) {
-      const qsizetype close = Search(open == 1 ? u'\'' : u'"', from);
+    const std::size_t word = mWords.WordAt(from);
+    const unsigned open = mWords.Advance(mWords.ParityBefore(word), At(word).start, from);
+    if (open != 0) {
+      const qsizetype close = Search(QuoteOf(open), from);
       if (close >= 0 && close < to) to = close;
-      if (to > from && HoldsWrittenValue(mText, from, to)) OfferQuoted(from, to);
+      if (to > from && HoldsWrittenValue(mText, from, to, open)) OfferQuoted(from, to);
       return;
     }
-    if (open == 0 && HoldsWrittenValue(mText, from, to) && PlacedValues::IsWord(mText, from, to))
-      mReading.TakeIfOne(from, to, ValueKind::Word);
+    if (HoldsWrittenValue(mText, from, to) && PlacedValues::IsWord(mText, from, to))
+      mTarget.TakeIfOne(from, to, ValueKind::Word);
   }
 
   void BlankWord(std::size_t i) { Offer(At(i).start, Extend(At(i).start, At(i).end)); }
@@ -860,6 +945,7 @@ class Cleaner {
 
   void Protocol(std::size_t l) {
     const Line& line = mWords.lines()[l];
+    SetUserRules(line);
     std::size_t k = line.first;
     bool prompted = false;
     for (int i = 0; i < 2 && k < line.last && IsPrompt(Raw(k)); ++i, ++k) prompted = true;
@@ -869,6 +955,23 @@ class Cleaner {
       ++k;
       tagged = true;
     }
+    ProtocolCommand(l, k, prompted, tagged);
+  }
+
+  // Redis ACL rules: ACL SETUSER name ... >password #hash, wherever the
+  // command stands on its line (after a client's options, a console's
+  // prompt), its rules up to the command's end.
+  void SetUserRules(const Line& line) {
+    for (std::size_t i = line.first; i + 2 < line.last; ++i) {
+      if (Quoted(i) || !Is(Raw(i), "ACL") || !Is(Raw(i + 1), "SETUSER")) continue;
+      AclRules(i + 3, CommandEnd(i + 3, line.last));
+      return;
+    }
+  }
+
+  // The command at word `k` of line `l`, after a prompt or a tag.
+  void ProtocolCommand(std::size_t l, std::size_t k, bool prompted, bool tagged) {
+    const Line& line = mWords.lines()[l];
     const QStringView command = Raw(k);
     const std::size_t args = k + 1;
     // The arguments, a quoted one with its blanks ("Pw 5") as one.
@@ -916,12 +1019,6 @@ class Cleaner {
       blankLast();
       return;
     }
-    // Redis ACL rules: ACL SETUSER name ... >password #hash, and the same
-    // rules in an ACL file's "user name ..." lines.
-    if (Is(command, "ACL") && count >= 2 && Is(Raw(args), "SETUSER")) {
-      AclRules(args + 2, line.last);
-      return;
-    }
     // An ACL file's "user name rules...", or an FTP client's "user name
     // password".
     if (command == QLatin1StringView("user") && count >= 2) {
@@ -951,23 +1048,24 @@ class Cleaner {
     return arguments;
   }
 
+  // A key-value store's ACL rules in the words [from, to): each password
+  // rule's password, where the words are rules (one of them switches the
+  // user on or off, or grants keys, channels or commands).
   bool AclRules(std::size_t from, std::size_t to) {
     bool rules = false;
-    for (std::size_t i = from; i < to; ++i) {
-      const QStringView raw = Raw(i);
-      rules = rules || raw == QLatin1StringView("on") || raw == QLatin1StringView("off") ||
-              raw == QLatin1StringView("nopass") || raw == QLatin1StringView("resetpass") || raw.startsWith(u'~') ||
-              raw.startsWith(QLatin1StringView("+@")) || raw.startsWith(u'&');
+    for (std::size_t i = from; i < to && !rules; ++i) {
+      const QString rule = Plain(Raw(i));
+      rules = rule == QLatin1StringView("on") || rule == QLatin1StringView("off") ||
+              rule == QLatin1StringView("nopass") || rule == QLatin1StringView("resetpass") || rule.startsWith(u'~') ||
+              rule.startsWith(QLatin1StringView("+@")) || rule.startsWith(u'&');
     }
     if (!rules) return false;
     for (std::size_t i = from; i < to; ++i) {
-      const QStringView raw = Raw(i);
       // >password adds one, <password removes one; #hash and !hash the same
-      // by its SHA-256.
-      if (raw.size() > 1 &&
-          (raw.front() == u'>' || raw.front() == u'<' || raw.front() == u'#' || raw.front() == u'!') &&
-          raw.sliced(1) != QLatin1StringView("...") && PlacedValues::IsWord(mText, At(i).start + 1, At(i).end))
-        mReading.TakeIfOne(At(i).start + 1, At(i).end, ValueKind::Word);
+      // by its SHA-256. A rule may be quoted whole ('>pass word').
+      const Span rule = Inner(mText, At(i).start, Extend(At(i).start, At(i).end));
+      if (rule.end - rule.start > 1 && QStringView(u"<>#!").contains(mText.at(rule.start)))
+        OfferPart(rule.start + 1, rule.end);
     }
     return true;
   }
@@ -1008,8 +1106,11 @@ class Cleaner {
     if (slash <= 0 || text.startsWith(u'-') || text.startsWith(u'@') ||
         (slash + 1 < text.size() && text.at(slash + 1) == u'/'))
       return;
+    // (A user's name begins with a letter: "12/29" is a date's.)
     const QStringView user = text.first(slash);
-    if (!std::all_of(user.begin(), user.end(), [](QChar c) { return IsNameChar(c) || c == u'$' || c == u'#'; })) return;
+    if (!IsLetter(user.front()) ||
+        !std::all_of(user.begin(), user.end(), [](QChar c) { return IsNameChar(c) || c == u'$' || c == u'#'; }))
+      return;
     const qsizetype at = text.indexOf(u'@', slash + 1);
     OfferPart(value.start + offset + slash + 1, value.start + offset + (at < 0 ? text.size() : at));
   }
@@ -1230,12 +1331,6 @@ class Cleaner {
 
   // A word that is an argument of its own: no option, no Windows switch.
   static bool IsPositional(QStringView raw) { return !IsOption(raw) && !(raw.size() > 1 && raw.front() == u'/'); }
-
-  // Where a value is kept, not the value: $VAR, ${VAR}, $(cmd), %VAR%.
-  static bool IsReference(QStringView raw) {
-    while (!raw.isEmpty() && (IsQuote(raw.front()) || raw.front() == u'(')) raw = raw.sliced(1);
-    return raw.startsWith(u'$') || (raw.size() > 2 && raw.front() == u'%' && raw.sliced(1).contains(u'%'));
-  }
 
   // The argument at `i`, without the brackets, ";" and "," a script closes
   // around it ("'pw')"), when it is no reference.
@@ -1536,15 +1631,7 @@ class Cleaner {
       ++at;
     if (at >= word.end) return false;
     const QChar quote = mText.at(at);
-    if (IsQuote(quote)) {
-      // To the next quote on the line. (A doubled quote, which stands for
-      // one, ends it there too: whatever other rules take out around it,
-      // a literal reads the same when the text is cleaned again.)
-      const qsizetype close = Search(quote, at + 1);
-      if (close < 0) return false;
-      if (HoldsWrittenValue(mText, at + 1, close)) OfferQuoted(at + 1, close);
-      return true;
-    }
+    if (IsQuote(quote)) return SqlString(at);
     if (mText.sliced(at, word.end - at).startsWith(QLatin1StringView("0x"), Qt::CaseInsensitive)) {
       qsizetype end = at + 2;
       while (end < word.end && IsAlnum(mText.at(end))) ++end;
@@ -1560,6 +1647,34 @@ class Cleaner {
     // "=" or another mark is a pair's name, no password.
     if (end < word.end && !QStringView(u";,)").contains(mText.at(end))) return false;
     Offer(at, end);
+    return true;
+  }
+
+  // The SQL string whose quote stands at `open` loses its content: up to
+  // the quote that closes it on its line, where a quote doubled ('') or
+  // escaped (\\') stands for one. A doubled quote is two quotes as the
+  // kept text is read, so the content goes as the pieces between them,
+  // and the doubled quote stays. False when the string does not close.
+  bool SqlString(qsizetype open) {
+    const QChar quote = mText.at(open);
+    std::vector<Span> pieces;
+    qsizetype start = open + 1;
+    qsizetype k = start;
+    for (; k < mText.size() && !IsLineEnd(mText.at(k)); ++k) {
+      if (mText.at(k) == u'\\') {
+        if (k + 1 < mText.size() && !IsLineEnd(mText.at(k + 1))) ++k;
+        continue;
+      }
+      if (mText.at(k) != quote) continue;
+      if (k + 1 >= mText.size() || mText.at(k + 1) != quote) break;
+      pieces.push_back({start, k});
+      start = ++k + 1;
+    }
+    if (k >= mText.size() || mText.at(k) != quote) return false;
+    pieces.push_back({start, k});
+    if (!HoldsWrittenValue(mText, open, k + 1)) return true;
+    for (const Span& piece : pieces)
+      if (piece.end > piece.start) OfferQuoted(piece.start, piece.end);
     return true;
   }
 
@@ -1677,9 +1792,10 @@ class Cleaner {
 
   Words mWords;
   QStringView mText;
-  const Reading& mReading;
-  // Stretches of a line known to hold no single or double quote.
-  Stretch mNoSingle, mNoDouble;
+  const Target& mTarget;
+  // Stretches of a line known to hold no quote that closes a string, for
+  // each quote.
+  std::array<Stretch, 3> mNone;
   std::vector<const Program*> mPrograms;
   QHash<QString, bool> mCredential;
 };
@@ -1692,13 +1808,8 @@ class Cleaner {
 qsizetype Closing(QStringView text, qsizetype at, qsizetype& lineEnd) {
   const QChar quote = text.at(at);
   qsizetype k = at + 1;
-  for (; k < text.size() && !IsLineEnd(text.at(k)); ++k) {
-    if (text.at(k) == u'\\') {
-      if (k + 1 < text.size() && !IsLineEnd(text.at(k + 1))) ++k;
-      continue;
-    }
-    if (text.at(k) == quote) return k;
-  }
+  for (; k < text.size() && !IsLineEnd(text.at(k)); ++k)
+    if (text.at(k) == quote && IsQuoteAt(text, k)) return k;
   lineEnd = k;
   return -1;
 }
@@ -1733,16 +1844,19 @@ QStringView NameBefore(QStringView text, qsizetype end) {
   return BeginsName(text, start) ? text.sliced(start, stop - start) : QStringView();
 }
 
-void ProposeNamedLiterals(const Reading& text) {
+void ProposeNamedLiterals(const Target& text) {
   const QStringView view = text.Text();
-  qsizetype noSingle = -1, noDouble = -1;
+  // Where a line is known to hold no closing quote of each kind from.
+  std::array<qsizetype, 3> none{-1, -1, -1};
   for (qsizetype at = 0; at < view.size(); ++at) {
     // A quote after "=", ":" or "=>" (and blanks) that opens a literal: what
     // follows it is no blank, so the quote that closes a quoted
     // "Name:" is not taken for one. Each is read on its own, so what other
     // rules take out around it changes nothing of how it reads.
     const QChar c = view.at(at);
-    if (!IsQuote(c) || at + 1 >= view.size() || IsBlank(view.at(at + 1)) || IsLineEnd(view.at(at + 1))) continue;
+    if (!IsQuote(c) || at + 1 >= view.size() || IsBlank(view.at(at + 1)) || IsLineEnd(view.at(at + 1)) ||
+        !IsQuoteAt(view, at))
+      continue;
     qsizetype before = at;
     for (int blanks = 0; before > 0 && IsBlank(view.at(before - 1)) && blanks < 8; ++blanks) --before;
     if (before == 0) continue;
@@ -1755,14 +1869,15 @@ void ProposeNamedLiterals(const Reading& text) {
     }
     // Comparisons are no assignment.
     if (mark == u'=' && separator > 0 && QStringView(u"=!<>").contains(view.at(separator - 1))) continue;
-    qsizetype& none = c == u'\'' ? noSingle : noDouble;
-    if (at < none) continue;
-    const qsizetype close = Closing(view, at, none);
+    const unsigned open = unsigned(kQuotes.indexOf(c)) + 1;
+    qsizetype& noClose = none[open - 1];
+    if (at < noClose) continue;
+    const qsizetype close = Closing(view, at, noClose);
     if (close < 0) continue;
     const QStringView name = NameBefore(view, separator);
     const QStringView value = view.sliced(at + 1, close - at - 1);
     if (!value.isEmpty() && !name.isEmpty() && Credentials::IsCredentialName(name) &&
-        !Credentials::KeptAsData(name, value) && WrittenValues::IsWritten(value, {}))
+        !Credentials::KeptAsData(name, value) && WrittenValues::IsWritten(value, {}, PlaceIn(open)))
       ProposeQuoted(text, at + 1, close);
   }
 }
@@ -1853,23 +1968,37 @@ bool HashesPassword(QStringView text, qsizetype open) {
   return object < end && IsPasswordHasher(text.sliced(object, end - object));
 }
 
-void ProposeHashedLiterals(const Reading& text) {
+void ProposeHashedLiterals(const Target& text) {
   const QStringView view = text.Text();
   // Where a line is known to hold no closing quote of each kind from.
-  qsizetype noSingle = -1, noDouble = -1;
+  std::array<qsizetype, 3> none{-1, -1, -1};
   for (qsizetype open = view.indexOf(u'('); open >= 0; open = view.indexOf(u'(', open + 1)) {
     qsizetype at = open + 1;
     while (at < view.size() && IsBlank(view.at(at))) ++at;
     // A literal's prefix: Python's b'' and r'', SQL's N'' and E''.
     qsizetype quote = at;
     while (quote < view.size() && quote - at < 2 && IsLetter(view.at(quote))) ++quote;
-    if (quote >= view.size() || !IsQuote(view.at(quote)) || !HashesPassword(view, open)) continue;
-    qsizetype& none = view.at(quote) == u'\'' ? noSingle : noDouble;
-    if (quote < none) continue;
-    const qsizetype close = Closing(view, quote, none);
+    // (An apostrophe glued to a prefix, "N'", opens the string as SQL
+    // reads it: ProposeQuoted reads it as the kept text will.)
+    if (quote >= view.size() || !IsQuote(view.at(quote)) || TextLexer::Escaped(view, quote) ||
+        !HashesPassword(view, open))
+      continue;
+    const unsigned kind = unsigned(kQuotes.indexOf(view.at(quote))) + 1;
+    qsizetype& noClose = none[kind - 1];
+    if (quote < noClose) continue;
+    const qsizetype close = Closing(view, quote, noClose);
     if (close <= quote + 1) continue;
-    if (WrittenValues::IsWritten(view.sliced(quote + 1, close - quote - 1), {})) ProposeQuoted(text, quote + 1, close);
+    if (WrittenValues::IsWritten(view.sliced(quote + 1, close - quote - 1), {}, PlaceIn(kind)))
+      ProposeQuoted(text, quote + 1, close);
   }
+}
+
+void ProposeAll(const Target& target) {
+  // Commands and literals read the same text: where both find one value,
+  // it is taken once.
+  Cleaner(target).Run();
+  ProposeNamedLiterals(target);
+  ProposeHashedLiterals(target);
 }
 
 }  // namespace
@@ -1878,16 +2007,15 @@ void Propose(const Reading& text) {
   const QStringView view = text.Text();
   // Every shape stands after a blank, a line end, "=", ":" or "(".
   if (std::none_of(view.begin(), view.end(),
-                   [](QChar c) { return IsBlank(c) || IsLineEnd(c) || c == u'=' || c == u':' || c == u'('; }))
+                   [](QChar c) { return c.isSpace() || c == u'=' || c == u':' || c == u'('; }))
     return;
-  // Commands and literals read the same text: where both find one value,
-  // it is taken once.
-  Cleaner(text).Run();
-  ProposeNamedLiterals(text);
-  ProposeHashedLiterals(text);
+  ProposeAll(Target(text));
 }
 
-void ProposeWords(const std::vector<CommandWord>& words) { (void)words; }
+void ProposeWords(const std::vector<CommandWord>& words) {
+  if (words.size() < 2) return;
+  ProposeAll(Target(words));
+}
 
 QString Without(const QString& text) {
   return Redactions::Once(text, [&](const Reading& reading) { Propose(reading); });
