@@ -726,18 +726,25 @@ class Target {
 
   QStringView Text() const { return mText; }
 
-  // Proposes [from, to) of the text read, as TakeIfOne does.
-  void TakeIfOne(qsizetype from, qsizetype to, ValueKind kind, Mark mark = Mark::Auto) const {
-    if (mReading) {
-      mReading->TakeIfOne(from, to, kind, mark);
-      return;
-    }
+  // True when [from, to) of the line is one of a list's words whole.
+  bool IsWholeWord(qsizetype from, qsizetype to) const {
+    if (mReading || to <= from) return false;
     const auto [word, start] = mUnits[std::size_t(from)];
     const auto [last, stop] = mUnits[std::size_t(to)];
-    if (last != word || stop <= start) return;
+    return word == last && start == 0 && stop == Length(word);
+  }
+
+  // Proposes [from, to) of the text read, as Reading::TakeIfOne does;
+  // true when proposed.
+  bool TakeIfOne(qsizetype from, qsizetype to, ValueKind kind, Mark mark = Mark::Auto) const {
+    if (mReading) return mReading->TakeIfOne(from, to, kind, mark);
+    const auto [word, start] = mUnits[std::size_t(from)];
+    const auto [last, stop] = mUnits[std::size_t(to)];
+    if (last != word || stop <= start) return false;
     const CommandWord& holder = (*mWords)[word];
-    if (start == 0 && stop == Length(word) && holder.text.TakeIfOne(holder.from, holder.to, ValueKind::Quoted)) return;
-    holder.text.TakeIfOne(holder.from + start, holder.from + stop, ValueKind::Word, Mark::Auto);
+    if (start == 0 && stop == Length(word) && holder.text.TakeIfOne(holder.from, holder.to, ValueKind::Quoted))
+      return true;
+    return holder.text.TakeIfOne(holder.from + start, holder.from + stop, ValueKind::Word, Mark::Auto);
   }
 
  private:
@@ -849,6 +856,12 @@ class Cleaner {
     if (to <= from || !HoldsWrittenValue(mText, from, to)) return;
     if (to - from >= 2 && IsQuote(mText.at(from)) && mText.at(to - 1) == mText.at(from)) {
       OfferQuoted(from + 1, to - 1);
+      return;
+    }
+    // (A word of a command given as a list is taken whole, whatever it
+    // holds.)
+    if (mTarget.IsWholeWord(from, to)) {
+      mTarget.TakeIfOne(from, to, ValueKind::Quoted);
       return;
     }
     if (PlacedValues::IsWord(mText, from, to)) mTarget.TakeIfOne(from, to, ValueKind::Word, mark);
@@ -1130,7 +1143,9 @@ class Cleaner {
       // A word inside a quote is no program and separates nothing.
       const bool quoted = i < line.last && Quoted(i);
       const QStringView raw = i < line.last && !quoted ? Raw(i) : QStringView();
-      const Program* next = i < line.last && !quoted ? ProgramOf(raw) : nullptr;
+      // (A path given to a running program is its file: "htpasswd -b
+      // /etc/htpasswd".)
+      const Program* next = i < line.last && !quoted && !(program && raw.contains(u'/')) ? ProgramOf(raw) : nullptr;
       bool runs = false;
       if (program && IsWrapper(*program) && i > start && i < line.last) {
         if (std::exchange(wrapperValue, false)) {
@@ -1673,8 +1688,19 @@ class Cleaner {
     if (k >= mText.size() || mText.at(k) != quote) return false;
     pieces.push_back({start, k});
     if (!HoldsWrittenValue(mText, open, k + 1)) return true;
-    for (const Span& piece : pieces)
-      if (piece.end > piece.start) OfferQuoted(piece.start, piece.end);
+    for (const Span& piece : pieces) {
+      if (piece.end <= piece.start) continue;
+      if (pieces.size() == 1) {
+        OfferQuoted(piece.start, piece.end);
+        continue;
+      }
+      // (Among doubled quotes after an apostrophe glued to a prefix, "N'",
+      // which the kept text reads as a part of a word, the pieces that are
+      // no string's content as it reads them are words.)
+      if (!mTarget.TakeIfOne(piece.start, piece.end, ValueKind::Quoted) &&
+          PlacedValues::IsWordText(mText.sliced(piece.start, piece.end - piece.start)))
+        mTarget.TakeIfOne(piece.start, piece.end, ValueKind::Word, Mark::Empty);
+    }
     return true;
   }
 
@@ -1737,7 +1763,8 @@ class Cleaner {
       const bool equals = sameLine(i + 1) && Raw(i + 1) == QLatin1StringView("=");
       if ((sameLine(i + 1) && StartsLiteral(i + 1)) || (equals && sameLine(i + 2) && StartsLiteral(i + 2)) ||
           (sameLine(i + 2) && Is(Keyword(i + 1), "FROM"))) {
-        if (!std::all_of(word.begin(), word.end(), IsNameChar) || !Credential(word)) continue;
+        // (An option's value is its program's: "-pass 'pass:x'".)
+        if (word.startsWith(u'-') || !std::all_of(word.begin(), word.end(), IsNameChar) || !Credential(word)) continue;
         // A name that ends a list's item ("token, 'x'") names nothing, and a
         // literal that opens a block is its label (credentials "host" {).
         if (Raw(i).endsWith(u',') || Raw(i).endsWith(u';')) continue;
