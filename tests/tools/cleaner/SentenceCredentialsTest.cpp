@@ -227,6 +227,35 @@ TEST(SentenceCredentialsTest, OrdinaryTextIsKept) {
   EXPECT_EQ(Clean(page), page);
 }
 
+// "To" after a credential's word says what it opens ("the password to the
+// wiki is ...") or sets it ("reset the password to ..."); after a word that
+// only holds one ("jsonwebtoken"), and before a version, it tells where a
+// library or an API moves, and states nothing. A line that is a setting
+// of its own is no value of an empty one before it.
+TEST(SentenceCredentialsTest, WhatACredentialOpensAndWhereALibraryMoves) {
+  ExpectClean({
+      {"the password to the wiki is hunter22x", "the password to the wiki is "},
+      {"The token to the staging API is tk9Xq2mL", "The token to the staging API is "},
+      {"The password to the admin panel is: Pw9-xk2", "The password to the admin panel is: "},
+      {"reset the password to Winter2024x", "reset the password to "},
+      {"le mot de passe pour le wiki est Xk9-pq2", "le mot de passe pour le wiki est "},
+  });
+  for (const char* text : {
+           "update dependency jsonwebtoken to v9.0.2",
+           "chore(deps): bump passport-jwt to 4.0.1",
+           "chore: update jsonwebtoken to 9.0.3-beta.1",
+           "Bump @types/jsonwebtoken to v9.0.5",
+           "bump tokenizers to 0.15.2",
+           "rename token to access_token",
+           "Migrate secrets to v2 of the API",
+           "Move the password field to the second step",
+           "password=\n\nregion=eu-west-1",
+           "password:\n\nPORT=5432",
+           "Your token:\nDEBUG=true",
+       })
+    EXPECT_EQ(Clean(U(text)), U(text)) << text;
+}
+
 // The free-text pipeline reads the decoded text of a JSON string (a
 // prompt, a chat message) the same way.
 TEST(SentenceCredentialsTest, ReadsTheDecodedTextOfAString) {
