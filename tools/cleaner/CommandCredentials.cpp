@@ -1361,20 +1361,10 @@ class Cleaner {
   void Take(const ToolOption& row, const std::vector<QLatin1StringView>& spellings, std::size_t from, std::size_t to) {
     switch (row.part) {
       case Part::Positional:
-        // The first word that is neither an option nor a key=value.
-        for (std::size_t i = from; i < to; ++i) {
-          if (IsOption(Raw(i)) || Raw(i).contains(u'=')) continue;
-          BlankWord(i);
-          break;
-        }
+        FirstPositional(from, to);
         return;
       case Part::EveryPair:
-        for (std::size_t i = from; i < to; ++i) {
-          const QStringView raw = Raw(i);
-          const qsizetype equals = raw.indexOf(u'=');
-          if (!IsOption(raw) && equals > 0 && IsNameChar(raw.front()))
-            Offer(At(i).start + equals + 1, Extend(At(i).start + equals + 1, At(i).end), Mark::Auto);
-        }
+        EveryPair(from, to);
         return;
       case Part::UserSlash:
         for (std::size_t i = from; i < to; ++i)
@@ -1384,98 +1374,38 @@ class Cleaner {
         for (std::size_t i = from; i < to; ++i)
           if (!IsOption(Raw(i))) Item(i);
         return;
-      case Part::LastPositional: {
-        // With a cluster of short options holding "b" (batch mode); a
-        // quoted password with blanks is one argument.
-        bool batch = false;
-        std::optional<Span> last;
-        for (const Span& argument : Arguments(from, to)) {
-          const QStringView raw = mText.sliced(argument.start, argument.end - argument.start);
-          if (!IsOption(raw))
-            last = argument;
-          else if (!raw.startsWith(QLatin1StringView("--")) && raw.contains(u'b'))
-            batch = true;
-        }
-        if (batch && last) Offer(last->start, last->end);
+      case Part::LastPositional:
+        LastPositional(from, to);
         return;
-      }
-      case Part::NthPositional: {
-        std::size_t seen = 0;
-        for (std::size_t i = from; i < to; ++i) {
-          if (Quoted(i) || !IsPositional(Raw(i))) continue;
-          if (++seen < std::size_t(row.take)) continue;
-          if (Raw(i) != QLatin1StringView("*") && !IsReference(Raw(i))) BlankWord(i);
-          return;
-        }
+      case Part::NthPositional:
+        NthPositional(std::size_t(row.take), from, to);
         return;
-      }
-      case Part::LastArgument: {
-        std::optional<std::size_t> last;
-        for (std::size_t i = from; i < to; ++i)
-          if (!Quoted(i) && !IsOption(Raw(i)) && !(i > from && IsOption(Raw(i - 1)) && TakesValue(Raw(i - 1))))
-            last = i;
-        if (last && !IsReference(Raw(*last))) BlankWord(*last);
+      case Part::LastArgument:
+        LastArgument(from, to);
         return;
-      }
       case Part::TargetUserInfo:
-        for (std::size_t i = from; i < to; ++i) {
-          if (Quoted(i) || IsOption(Raw(i))) continue;
-          const Span value = Inner(mText, At(i).start, Extend(At(i).start, At(i).end));
-          const QStringView word = mText.sliced(value.start, value.end - value.start);
-          const qsizetype colon = word.indexOf(u':');
-          const qsizetype at = word.lastIndexOf(u'@');
-          if (colon > 0 && at > colon + 1 && !word.contains(QLatin1StringView("://")))
-            OfferPart(value.start + colon + 1, value.start + at);
-        }
+        TargetUserInfo(from, to);
         return;
       case Part::KeyValueWords:
-        for (std::size_t i = from; i + 1 < to; ++i) {
-          if (Quoted(i) || IsOption(Raw(i)) || Raw(i).contains(u'=')) continue;
-          if (Credential(Raw(i)) && !IsOption(Raw(i + 1)) && !IsReference(Raw(i + 1)) &&
-              !Credentials::KeptAsData(Raw(i), Raw(i + 1)) && !Is(Raw(i + 1), "true") && !Is(Raw(i + 1), "false"))
-            BlankWord(++i);
-        }
+        KeyValueWords(from, to);
         return;
-      case Part::NetUse: {
-        // net use [device] \\host\share [password | *] [/user:[domain\]user] [/switches]
-        bool share = false;
-        for (std::size_t i = from; i < to; ++i) {
-          const QStringView raw = Raw(i);
-          if (Quoted(i) || raw.startsWith(u'/')) continue;
-          if (raw.startsWith(QLatin1StringView("\\\\"))) {
-            share = true;
-            continue;
-          }
-          if (!share) continue;
-          if (raw != QLatin1StringView("*") && !IsReference(raw)) BlankWord(i);
-          return;
-        }
+      case Part::NetUse:
+        NetUse(from, to);
         return;
-      }
-      case Part::PlainText: {
-        const auto plain = std::find_if(mWords.words().begin() + from, mWords.words().begin() + to, [&](const Word& w) {
-          return mText.sliced(w.start, w.end - w.start).startsWith(QLatin1StringView("-AsPlain"), Qt::CaseInsensitive);
-        });
-        if (plain == mWords.words().begin() + to) return;
-        for (std::size_t i = from; i < to; ++i) {
-          if (Quoted(i)) continue;
-          if (IsOption(Raw(i))) {
-            if (Is(Raw(i), "-String") && i + 1 < to) {
-              BlankArgument(i + 1);
-              return;
-            }
-            continue;
-          }
-          BlankArgument(i);
-          return;
-        }
+      case Part::PlainText:
+        PlainText(from, to);
         return;
-      }
       case Part::NoSecret:
         return;
       default:
-        break;
+        OptionValues(row, spellings, from, to);
     }
+  }
+
+  // The value of each of the row's options among the words [from, to):
+  // the next word, the rest of the option's word, or what follows its "=".
+  void OptionValues(const ToolOption& row, const std::vector<QLatin1StringView>& spellings, std::size_t from,
+                    std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
       if (Quoted(i)) continue;
       const QStringView raw = Raw(i);
@@ -1490,6 +1420,121 @@ class Cleaner {
           Value(row.part, At(i).start + spelling.size(), At(i).end);
         }
       }
+    }
+  }
+
+  // The first word that is neither an option nor a key=value.
+  void FirstPositional(std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      if (IsOption(Raw(i)) || Raw(i).contains(u'=')) continue;
+      BlankWord(i);
+      return;
+    }
+  }
+
+  // Every key=value's value.
+  void EveryPair(std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      const QStringView raw = Raw(i);
+      const qsizetype equals = raw.indexOf(u'=');
+      if (!IsOption(raw) && equals > 0 && IsNameChar(raw.front()))
+        Offer(At(i).start + equals + 1, Extend(At(i).start + equals + 1, At(i).end), Mark::Auto);
+    }
+  }
+
+  // The last word that is no option, with a cluster of short options
+  // holding "b" (batch mode); a quoted password with blanks is one
+  // argument.
+  void LastPositional(std::size_t from, std::size_t to) {
+    bool batch = false;
+    std::optional<Span> last;
+    for (const Span& argument : Arguments(from, to)) {
+      const QStringView raw = mText.sliced(argument.start, argument.end - argument.start);
+      if (!IsOption(raw))
+        last = argument;
+      else if (!raw.startsWith(QLatin1StringView("--")) && raw.contains(u'b'))
+        batch = true;
+    }
+    if (batch && last) Offer(last->start, last->end);
+  }
+
+  // The `nth` word that is no option, "/switch" or "*".
+  void NthPositional(std::size_t nth, std::size_t from, std::size_t to) {
+    std::size_t seen = 0;
+    for (std::size_t i = from; i < to; ++i) {
+      if (Quoted(i) || !IsPositional(Raw(i))) continue;
+      if (++seen < nth) continue;
+      if (Raw(i) != QLatin1StringView("*") && !IsReference(Raw(i))) BlankWord(i);
+      return;
+    }
+  }
+
+  // The last word that is no option nor an option's value.
+  void LastArgument(std::size_t from, std::size_t to) {
+    std::optional<std::size_t> last;
+    for (std::size_t i = from; i < to; ++i)
+      if (!Quoted(i) && !IsOption(Raw(i)) && !(i > from && IsOption(Raw(i - 1)) && TakesValue(Raw(i - 1)))) last = i;
+    if (last && !IsReference(Raw(*last))) BlankWord(*last);
+  }
+
+  // Every word shaped [domain/]user:password@host loses its password.
+  void TargetUserInfo(std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      if (Quoted(i) || IsOption(Raw(i))) continue;
+      const Span value = Inner(mText, At(i).start, Extend(At(i).start, At(i).end));
+      const QStringView word = mText.sliced(value.start, value.end - value.start);
+      const qsizetype colon = word.indexOf(u':');
+      const qsizetype at = word.lastIndexOf(u'@');
+      if (colon > 0 && at > colon + 1 && !word.contains(QLatin1StringView("://")))
+        OfferPart(value.start + colon + 1, value.start + at);
+    }
+  }
+
+  // key value key value ...: the value after a credential's key.
+  void KeyValueWords(std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i + 1 < to; ++i) {
+      if (Quoted(i) || IsOption(Raw(i)) || Raw(i).contains(u'=')) continue;
+      if (Credential(Raw(i)) && !IsOption(Raw(i + 1)) && !IsReference(Raw(i + 1)) &&
+          !Credentials::KeptAsData(Raw(i), Raw(i + 1)) && !Is(Raw(i + 1), "true") && !Is(Raw(i + 1), "false"))
+        BlankWord(++i);
+    }
+  }
+
+  // net use [device] \\host\share [password | *] [/user:[domain\]user]
+  // [/switches]: the word after the share that is no switch, device or "*".
+  void NetUse(std::size_t from, std::size_t to) {
+    bool share = false;
+    for (std::size_t i = from; i < to; ++i) {
+      const QStringView raw = Raw(i);
+      if (Quoted(i) || raw.startsWith(u'/')) continue;
+      if (raw.startsWith(QLatin1StringView("\\\\"))) {
+        share = true;
+        continue;
+      }
+      if (!share) continue;
+      if (raw != QLatin1StringView("*") && !IsReference(raw)) BlankWord(i);
+      return;
+    }
+  }
+
+  // With -AsPlainText: the string, the first argument or the one after
+  // -String.
+  void PlainText(std::size_t from, std::size_t to) {
+    const auto plain = std::find_if(mWords.words().begin() + from, mWords.words().begin() + to, [&](const Word& w) {
+      return mText.sliced(w.start, w.end - w.start).startsWith(QLatin1StringView("-AsPlain"), Qt::CaseInsensitive);
+    });
+    if (plain == mWords.words().begin() + to) return;
+    for (std::size_t i = from; i < to; ++i) {
+      if (Quoted(i)) continue;
+      if (IsOption(Raw(i))) {
+        if (Is(Raw(i), "-String") && i + 1 < to) {
+          BlankArgument(i + 1);
+          return;
+        }
+        continue;
+      }
+      BlankArgument(i);
+      return;
     }
   }
 
@@ -1521,92 +1566,91 @@ class Cleaner {
   void Generic(const Line& line, std::size_t i) {
     const QStringView raw = Raw(i);
     if (raw.isEmpty() || Quoted(i)) return;
-    const QChar first = raw.front();
-    // A long option: --client-secret value, --client-secret=value.
-    if (raw.startsWith(QLatin1StringView("--")) && raw.size() > 2 && IsLetter(raw.at(2))) {
-      qsizetype end = 2;
-      while (end < raw.size() && IsNameChar(raw.at(end))) ++end;
-      const QStringView name = raw.sliced(2, end - 2);
-      // (--name=value is a pair, which the pairs' reading takes.)
-      if (end < raw.size() || Listed(mPrograms[i - line.first], raw) || !IsValueOption(name)) return;
-      // Help text sets its descriptions apart by two blanks or more
-      // ("--password  force password prompt").
-      if (i + 1 < line.last && At(i + 1).start - At(i).end >= 2) return;
-      if (i + 1 < line.last && !Raw(i + 1).startsWith(u'-') && !IsSeparator(Raw(i + 1)) &&
-          WrittenValues::IsWritten(Plain(Raw(i + 1)), {}))
-        BlankWord(i + 1);
-      return;
-    }
-    // git's http.extraHeader (also http.<url>.extraHeader), set with -c
-    // name=value or git config name value: a credential header's value.
-    if (first == u'h' || first == u'H') {
-      const qsizetype mark = raw.indexOf(QLatin1StringView(".extraheader"), 0, Qt::CaseInsensitive);
-      if (mark > 0 && Is(raw.first(4), "http")) {
-        const qsizetype after = mark + 12;
-        if (after < raw.size() && raw.at(after) == u'=') {
-          Value(Part::Header, At(i).start + after + 1, At(i).end);
-        } else if (after == raw.size() && i + 1 < line.last) {
-          Value(Part::Header, At(i + 1).start, At(i + 1).end);
-        }
-        return;
-      }
-    }
-    // An assignment: PGPASSWORD=pw, -e DB_PASSWORD=pw, token=t.
-    const Span inner = Inner(mText, At(i).start, At(i).end);
-    const QStringView word = mText.sliced(inner.start, inner.end - inner.start);
-    if (!word.isEmpty() && (IsLetter(word.front()) || word.front() == u'_')) {
-      qsizetype equals = 0;
-      while (equals < word.size() && IsNameChar(word.at(equals))) ++equals;
-      if (equals < word.size() && word.at(equals) == u'=' && !word.sliced(equals).startsWith(QLatin1StringView("=="))) {
-        const QStringView name = word.first(equals);
-        // The value runs to an "&" or ";" outside quotes, which separate
-        // pairs of a query or a connection string.
-        qsizetype end = equals + 1;
-        QChar quote;
-        for (; end < word.size(); ++end) {
-          const QChar c = word.at(end);
-          if (!quote.isNull()) {
-            if (c == quote) quote = QChar();
-          } else if (IsQuote(c)) {
-            quote = c;
-          } else if (c == u'&' || c == u';') {
-            break;
-          }
-        }
-        // (A name the name rule knows is left to the pairs' own reading,
-        // which takes the value to the end of its line.)
-        const qsizetype valueEnd =
-            quote.isNull() ? inner.start + end : Extend(inner.start + equals + 1, inner.start + end);
-        if (std::any_of(std::begin(kPasswordVariables), std::end(kPasswordVariables),
-                        [&](QLatin1StringView known) { return name == known; }))
-          Offer(inner.start + equals + 1, valueEnd, Mark::Auto);
-        return;
-      }
-    }
-    // set <name> <value>: npm, yarn, pnpm and aws configure, git-style
-    // config commands, mutt.
-    // (In capitals it is SQL's SET, read with the statements.)
-    // (fish's set -x NAME value, set -gx, set -U: the scope's options
-    // first.)
-    if (raw == QLatin1StringView("set") && i + 2 < line.last) {
-      std::size_t at = i + 1;
-      while (at + 2 < line.last && Raw(at).size() > 1 && Raw(at).size() <= 4 && Raw(at).front() == u'-' &&
-             std::all_of(Raw(at).begin() + 1, Raw(at).end(), IsLetter))
-        ++at;
-      const QStringView name = Raw(at);
-      const QStringView value = Raw(at + 1);
-      if (!name.contains(u'=') && !name.startsWith(u'-') && !value.startsWith(u'=') && !Is(value, "FOR") &&
-          !Is(value, "TO") && !Is(value, "FROM") && !value.startsWith(u'-') && Credential(Plain(name)))
-        BlankWord(at + 1);
-      return;
-    }
+    if (LongOption(line, i) || ExtraHeader(line, i) || Assignment(i) || SetCommand(line, i)) return;
     // Redis's configuration: requirepass, masterauth (also through CONFIG
     // SET); Sentinel's auth-pass <master> <password>.
-    if (first == u'r' || first == u'R' || first == u'm' || first == u'M') {
-      if ((Is(raw, "requirepass") || Is(raw, "masterauth")) && i + 1 < line.last) BlankWord(i + 1);
-    } else if (Is(raw, "auth-pass") && i + 2 < line.last) {
+    if ((Is(raw, "requirepass") || Is(raw, "masterauth")) && i + 1 < line.last)
+      BlankWord(i + 1);
+    else if (Is(raw, "auth-pass") && i + 2 < line.last)
       BlankWord(i + 2);
+  }
+
+  // A long option named for a credential: --client-secret value. (Its
+  // --name=value is a pair, which the pairs' reading takes.)
+  bool LongOption(const Line& line, std::size_t i) {
+    const QStringView raw = Raw(i);
+    if (!raw.startsWith(QLatin1StringView("--")) || raw.size() <= 2 || !IsLetter(raw.at(2))) return false;
+    qsizetype end = 2;
+    while (end < raw.size() && IsNameChar(raw.at(end))) ++end;
+    const QStringView name = raw.sliced(2, end - 2);
+    if (end < raw.size() || Listed(mPrograms[i - line.first], raw) || !IsValueOption(name)) return true;
+    // Help text sets its descriptions apart by two blanks or more
+    // ("--password  force password prompt").
+    if (i + 1 >= line.last || At(i + 1).start - At(i).end >= 2) return true;
+    if (!Raw(i + 1).startsWith(u'-') && !IsSeparator(Raw(i + 1))) BlankWord(i + 1);
+    return true;
+  }
+
+  // git's http.extraHeader (also http.<url>.extraHeader), set with -c
+  // name=value or git config name value: a credential header's value.
+  bool ExtraHeader(const Line& line, std::size_t i) {
+    const QStringView raw = Raw(i);
+    if (raw.size() < 4 || !Is(raw.first(4), "http")) return false;
+    const qsizetype mark = raw.indexOf(QLatin1StringView(".extraheader"), 0, Qt::CaseInsensitive);
+    if (mark <= 0) return false;
+    const qsizetype after = mark + 12;
+    if (after < raw.size() && raw.at(after) == u'=')
+      Value(Part::Header, At(i).start + after + 1, At(i).end);
+    else if (after == raw.size() && i + 1 < line.last)
+      Value(Part::Header, At(i + 1).start, At(i + 1).end);
+    return true;
+  }
+
+  // An assignment: PGPASSWORD=pw, -e DB_PASSWORD=pw, token=t. The value of
+  // a variable a program reads its password from goes; a name the name
+  // rule knows is left to the pairs' own reading, which takes the value to
+  // the end of its line.
+  bool Assignment(std::size_t i) {
+    const Span inner = Inner(mText, At(i).start, At(i).end);
+    const QStringView word = mText.sliced(inner.start, inner.end - inner.start);
+    if (word.isEmpty() || !(IsLetter(word.front()) || word.front() == u'_')) return false;
+    qsizetype equals = 0;
+    while (equals < word.size() && IsNameChar(word.at(equals))) ++equals;
+    if (equals >= word.size() || word.at(equals) != u'=' || word.sliced(equals).startsWith(QLatin1StringView("==")))
+      return false;
+    const QStringView name = word.first(equals);
+    if (std::none_of(std::begin(kPasswordVariables), std::end(kPasswordVariables),
+                     [&](QLatin1StringView known) { return name == known; }))
+      return true;
+    // The value runs to an "&" or ";" outside quotes, which separate pairs
+    // of a query or a connection string, or on to where its quote closes.
+    const qsizetype from = inner.start + equals + 1;
+    qsizetype end = from;
+    unsigned open = 0;
+    for (; end < inner.end; ++end) {
+      if (open == 0 && (mText.at(end) == u'&' || mText.at(end) == u';')) break;
+      open = mWords.Advance(open, end, end + 1);
     }
+    Offer(from, open == 0 ? end : Extend(from, end), Mark::Auto);
+    return true;
+  }
+
+  // set <name> <value>: npm, yarn, pnpm and aws configure, git-style
+  // config commands, mutt. (In capitals it is SQL's SET, read with the
+  // statements.) (fish's set -x NAME value, set -gx, set -U: the scope's
+  // options first.)
+  bool SetCommand(const Line& line, std::size_t i) {
+    if (Raw(i) != QLatin1StringView("set") || i + 2 >= line.last) return false;
+    std::size_t at = i + 1;
+    while (at + 2 < line.last && Raw(at).size() > 1 && Raw(at).size() <= 4 && Raw(at).front() == u'-' &&
+           std::all_of(Raw(at).begin() + 1, Raw(at).end(), IsLetter))
+      ++at;
+    const QStringView name = Raw(at);
+    const QStringView value = Raw(at + 1);
+    if (!name.contains(u'=') && !name.startsWith(u'-') && !value.startsWith(u'=') && !Is(value, "FOR") &&
+        !Is(value, "TO") && !Is(value, "FROM") && !value.startsWith(u'-') && Credential(Plain(name)))
+      BlankWord(at + 1);
+    return true;
   }
 
   bool IsValueOption(QStringView name) {
