@@ -311,6 +311,10 @@ bool IsUpperWord(QStringView raw) {
   return std::none_of(raw.begin(), raw.end(), [](QChar c) { return c >= u'a' && c <= u'z'; });
 }
 
+// The commands of the protocols whose arguments carry a password.
+const char* const kProtocolCommands[] = {"AUTH", "AUTHENTICATE", "LOGIN", "PASS",    "APOP",
+                                         "user", "CONNECT",      "CONN",  "password"};
+
 // A server's request for the next line of an exchange: SMTP's 334, IMAP's
 // and POP3's "+" (alone or before its challenge).
 bool IsContinuation(QStringView raw) {
@@ -986,6 +990,10 @@ class Cleaner {
   void ProtocolCommand(std::size_t l, std::size_t k, bool prompted, bool tagged) {
     const Line& line = mWords.lines()[l];
     const QStringView command = Raw(k);
+    // (Most lines are none of these commands.)
+    if (std::none_of(std::begin(kProtocolCommands), std::end(kProtocolCommands),
+                     [&](const char* known) { return Is(command, known); }))
+      return;
     const std::size_t args = k + 1;
     // The arguments, a quoted one with its blanks ("Pw 5") as one.
     const std::vector<Span> arguments = Arguments(args, line.last);
