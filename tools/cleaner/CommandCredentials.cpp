@@ -888,6 +888,13 @@ class Cleaner {
       if (to > from && HoldsWrittenValue(mText, from, to, open)) OfferQuoted(from, to);
       return;
     }
+    // A part that opens a quote of its own ("pass:\"p w\"", "ann:'p w'"):
+    // the string's content.
+    if (IsQuoteAt(mText, from)) {
+      const qsizetype close = Search(mText.at(from), from + 1);
+      if (close > from + 1 && close < to && HoldsWrittenValue(mText, from, close + 1)) OfferQuoted(from + 1, close);
+      return;
+    }
     if (HoldsWrittenValue(mText, from, to) && PlacedValues::IsWord(mText, from, to))
       mTarget.TakeIfOne(from, to, ValueKind::Word);
   }

@@ -395,6 +395,10 @@ TEST(CommandCredentialsTest, EscapedFlagsAndSingleQuotedValuesGo) {
       {"keytool -genkeypair -keystore k.jks -storepass '$Pw11'", "keytool -genkeypair -keystore k.jks -storepass ''"},
       {"htpasswd -b /etc/nginx/.htpasswd ann 'Pw12 x'", "htpasswd -b /etc/nginx/.htpasswd ann ''"},
       {"docker login \\-u ci \\-p Pw13 registry.test", "docker login \\-u ci \\-p ... registry.test"},
+      // A value quoted after the user's colon or the pass phrase's "pass:".
+      {"openssl rsa -in k.pem -passin pass:\"Pw20 x y\" -out k2.pem",
+       "openssl rsa -in k.pem -passin pass:\"\" -out k2.pem"},
+      {"curl -u ann:'Pw21 x' https://api.test/", "curl -u ann:'' https://api.test/"},
       // Key-value stores' ACL rules, wherever the command stands on its
       // line, each password rule among the others, quoted or not.
       {"ACL SETUSER svc on ~app:* +@read >Pw14 >Pw15", "ACL SETUSER svc on ~app:* +@read >... >"},
