@@ -67,9 +67,10 @@ WrittenValues::Place PlaceIn(unsigned open) { return {false, open != kSingle}; }
 // word's: the word is read from the flag.
 
 struct Word {
-  qsizetype start;
+  qsizetype start;  // past a backslash that escapes a flag's dash
   qsizetype end;
   std::size_t line;  // its line's index
+  qsizetype lead;    // with that backslash: where the word taken whole begins
 };
 
 struct Line {
@@ -101,7 +102,7 @@ class Words {
   // The word that holds position `at`.
   std::size_t WordAt(qsizetype at) const {
     const auto found = std::upper_bound(mWords.begin(), mWords.end(), at,
-                                        [](qsizetype position, const Word& word) { return position < word.start; });
+                                        [](qsizetype position, const Word& word) { return position < word.lead; });
     return found == mWords.begin() ? 0 : std::size_t(found - mWords.begin()) - 1;
   }
 
@@ -152,8 +153,9 @@ class Words {
         ++at;
         continue;
       }
-      qsizetype start = at;
-      if (c == u'\\' && at + 1 < n && QStringView(u"-<>#!").contains(mText.at(at + 1))) start = ++at;
+      const qsizetype lead = at;
+      if (c == u'\\' && at + 1 < n && QStringView(u"-<>#!").contains(mText.at(at + 1))) ++at;
+      const qsizetype start = at;
       while (at < n && !IsBlank(mText.at(at)) && !IsLineEnd(mText.at(at))) {
         // A backslash keeps the blank after it in the word, and a line end
         // after it goes on with the line (and the word).
@@ -163,7 +165,7 @@ class Words {
         }
         ++at;
       }
-      mWords.push_back({start, at, mLines.size()});
+      mWords.push_back({start, at, mLines.size(), lead});
     }
     mLines.push_back({first, mWords.size()});
     mParity.resize(mWords.size());
@@ -899,7 +901,7 @@ class Cleaner {
       mTarget.TakeIfOne(from, to, ValueKind::Word);
   }
 
-  void BlankWord(std::size_t i) { Offer(At(i).start, Extend(At(i).start, At(i).end)); }
+  void BlankWord(std::size_t i) { Offer(At(i).lead, Extend(At(i).start, At(i).end)); }
 
   // What follows the first `mark` in the value goes, the value's quotes
   // kept.
@@ -933,7 +935,7 @@ class Cleaner {
       // (A key's line is one word of base64: a line of words is none, and
       // ends them.)
       if (line.last - line.first != 1) return;
-      Offer(At(line.first).start, At(line.first).end);
+      Offer(At(line.first).lead, At(line.first).end);
     }
   }
 
@@ -949,7 +951,7 @@ class Cleaner {
       if (ok && lines > 0) KeyLines(l, std::size_t(lines), false);
     } else if ((first == QLatin1StringView("Private-MAC:") || first == QLatin1StringView("Private-Hash:")) &&
                count == 2) {
-      Offer(At(line.first + 1).start, At(line.first + 1).end);
+      Offer(At(line.first + 1).lead, At(line.first + 1).end);
     } else if (first == QLatin1StringView("----") && count >= 4 && Raw(line.first + 1) == QLatin1StringView("BEGIN") &&
                Raw(line.last - 1) == QLatin1StringView("----") && Raw(line.last - 2) == QLatin1StringView("KEY") &&
                Raw(line.last - 3) == QLatin1StringView("PRIVATE")) {
@@ -1071,7 +1073,7 @@ class Cleaner {
     std::vector<Span> arguments;
     for (std::size_t i = from; i < to; ++i) {
       if (!arguments.empty() && At(i).start < arguments.back().end) continue;
-      arguments.push_back({At(i).start, Extend(At(i).start, At(i).end)});
+      arguments.push_back({At(i).lead, Extend(At(i).start, At(i).end)});
     }
     return arguments;
   }
@@ -1250,7 +1252,7 @@ class Cleaner {
             value = arguments.back();
         }
         if (value < line.last && !IsReference(Raw(value))) {
-          const qsizetype from = At(value).start;
+          const qsizetype from = At(value).lead;
           const qsizetype to = Extend(from, At(value).end);
           if (reads == Reads::UserColonPassword)
             DropAfter(Inner(mText, from, to), u':');
@@ -1366,7 +1368,7 @@ class Cleaner {
   // around it ("'pw')"), when it is no reference.
   void BlankArgument(std::size_t i) {
     if (IsReference(Raw(i))) return;
-    const qsizetype start = At(i).start;
+    const qsizetype start = At(i).lead;
     qsizetype end = Extend(start, At(i).end);
     while (end > start && QStringView(u");,").contains(mText.at(end - 1))) --end;
     Offer(start, end);
@@ -1427,7 +1429,7 @@ class Cleaner {
       for (QLatin1StringView spelling : spellings) {
         if (raw == spelling) {
           if ((row.take & kNext) && i + 1 < to && !IsOption(Raw(i + 1)))
-            Value(row.part, At(i + 1).start, At(i + 1).end, Mark::Removed);
+            Value(row.part, At(i + 1).lead, At(i + 1).end, Mark::Removed);
         } else if ((row.take & kEquals) && raw.size() > spelling.size() && raw.startsWith(spelling) &&
                    raw.at(spelling.size()) == u'=') {
           Value(row.part, At(i).start + spelling.size() + 1, At(i).end);
