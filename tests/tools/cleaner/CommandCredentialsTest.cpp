@@ -395,6 +395,8 @@ TEST(CommandCredentialsTest, EscapedFlagsAndSingleQuotedValuesGo) {
       {"keytool -genkeypair -keystore k.jks -storepass '$Pw11'", "keytool -genkeypair -keystore k.jks -storepass ''"},
       {"htpasswd -b /etc/nginx/.htpasswd ann 'Pw12 x'", "htpasswd -b /etc/nginx/.htpasswd ann ''"},
       {"docker login \\-u ci \\-p Pw13 registry.test", "docker login \\-u ci \\-p ... registry.test"},
+      // A value that begins with an escaped dash goes with its backslash.
+      {"CONFIG SET requirepass \\-Pw22x", "CONFIG SET requirepass ..."},
       // A value quoted after the user's colon or the pass phrase's "pass:".
       {"openssl rsa -in k.pem -passin pass:\"Pw20 x y\" -out k2.pem",
        "openssl rsa -in k.pem -passin pass:\"\" -out k2.pem"},
