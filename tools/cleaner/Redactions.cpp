@@ -1,6 +1,7 @@
 #include "tools/cleaner/Redactions.h"
 
 #include "tools/cleaner/HexDigits.h"
+#include "tools/cleaner/TextLexer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,25 +12,18 @@ namespace {
 std::atomic<qsizetype> gRefused{0};
 thread_local Redactions::Trace* gTrace = nullptr;
 
-bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029); }
-bool IsBlank(QChar c) { return c.isSpace() && !IsLineEnd(c); }
-bool IsQuoteChar(QChar c) { return c == u'"' || c == u'\'' || c == u'`'; }
+using TextLexer::Escaped;
+using TextLexer::IsBlank;
+using TextLexer::IsLineEnd;
+using TextLexer::IsQuoteAt;
+bool IsQuoteChar(QChar c) { return TextLexer::IsQuote(c); }
 
-// True when the character at `at` is escaped by an odd run of backslashes.
-bool Escaped(QStringView text, qsizetype at) {
-  qsizetype slashes = 0;
-  while (at - slashes - 1 >= 0 && text.at(at - slashes - 1) == u'\\') ++slashes;
-  return slashes % 2 == 1;
-}
-
-// True when the quote character at `at` opens or closes a string: not
-// escaped, and, for an apostrophe or a backtick, not standing between two
-// letters or digits ("don't" holds no quote).
-bool IsQuoteAt(QStringView text, qsizetype at) {
-  const QChar c = text.at(at);
-  if (!IsQuoteChar(c) || Escaped(text, at)) return false;
-  if (c == u'"') return true;
-  return !(at > 0 && at + 1 < text.size() && text.at(at - 1).isLetterOrNumber() && text.at(at + 1).isLetterOrNumber());
+// True when [from, to) is the whole content of a quoted string: a word
+// there is emptied as the string's content is, whoever proposed it, so
+// that the mark reads the same to every reader.
+bool IsQuotedWhole(QStringView text, qsizetype from, qsizetype to) {
+  return from > 0 && to < text.size() && IsQuoteAt(text, from - 1) && text.at(to) == text.at(from - 1) &&
+         IsQuoteAt(text, to);
 }
 
 bool IsStopAt(QStringView text, qsizetype at) {
@@ -71,6 +65,18 @@ bool IsQuoted(QStringView text, qsizetype from, qsizetype to, QChar open) {
   if (open.isNull()) return false;
   const qsizetype close = ClosingQuote(text, from, open);
   return close >= to;
+}
+
+// True when [from, to) is the whole content of one string on its line: a
+// quote before it that no backslash escapes, the same quote after it, and
+// neither that quote unescaped nor a line end between them.
+bool IsStringContent(QStringView text, qsizetype from, qsizetype to) {
+  if (from == 0 || to >= text.size()) return false;
+  const QChar quote = text.at(from - 1);
+  if (!IsQuoteChar(quote) || Escaped(text, from - 1) || text.at(to) != quote || Escaped(text, to)) return false;
+  for (qsizetype at = from; at < to; ++at)
+    if (IsLineEnd(text.at(at)) || (text.at(at) == quote && !Escaped(text, at))) return false;
+  return true;
 }
 
 bool IsSetting(QStringView text, qsizetype from, qsizetype to) {
@@ -147,6 +153,44 @@ bool IsOpenQuote(QStringView text, qsizetype from, qsizetype to, QChar open) {
   const QChar quote = text.at(from - 1);
   if (!IsQuoteChar(quote) || !IsQuoteAt(text, from - 1) || open != quote) return false;
   return ClosingQuote(text, from, quote) < 0 && LineOf(text, from).second == to;
+}
+
+qsizetype IndentOf(QStringView text, qsizetype start, qsizetype end) {
+  qsizetype at = start;
+  while (at < end && IsBlank(text.at(at))) ++at;
+  return at - start;
+}
+
+bool IsBlockLines(QStringView text, qsizetype from, qsizetype to) {
+  // (Its first line's indent stays, as a one-line value's blanks do.)
+  const qsizetype first = TextLexer::LineStart(text, from);
+  if (first == 0 || IndentOf(text, first, from) != from - first || (to < text.size() && !IsLineEnd(text.at(to))))
+    return false;
+  qsizetype keyEnd = first - 1;
+  if (text.at(keyEnd) == u'\n' && keyEnd > 0 && text.at(keyEnd - 1) == u'\r') --keyEnd;
+  const qsizetype keyStart = TextLexer::LineStart(text, keyEnd);
+  const qsizetype keyIndent = IndentOf(text, keyStart, keyEnd);
+  if (keyIndent == keyEnd - keyStart) return false;
+  bool held = false;
+  for (qsizetype start = first; start < to;) {
+    const qsizetype end = TextLexer::LineEnd(text, start);
+    const qsizetype indent = IndentOf(text, start, end);
+    if (indent < end - start) {
+      if (indent <= keyIndent) return false;
+      held = true;
+    }
+    start = end < to ? TextLexer::NextLine(text, end) : end;
+  }
+  return held;
+}
+
+bool IsAnswerLine(QStringView text, qsizetype from, qsizetype to) {
+  if (HoldsLineEnd(text, from, to) || IsBlank(text.at(from)) || (to < text.size() && !IsLineEnd(text.at(to))))
+    return false;
+  const qsizetype start = TextLexer::LineStart(text, from);
+  QStringView before = text.sliced(start, from - start).trimmed();
+  if (before.compare(QLatin1StringView("C:"), Qt::CaseInsensitive) == 0) before = {};
+  return before.isEmpty();
 }
 
 // True when [from, to) splits a surrogate pair.
@@ -396,7 +440,7 @@ bool Redactions::Fits(int frame, qsizetype from, qsizetype to, ValueKind kind, Q
       return IsWord(text, from, to);
     case ValueKind::Quoted:
       if (json && ((from == 0 && to == text.size()) || IsWholeLine(text, from, to))) return true;
-      return IsQuoted(text, from, to, openAt(from));
+      return IsStringContent(text, from, to) || IsQuoted(text, from, to, openAt(from));
     case ValueKind::Setting:
       return IsSetting(text, from, to);
     case ValueKind::ElementText:
@@ -407,6 +451,10 @@ bool Redactions::Fits(int frame, qsizetype from, qsizetype to, ValueKind kind, Q
       return IsKeyBlock(text, from, to);
     case ValueKind::OpenQuote:
       return IsOpenQuote(text, from, to, openAt(from));
+    case ValueKind::BlockLines:
+      return IsBlockLines(text, from, to);
+    case ValueKind::AnswerLine:
+      return IsAnswerLine(text, from, to);
     case ValueKind::CredentialHeader:
       return frame == 0 && (from == 0 || text.at(from - 1) == u'\n') && (to == text.size() || IsLineEnd(text.at(to))) &&
              with.startsWith(QLatin1StringView("# ")) && with.endsWith(QLatin1StringView(": (not saved)")) &&
@@ -450,7 +498,7 @@ QString Redactions::Apply(qsizetype upTo) {
     switch (p.mark) {
       case Mark::Auto:
         if ((p.kind == ValueKind::Word || p.kind == ValueKind::Setting) && p.to < text.size() &&
-            (IsBlank(text.at(p.to)) || IsQuoteChar(text.at(p.to))))
+            (IsBlank(text.at(p.to)) || IsQuoteChar(text.at(p.to))) && !IsQuotedWhole(text, p.from, p.to))
           with = QStringLiteral("...");
         break;
       case Mark::Empty:

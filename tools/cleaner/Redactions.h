@@ -62,6 +62,8 @@ enum class ValueKind : std::uint8_t {
   PartContent,
   KeyBlock,
   OpenQuote,
+  BlockLines,
+  AnswerLine,
   // The exception above: whole header lines, replaced by their comment.
   CredentialHeader,
 };
@@ -194,21 +196,6 @@ class Redactions {
     Redactions edits(text);
     propose(edits.Whole());
     return edits.Apply();
-  }
-
-  // `text` cleaned by `propose` until it reads the same (at most `rounds`
-  // passes): what one pass takes may change how the next reads.
-  template <typename Propose>
-  static QString Settle(const QString& text, Propose propose, int rounds = 4) {
-    QString kept = text;
-    for (int round = 0; round < rounds; ++round) {
-      Redactions edits(kept);
-      propose(edits.Whole());
-      QString next = edits.Apply();
-      if (next == kept) break;
-      kept = std::move(next);
-    }
-    return kept;
   }
 
  private:

@@ -11,9 +11,6 @@ namespace RequestCleaner {
 
 namespace {
 
-// How many times a text is read again at most, until it reads the same.
-constexpr int kRounds = 4;
-
 // The body's bound and marker. Cleaning stops once the clean body is longer
 // than `clean` units: it is then cut at `bytes` bytes, and what lies beyond
 // the cut is never kept.
@@ -134,18 +131,7 @@ BodyReading ReadBody(const QString& body, BodyKind kind, const QString& contentT
     const std::optional<qsizetype> stopped = read(edits.Whole(), bounds.clean);
     if (stopped) {
       QString kept = edits.Apply(*stopped);
-      if (*stopped >= 0) return {std::move(kept), true};
-      // What one pass takes may change how the next reads: read again
-      // until it reads the same.
-      for (int round = 1; round < kRounds; ++round) {
-        Redactions again(kept);
-        const std::optional<qsizetype> read_again = read(again.Whole(), -1);
-        if (!read_again) break;
-        QString next = again.Apply();
-        if (next == kept) break;
-        kept = std::move(next);
-      }
-      return {std::move(kept), false};
+      return {std::move(kept), *stopped >= 0};
     }
     if (!IsTextKind(kind)) return {};
   }
