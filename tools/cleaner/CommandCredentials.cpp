@@ -1,7 +1,5 @@
 #include "tools/cleaner/CommandCredentials.h"
 
-#include "tools/cleaner/TextLexer.h"
-
 #include "tools/cleaner/ConfigCredentials.h"
 #include "tools/cleaner/ConnectionCredentials.h"
 #include "tools/cleaner/Credentials.h"
@@ -48,12 +46,13 @@ constexpr unsigned kSingle = 1;
 constexpr unsigned kDouble = 2;
 QChar QuoteOf(unsigned open) { return open == 0 ? QChar() : kQuotes.at(open - 1); }
 
-// True for an apostrophe or a backtick that opens no string because it
-// stands between two letters or digits ("don't"): what it quotes is read as
-// a part of the word around it.
+// True for an apostrophe or a backtick between two letters or digits
+// ("don't", "-p'pw'", "N'pw'"), which may open no string as the kept text
+// is read: what it quotes is taken as a part of a word, as every reading
+// of it agrees.
 bool IsGluedApostrophe(QStringView text, qsizetype at) {
-  return at >= 0 && at < text.size() && IsQuote(text.at(at)) && text.at(at) != u'"' && !TextLexer::Escaped(text, at) &&
-         !IsQuoteAt(text, at);
+  return at > 0 && at + 1 < text.size() && IsQuote(text.at(at)) && text.at(at) != u'"' &&
+         !TextLexer::Escaped(text, at) && text.at(at - 1).isLetterOrNumber() && text.at(at + 1).isLetterOrNumber();
 }
 
 // How a value was written: where a shell or a script expands "$NAME" in
@@ -107,6 +106,22 @@ class Words {
                                         [](qsizetype position, const Word& word) { return position < word.lead; });
     return found == mWords.begin() ? 0 : std::size_t(found - mWords.begin()) - 1;
   }
+
+  // The quote open just before `at`, a place inside a word, read from its
+  // line's start. Asked at places that grow, each word is read once.
+  unsigned OpenAt(qsizetype at) const {
+    if (mWords.empty()) return 0;
+    const std::size_t word = WordAt(at);
+    if (word != mAsked.word || at < mAsked.at) mAsked = {word, mWords[word].start, ParityBefore(word)};
+    if (at > mAsked.at) {
+      mAsked.open = Advance(mAsked.open, mAsked.at, at);
+      mAsked.at = at;
+    }
+    return mAsked.open;
+  }
+
+  // True when the quote at `at` closes a string that one like it opened.
+  bool Closes(qsizetype at) const { return OpenAt(at) == unsigned(kQuotes.indexOf(mText.at(at))) + 1; }
 
   // The quote open after [from, to), when `open` was open before it.
   // (Taking a string's content out then changes no quote open after it:
@@ -188,6 +203,13 @@ class Words {
   std::vector<Line> mLines;
   std::vector<unsigned> mParity;
   std::vector<std::array<std::ptrdiff_t, 4>> mNext;
+  // Where OpenAt last read to.
+  struct Asked {
+    std::size_t word = std::size_t(-1);
+    qsizetype at = 0;
+    unsigned open = 0;
+  };
+  mutable Asked mAsked;
 };
 
 // A span without the quotes around it, when it is quoted whole.
@@ -742,6 +764,15 @@ class Target {
     return word == last && start == 0 && stop == Length(word);
   }
 
+  // Proposes [from, to) of the text read, as Reading::Take does (in a
+  // list's word, as TakeIfOne below).
+  void Take(qsizetype from, qsizetype to, ValueKind kind, Mark mark) const {
+    if (mReading)
+      mReading->Take(from, to, kind, mark);
+    else
+      TakeIfOne(from, to, kind, mark);
+  }
+
   // Proposes [from, to) of the text read, as Reading::TakeIfOne does;
   // true when proposed.
   bool TakeIfOne(qsizetype from, qsizetype to, ValueKind kind, Mark mark = Mark::Auto) const {
@@ -802,6 +833,8 @@ class Cleaner {
  public:
   explicit Cleaner(const Target& target) : mWords(target.Text()), mText(target.Text()), mTarget(target) {}
 
+  const Words& words() const { return mWords; }
+
   void Run() {
     const std::vector<Line>& lines = mWords.lines();
     // Every line is read by every rule: a line that a key file or an
@@ -848,8 +881,10 @@ class Cleaner {
   }
 
   // True for a word that stands inside a quote opened before it on its
-  // line: no option, program or keyword.
-  bool Quoted(std::size_t i) const { return mWords.ParityBefore(i) != 0; }
+  // line, which closes on the line: no option, program or keyword. (A
+  // quote that never closes is read as the character it may be: what
+  // another reader takes before it may change whether it opens.)
+  bool Quoted(std::size_t i) const { return mWords.ParityBefore(i) != 0 && mWords.NextWithParity(i, 0) >= 0; }
 
   // Proposes the value [from, to), an argument whole or what follows an
   // option glued to it, when it is a written value: the content of its
@@ -1125,7 +1160,7 @@ class Cleaner {
         if (words.size() == 1) {
           Offer(words[0].start, words[0].end);
         } else if (!words.empty() && HoldsWrittenValue(mText, words.front().start, words.back().end)) {
-          mReading.Take(At(k).start, TextLexer::LineEnd(mText, At(k).start), ValueKind::AnswerLine, Mark::Removed);
+          mTarget.Take(At(k).start, TextLexer::LineEnd(mText, At(k).start), ValueKind::AnswerLine, Mark::Removed);
         }
       }
     }
@@ -1741,6 +1776,8 @@ class Cleaner {
   // and the doubled quote stays. False when the string does not close.
   bool SqlString(qsizetype open) {
     const QChar quote = mText.at(open);
+    // (A quote that closes a string opens none.)
+    if (mWords.Closes(open)) return false;
     std::vector<Span> pieces;
     qsizetype start = open + 1;
     qsizetype k = start;
@@ -1757,18 +1794,25 @@ class Cleaner {
     if (k >= mText.size() || mText.at(k) != quote) return false;
     pieces.push_back({start, k});
     if (!HoldsWrittenValue(mText, open, k + 1)) return true;
+    // (Among doubled quotes after an apostrophe glued to a prefix, "N'",
+    // the pieces are taken as the words they may be read as, all or none.)
+    const bool glued = pieces.size() > 1 && IsGluedApostrophe(mText, open);
+    if (glued && !std::all_of(pieces.begin(), pieces.end(), [&](const Span& piece) {
+          return piece.end == piece.start ||
+                 PlacedValues::IsWordText(mText.sliced(piece.start, piece.end - piece.start));
+        }))
+      return true;
     for (const Span& piece : pieces) {
       if (piece.end <= piece.start) continue;
       if (pieces.size() == 1) {
         OfferQuoted(piece.start, piece.end);
         continue;
       }
-      // (Among doubled quotes after an apostrophe glued to a prefix, "N'",
-      // which the kept text reads as a part of a word, the pieces that are
-      // no string's content as it reads them are words.)
-      if (!mTarget.TakeIfOne(piece.start, piece.end, ValueKind::Quoted) &&
-          PlacedValues::IsWordText(mText.sliced(piece.start, piece.end - piece.start)))
+      if (glued) {
         mTarget.TakeIfOne(piece.start, piece.end, ValueKind::Word, Mark::Empty);
+        continue;
+      }
+      OfferQuoted(piece.start, piece.end);
     }
     return true;
   }
@@ -1788,7 +1832,7 @@ class Cleaner {
       const QStringView word = Keyword(i);
       // (A statement may stand in a command's double-quoted argument:
       // psql -c "ALTER USER ... PASSWORD '...'".)
-      if (word.isEmpty() || (mWords.ParityBefore(i) & 1)) continue;
+      if (word.isEmpty() || (mWords.ParityBefore(i) == kSingle && Quoted(i))) continue;
       // MySQL, MariaDB, Oracle, ClickHouse: IDENTIFIED BY 'password'
       // [REPLACE 'old'], IDENTIFIED BY PASSWORD 'hash', IDENTIFIED BY VALUES
       // 'hash', IDENTIFIED WITH plugin BY|AS 'password'.
@@ -1940,7 +1984,7 @@ QStringView NameBefore(QStringView text, qsizetype end) {
   return BeginsName(text, start) ? text.sliced(start, stop - start) : QStringView();
 }
 
-void ProposeNamedLiterals(const Target& text) {
+void ProposeNamedLiterals(const Target& text, const Words& words) {
   const QStringView view = text.Text();
   // Where a line is known to hold no closing quote of each kind from.
   std::array<qsizetype, 3> none{-1, -1, -1};
@@ -1965,6 +2009,8 @@ void ProposeNamedLiterals(const Target& text) {
     }
     // Comparisons are no assignment.
     if (mark == u'=' && separator > 0 && QStringView(u"=!<>").contains(view.at(separator - 1))) continue;
+    // (A quote that closes a string opens no literal.)
+    if (words.Closes(at)) continue;
     const unsigned open = unsigned(kQuotes.indexOf(c)) + 1;
     qsizetype& noClose = none[open - 1];
     if (at < noClose) continue;
@@ -2064,7 +2110,7 @@ bool HashesPassword(QStringView text, qsizetype open) {
   return object < end && IsPasswordHasher(text.sliced(object, end - object));
 }
 
-void ProposeHashedLiterals(const Target& text) {
+void ProposeHashedLiterals(const Target& text, const Words& words) {
   const QStringView view = text.Text();
   // Where a line is known to hold no closing quote of each kind from.
   std::array<qsizetype, 3> none{-1, -1, -1};
@@ -2079,6 +2125,7 @@ void ProposeHashedLiterals(const Target& text) {
     if (quote >= view.size() || !IsQuote(view.at(quote)) || TextLexer::Escaped(view, quote) ||
         !HashesPassword(view, open))
       continue;
+    if (words.Closes(quote)) continue;
     const unsigned kind = unsigned(kQuotes.indexOf(view.at(quote))) + 1;
     qsizetype& noClose = none[kind - 1];
     if (quote < noClose) continue;
@@ -2092,9 +2139,10 @@ void ProposeHashedLiterals(const Target& text) {
 void ProposeAll(const Target& target) {
   // Commands and literals read the same text: where both find one value,
   // it is taken once.
-  Cleaner(target).Run();
-  ProposeNamedLiterals(target);
-  ProposeHashedLiterals(target);
+  Cleaner cleaner(target);
+  cleaner.Run();
+  ProposeNamedLiterals(target, cleaner.words());
+  ProposeHashedLiterals(target, cleaner.words());
 }
 
 }  // namespace
