@@ -9,6 +9,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <iterator>
+#include <random>
+
 namespace {
 
 // Each text gives the clean text by CommandCredentials::Without.
@@ -565,6 +568,32 @@ TEST(CommandCredentialsTest, KeyFilesLoseTheirPrivateLines) {
   });
 }
 
+// Any mix of the pieces commands and statements are written with (quotes
+// of each kind, escapes, flags, SQL's doubled quotes, line ends): what is
+// kept reads the same when cleaned again, and the writer refuses nothing
+// proposed. (Mixes of this kind found values whose backslash or whose
+// doubled quote was left to be read as a value again.)
+TEST(CommandCredentialsTest, CleaningTheKeptTextAgainChangesNothing) {
+  const char* const pieces[] = {
+      "mysql",   " ",        " ",          "-p",     "-u",        "'",    "\"",      "`",           "\\",
+      "\n",      "\r\n",     "pw",         "Pw9x",   "$x",        "ACL",  "SETUSER", "on",          ">",
+      "#",       "PASSWORD", "IDENTIFIED", "BY",     "''",        "=",    ":",       "the",         "AUTH",
+      "sshpass", "curl",     "pass:",      "ann:",   "|",         "echo", "docker",  "login",       "--password",
+      "N'",      "SET",      "x",          ",",      ";",         "(",    ")",       "token",       "htpasswd",
+      "-b",      "/etc/p",   "\u2028",     "\u00a0", "redis-cli", "-a",   "CONFIG",  "requirepass", "it's",
+      "user",    "%",        "@",          "crypt(", "password:"};
+  std::mt19937 random(7);
+  const qsizetype refused = Redactions::Refused();
+  for (int round = 0; round < 30000; ++round) {
+    QString text;
+    for (int i = 0, n = 1 + int(random() % 20); i < n; ++i)
+      text += QString::fromUtf8(pieces[random() % std::size(pieces)]);
+    const QString once = CommandCredentials::Without(text);
+    ASSERT_EQ(CommandCredentials::Without(once), once) << text.toStdString();
+  }
+  EXPECT_EQ(Redactions::Refused(), refused);
+}
+
 // Shapes where what another rule took out once changed what these read:
 // each is read by what no cleaning changes (a server's line, a colon, a
 // key's place), so cleaning the stored text again changes nothing.
@@ -642,6 +671,14 @@ TEST(CommandCredentialsTest, CleaningAgainChangesNothing) {
            // which the kept text reads as running on.
            "ALTER USER a SET PASSWORD FROM 'Pw19' TO 'Pw20'CREATE USER 'ann'@'%' IDENTIFIED BY 'Pw1';",
            "D = N'p''w' OLD_PASSWORD = 'm'podman login --password-stdin -u ann q.test <<< 'Pw32'",
+           // A value that begins with an escaped dash, after a blank of
+           // another kind.
+           "requirepass\u00a0\\--passwordthepw",
+           // A SQL string after a glued prefix whose pieces are not all
+           // words.
+           "AUTH N'SETUSERisann:SETtokenrequirepass''mysqlpwBY\"(-/etc/pN'",
+           // A call's quote that closes a string.
+           "OLD_PASSWORD = 'minPASSWORD = PASSWORD('x'); IDENTIFIED t REPLACE u;'w'",
        }) {
     const QString commands = CommandCredentials::Without(QString::fromUtf8(text));
     EXPECT_EQ(CommandCredentials::Without(commands), commands) << text;
