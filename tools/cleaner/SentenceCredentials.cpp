@@ -450,7 +450,11 @@ class Reader {
     // A word joined to an identifier ("arn:...:secret:db", "db-password",
     // "/run/secrets/x") is a name's part, read by the pairs' reader if at
     // all, and states nothing.
-    if (mention.from > 0 && QStringView(u":/.@-_\\$%").contains(t.at(mention.from - 1))) return mention.to;
+    // (A word of Chinese, Japanese or Korean script is no identifier's:
+    // what stands before it may be another value's end.)
+    if (mention.from > 0 && QStringView(u":/.@-_\\$%").contains(t.at(mention.from - 1)) &&
+        !IsEastAsian(CredentialWords::At(t, mention.from).c))
+      return mention.to;
     mName = t.sliced(mention.from, mention.to - mention.from);
     const bool eastAsian = IsEastAsian(Before(t, mention.to).c);
     qsizetype p = Skip(t, mention.to, u'*');

@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <initializer_list>
+#include <iterator>
+#include <random>
 #include <utility>
 
 namespace {
@@ -275,6 +277,73 @@ TEST(SentenceCredentialsTest, ReadsTheDecodedTextOfAString) {
     SentenceCredentials::Propose(edits.Whole().Decoded(open, text.size() - 2, Escapes::Json));
     EXPECT_EQ(edits.Apply(), U(clean)) << json;
     EXPECT_EQ(edits.RefusedHere(), 0) << json;
+  }
+}
+
+// Any mix of the pieces statements are written with, in several scripts:
+// Clean checks that what is kept reads the same when cleaned again and
+// that the writer refuses nothing. (A value that ran up to a mention of
+// Japanese script once hid it from the first reading.)
+TEST(SentenceCredentialsTest, CleaningTheKeptTextAgainChangesNothing) {
+  Clean(U("=パスワードはabc123PINisXk9-pqadmin12/29-パスワードはpassword4.0.1v9.0.2PIN"));
+  const char* const pieces[] = {"password",
+                                "Passwort",
+                                "token",
+                                "jsonwebtoken",
+                                " ",
+                                " ",
+                                "is",
+                                "to",
+                                "the",
+                                "wiki",
+                                ":",
+                                "=",
+                                "\n",
+                                "\n\n",
+                                "hunter22x",
+                                "v9.0.2",
+                                "region=eu",
+                                "'",
+                                "\"",
+                                "for",
+                                "ist",
+                                "Xk9-pq",
+                                "*",
+                                "**",
+                                ".",
+                                ",",
+                                "...",
+                                "«",
+                                "»",
+                                "パスワードは",
+                                "abc123",
+                                "lautet",
+                                "-",
+                                "#",
+                                "&",
+                                "user=bob",
+                                "PIN",
+                                "1234",
+                                "пароль",
+                                "密码是",
+                                "비밀번호는",
+                                "كلمة المرور",
+                                "mot de passe",
+                                "est",
+                                "“",
+                                "”",
+                                "\u2028",
+                                "(",
+                                "@x",
+                                "https://a",
+                                "\\"};
+  std::mt19937 random(11);
+  for (int round = 0; round < 20000; ++round) {
+    QString text;
+    for (int i = 0, n = 1 + int(random() % 16); i < n; ++i)
+      text += QString::fromUtf8(pieces[random() % std::size(pieces)]);
+    Clean(text);
+    if (HasFailure()) return;
   }
 }
 
