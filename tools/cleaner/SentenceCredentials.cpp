@@ -484,12 +484,24 @@ class Reader {
     // ends.
     const bool inside = mention.from < mRunEnd;
     if (v < n && !IsLineEnd(t.at(v))) return inside && v >= mRunEnd ? v : Value(mention, v, intro);
-    if (intro != Intro::Colon || inside || AfterEquals(v)) return v;
+    // (The value on the next line is a sentence's: "Your password is:",
+    // "Password is:"; a name that begins its line and a colon that ends it
+    // are a setting left empty, or what another reader left of one.)
+    if (intro != Intro::Colon || inside || AfterEquals(v) || (found.intro != Intro::Verb && BeginsLine(mention.from)))
+      return v;
     // (Its line is read as text afterwards, whether or not it is taken.)
     const qsizetype own = OwnLine(v);
     if (own < 0) return v;
     WordValue(mention, own, intro, true);
     return own;
+  }
+
+  // True when no letter or digit stands before `at` on its line.
+  bool BeginsLine(qsizetype at) const {
+    while (at > 0 && !IsLineEnd(mText.at(at - 1))) {
+      if (mText.at(--at).isLetterOrNumber()) return false;
+    }
+    return true;
   }
 
   // True when "=" stands before `at` (and the blanks before it): a setting
@@ -585,7 +597,9 @@ class Reader {
     }
     if (cut < r) mRunEnd = std::max(mRunEnd, r);
     const qsizetype e = Stripped(v, cut);
-    if (e == v) return cut;
+    // (A word that holds the mark of a value taken, "--password=...", is
+    // what a reader left of a pair, no value.)
+    if (e == v || t.sliced(v, cut - v).contains(QLatin1StringView("..."))) return cut;
     // The statement ends with the word: punctuation closes it, or the
     // line, a sentence in another script, a remark or a table's cell.
     const bool ends = e < cut || (cut < r && !QStringView(u"([{").contains(t.at(cut))) || lineEnds ||

@@ -49,8 +49,9 @@
 //   - in quotes ("password is \"a b\""), the content, unless empty, a label
 //     or state words only; in typeset quotes („…“, «…», 「…」) one word.
 // A word alone on the line after a colon that ends one ("Your password
-// is:" then "Xy7-pq") is the value too; never after "=" (a setting left
-// empty), nor a line that is a setting of its own ("region=eu-west-1").
+// is:" then "Xy7-pq") is the value too; never after "=" or after a name
+// that begins its line ("token:", a setting left empty), nor a line that
+// is a setting of its own ("region=eu-west-1").
 //
 // A word is proposed as ValueKind::Word, up to the first character that
 // ends a word there ("hunter2&user=bob" gives "hunter2"), and reading goes

@@ -233,7 +233,8 @@ TEST(SentenceCredentialsTest, OrdinaryTextIsKept) {
 // wiki is ...") or sets it ("reset the password to ..."); after a word that
 // only holds one ("jsonwebtoken"), and before a version, it tells where a
 // library or an API moves, and states nothing. A line that is a setting
-// of its own is no value of an empty one before it.
+// of its own is no value of an empty one before it, nor is any line after
+// a name that begins its line.
 TEST(SentenceCredentialsTest, WhatACredentialOpensAndWhereALibraryMoves) {
   ExpectClean({
       {"the password to the wiki is hunter22x", "the password to the wiki is "},
@@ -254,6 +255,11 @@ TEST(SentenceCredentialsTest, WhatACredentialOpensAndWhereALibraryMoves) {
            "password=\n\nregion=eu-west-1",
            "password:\n\nPORT=5432",
            "Your token:\nDEBUG=true",
+           // A name that begins its line before a colon that ends it is a
+           // setting left empty (or what another reader left of one): the
+           // next line is no value of it.
+           "token:\nAb12Cd",
+           "DB_PASSWORD:\n  Xy7-pq9",
        })
     EXPECT_EQ(Clean(U(text)), U(text)) << text;
 }
@@ -283,9 +289,12 @@ TEST(SentenceCredentialsTest, ReadsTheDecodedTextOfAString) {
 // Any mix of the pieces statements are written with, in several scripts:
 // Clean checks that what is kept reads the same when cleaned again and
 // that the writer refuses nothing. (A value that ran up to a mention of
-// Japanese script once hid it from the first reading.)
+// Japanese script once hid it from the first reading, and a word holding
+// another reader's mark was read as a value.)
 TEST(SentenceCredentialsTest, CleaningTheKeptTextAgainChangesNothing) {
   Clean(U("=パスワードはabc123PINisXk9-pqadmin12/29-パスワードはpassword4.0.1v9.0.2PIN"));
+  // What another reader left of a pair is no value: its mark stays.
+  for (const char* left : {"PASSWORD =--password=...'t", "token: Pw9x=...'s"}) EXPECT_EQ(Clean(U(left)), U(left));
   const char* const pieces[] = {"password",
                                 "Passwort",
                                 "token",
