@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -93,27 +94,54 @@ bool IsSetting(QStringView text, qsizetype from, qsizetype to) {
   return rest.startsWith(u'#') || rest.startsWith(u';') || rest.startsWith(QLatin1StringView("//"));
 }
 
-// Inside the section that `open` begins and `close` ends.
-bool IsInside(QStringView text, qsizetype from, qsizetype to, QLatin1StringView open, QLatin1StringView close) {
-  const qsizetype start = from >= open.size() ? text.lastIndexOf(open, from - open.size()) : -1;
-  if (start < 0) return false;
-  const qsizetype end = text.indexOf(close, start + open.size());
-  return end >= to;
-}
+}  // namespace
 
-bool IsElementText(QStringView text, qsizetype from, qsizetype to) {
-  if (IsInside(text, from, to, QLatin1StringView("<![CDATA["), QLatin1StringView("]]>")) ||
-      IsInside(text, from, to, QLatin1StringView("<!--"), QLatin1StringView("-->")))
-    return true;
-  // Between a tag's end and the next tag: text holds no "<" (a ">" it may
-  // hold as written).
-  for (qsizetype at = from; at < to; ++at)
-    if (text.at(at) == u'<') return false;
-  const qsizetype tag = from > 0 ? text.first(from).lastIndexOf(u'<') : -1;
-  if (tag < 0) return false;
-  const qsizetype tagEnd = text.indexOf(u'>', tag);
-  return tagEnd >= 0 && tagEnd < from && text.indexOf(u'<', to) >= 0;
-}
+// Where a text's markup stands, found once for all its proposals: every
+// "<", and the sections ("<![CDATA[...]]>", "<!--...-->") whose text may
+// hold one.
+struct Redactions::Markup {
+  std::vector<qsizetype> opens;
+  std::vector<qsizetype> closes;                          // the first ">" after each of `opens`, or -1
+  std::vector<std::pair<qsizetype, qsizetype>> sections;  // [content start, content end)
+
+  explicit Markup(QStringView text) {
+    for (qsizetype at = 0; at < text.size(); ++at) {
+      if (text.at(at) != u'<') continue;
+      opens.push_back(at);
+      for (const auto& [open, close] : {std::pair{QLatin1StringView("<![CDATA["), QLatin1StringView("]]>")},
+                                        std::pair{QLatin1StringView("<!--"), QLatin1StringView("-->")}}) {
+        if (!text.sliced(at).startsWith(open)) continue;
+        const qsizetype end = text.indexOf(close, at + open.size());
+        sections.push_back({at + open.size(), end < 0 ? text.size() : end});
+        // (What the section holds is no markup.)
+        at = end < 0 ? text.size() : end + close.size() - 1;
+        break;
+      }
+    }
+    qsizetype close = -1;
+    for (qsizetype open : opens) {
+      if (close != -2 && close <= open) {
+        close = text.indexOf(u'>', open);
+        if (close < 0) close = -2;  // (none further on either)
+      }
+      closes.push_back(close < 0 ? -1 : close);
+    }
+  }
+
+  // Inside one section, or between a tag's end and the next tag: text
+  // holds no "<" (a ">" it may hold as written).
+  bool IsElementText(QStringView text, qsizetype from, qsizetype to) const {
+    const auto section = std::upper_bound(sections.begin(), sections.end(), std::pair{from, text.size() + 1});
+    if (section != sections.begin() && std::prev(section)->first <= from && to <= std::prev(section)->second)
+      return true;
+    const auto next = std::lower_bound(opens.begin(), opens.end(), from);
+    if (next == opens.end() || *next < to || next == opens.begin()) return false;
+    const qsizetype tagEnd = closes[std::prev(next) - opens.begin()];
+    return tagEnd >= 0 && tagEnd < from;
+  }
+};
+
+namespace {
 
 bool IsPartContent(QStringView text, qsizetype from, qsizetype to) {
   const QStringView head = text.first(from);
@@ -356,6 +384,8 @@ void Reading::Take(qsizetype from, qsizetype to, ValueKind kind, Mark mark) cons
 
 Redactions::Redactions(QStringView sent) : mSent(sent) {}
 
+Redactions::~Redactions() = default;
+
 QStringView Redactions::FrameText(int frame) const { return frame == 0 ? mSent : QStringView(mFrames[frame - 1].text); }
 
 int Redactions::AddFrame(int parent, qsizetype from, qsizetype to, Escapes escapes) {
@@ -402,10 +432,6 @@ bool Reading::TakeIfOne(qsizetype from, qsizetype to, ValueKind kind, Mark mark)
   return true;
 }
 
-qsizetype Reading::SentOffset(qsizetype at) const {
-  return mFrame == 0 ? mBase + at : mOwner->mFrames[mFrame - 1].starts[mBase + at];
-}
-
 bool Redactions::Fits(int frame, qsizetype from, qsizetype to, ValueKind kind, QStringView with) {
   const QStringView text = FrameText(frame);
   if (from < 0 || to > text.size() || from >= to || SplitsCharacter(text, from, to)) return false;
@@ -443,8 +469,11 @@ bool Redactions::Fits(int frame, qsizetype from, qsizetype to, ValueKind kind, Q
       return IsStringContent(text, from, to) || IsQuoted(text, from, to, openAt(from));
     case ValueKind::Setting:
       return IsSetting(text, from, to);
-    case ValueKind::ElementText:
-      return IsElementText(text, from, to);
+    case ValueKind::ElementText: {
+      auto found = mMarkup.find(frame);
+      if (found == mMarkup.end()) found = mMarkup.emplace(frame, std::make_unique<Markup>(text)).first;
+      return found->second->IsElementText(text, from, to);
+    }
     case ValueKind::PartContent:
       return IsPartContent(text, from, to);
     case ValueKind::KeyBlock:
