@@ -149,7 +149,7 @@ TEST(CardNumbersTest, NumbersGroupedInRunningTextGoGroupByGroup) {
     {
       const Redactions::Trace trace;
       EXPECT_EQ(CardNumbers::Without(input), QString::fromUtf8(clean)) << text;
-      EXPECT_EQ(ValueChanges::CheckPasses(trace.Passes()), QString()) << text;
+      EXPECT_EQ(KeptText::CheckPasses(trace.Passes()), QString()) << text;
     }
     EXPECT_EQ(CardNumbers::Without(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << text;
     EXPECT_EQ(Redactions::Refused(), refused) << text;
