@@ -43,7 +43,6 @@ bool Is(QStringView word, const char* literal) {
 // of its character here.
 constexpr QStringView kQuotes = u"'\"`";
 constexpr unsigned kSingle = 1;
-constexpr unsigned kDouble = 2;
 QChar QuoteOf(unsigned open) { return open == 0 ? QChar() : kQuotes.at(open - 1); }
 
 // True for an apostrophe or a backtick between two letters or digits
