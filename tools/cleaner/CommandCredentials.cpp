@@ -45,13 +45,13 @@ constexpr QStringView kQuotes = u"'\"`";
 constexpr unsigned kSingle = 1;
 QChar QuoteOf(unsigned open) { return open == 0 ? QChar() : kQuotes.at(open - 1); }
 
-// True for an apostrophe or a backtick between two letters or digits
-// ("don't", "-p'pw'", "N'pw'"), which may open no string as the kept text
-// is read: what it quotes is taken as a part of a word, as every reading
-// of it agrees.
+// True for an apostrophe or a backtick that opens no string as the kept
+// text is read (TextLexer.h: one between two letters or digits, "don't",
+// "-p'pw'", but a literal's prefix, "N'pw'"): what it quotes is taken as a
+// part of a word.
 bool IsGluedApostrophe(QStringView text, qsizetype at) {
-  return at > 0 && at + 1 < text.size() && IsQuote(text.at(at)) && text.at(at) != u'"' &&
-         !TextLexer::Escaped(text, at) && text.at(at - 1).isLetterOrNumber() && text.at(at + 1).isLetterOrNumber();
+  return at >= 0 && at < text.size() && IsQuote(text.at(at)) && text.at(at) != u'"' && !TextLexer::Escaped(text, at) &&
+         !IsQuoteAt(text, at);
 }
 
 // How a value was written: where a shell or a script expands "$NAME" in
