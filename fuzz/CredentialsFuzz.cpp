@@ -332,13 +332,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK_EQUAL(Credentials::WithoutCutTextCredentials(cut), cut);
   const QString value = Credentials::WithoutValueCredentials(text);
   FUZZ_CHECK_EQUAL(Credentials::WithoutValueCredentials(value), value);
-  // Each reader of what text holds by place, on its own, read until it
-  // reads the same (as every cleaning is): cleaning that again changes
-  // nothing.
+  // Each reader of what text holds by place, on its own, read once:
+  // reading what it kept again changes nothing.
   for (void (*propose)(const Reading&) : {&CommandCredentials::Propose, &SecretShapes::Propose, &WebhookUrls::Propose,
                                           &SecretContainers::ProposeManifestSecrets}) {
-    const QString once = Redactions::Settle(text, propose);
-    FUZZ_CHECK_EQUAL(Redactions::Settle(once, propose), once);
+    const QString once = Redactions::Once(text, propose);
+    FUZZ_CHECK_EQUAL(Redactions::Once(once, propose), once);
   }
   const QString xmlValue = Credentials::WithoutValueCredentials(text, {.entities = true});
   FUZZ_CHECK_EQUAL(Credentials::WithoutValueCredentials(xmlValue, {.entities = true}), xmlValue);
