@@ -1,5 +1,7 @@
 #include "tools/cleaner/CardNumbers.h"
 
+#include "tools/cleaner/TextLexer.h"
+
 #include <QVarLengthArray>
 
 namespace CardNumbers {
@@ -10,7 +12,6 @@ constexpr qsizetype kFewestDigits = 12;
 constexpr qsizetype kMostDigits = 19;
 
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-bool IsQuote(QChar c) { return c == u'"' || c == u'\'' || c == u'`'; }
 
 // A network's numbers: those that begin with a prefix in [low, high] (as
 // many digits as `low` has) and have a length in [shortest, longest].
@@ -122,19 +123,25 @@ QString DigitsOf(QStringView text, qsizetype from, qsizetype to) {
   return digits;
 }
 
-// Proposes [from, to), a card number grouped by blanks, where it is a
-// whole value of its own.
-void ProposeGrouped(const Reading& reading, qsizetype from, qsizetype to) {
+// Proposes [from, to), a card number grouped by blanks: as one value where
+// it is a whole value of its own, otherwise (in running text) as its
+// groups, each a word that leaves "...".
+void ProposeGrouped(const Reading& reading, const QVarLengthArray<Group, 8>& groups) {
   const QStringView text = reading.Text();
+  const qsizetype from = groups.front().from;
+  const qsizetype to = groups.back().to;
   const bool whole = from == 0 && to == text.size();
-  const bool quoted = from > 0 && to < text.size() && IsQuote(text.at(from - 1)) && text.at(to) == text.at(from - 1);
+  const bool quoted =
+      from > 0 && to < text.size() && TextLexer::IsQuote(text.at(from - 1)) && text.at(to) == text.at(from - 1);
   if ((whole || quoted) && reading.Fits(from, to, ValueKind::Quoted)) {
-    reading.TakeIfOne(from, to, ValueKind::Quoted);
+    reading.Take(from, to, ValueKind::Quoted);
   } else if (from > 0 && to < text.size() && text.at(from - 1) == u'>' && text.at(to) == u'<' &&
              reading.Fits(from, to, ValueKind::ElementText)) {
-    reading.TakeIfOne(from, to, ValueKind::ElementText);
+    reading.Take(from, to, ValueKind::ElementText);
   } else if (reading.Fits(from, to, ValueKind::Setting)) {
-    reading.TakeIfOne(from, to, ValueKind::Setting);
+    reading.Take(from, to, ValueKind::Setting);
+  } else {
+    for (const Group& group : groups) reading.Take(group.from, group.to, ValueKind::Word, Mark::Removed);
   }
 }
 
@@ -171,7 +178,7 @@ void Propose(const Reading& text) {
     // a single blank or a single dash between digits. (Each digit is read
     // once: the next run begins past this one.)
     QVarLengthArray<Group, 8> groups;
-    QChar separator;
+    QChar separator;  // ' ' for a blank of any kind
     qsizetype next = at;
     while (true) {
       qsizetype end = next;
@@ -179,7 +186,7 @@ void Propose(const Reading& text) {
       groups.append({next, end});
       next = end;
       if (end + 1 >= size || !IsDigit(view.at(end + 1))) break;
-      const QChar c = view.at(end);
+      const QChar c = TextLexer::IsBlank(view.at(end)) ? QChar(u' ') : view.at(end);
       if (!(c == u' ' || c == u'-') || (!separator.isNull() && c != separator)) break;
       separator = c;
       next = end + 1;
@@ -193,9 +200,9 @@ void Propose(const Reading& text) {
     for (const Group& group : groups) digits += group.to - group.from;
     if (!gluedAfter && digits <= kMostDigits && GroupedAsACard(groups) && IsCardNumber(DigitsOf(view, from, to))) {
       if (groups.size() == 1 || separator == u'-') {
-        if (text.Fits(from, to, ValueKind::Word)) text.TakeIfOne(from, to, ValueKind::Word);
+        text.Take(from, to, ValueKind::Word);
       } else {
-        ProposeGrouped(text, from, to);
+        ProposeGrouped(text, groups);
       }
       continue;
     }
@@ -205,9 +212,8 @@ void Propose(const Reading& text) {
     for (qsizetype i = 0; i < groups.size(); ++i) {
       const Group& group = groups.at(i);
       if (group.to - group.from < kFewestDigits || (i + 1 == groups.size() && gluedAfter)) continue;
-      if (IsCardNumber(view.sliced(group.from, group.to - group.from)) &&
-          text.Fits(group.from, group.to, ValueKind::Word))
-        text.TakeIfOne(group.from, group.to, ValueKind::Word);
+      if (IsCardNumber(view.sliced(group.from, group.to - group.from)))
+        text.Take(group.from, group.to, ValueKind::Word);
     }
   }
 }

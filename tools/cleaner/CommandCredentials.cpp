@@ -1,7 +1,5 @@
 #include "tools/cleaner/CommandCredentials.h"
 
-#include "tools/cleaner/TextLexer.h"
-
 #include "tools/cleaner/ConfigCredentials.h"
 #include "tools/cleaner/ConnectionCredentials.h"
 #include "tools/cleaner/Credentials.h"
@@ -9,6 +7,7 @@
 #include "tools/cleaner/ProtocolCredentials.h"
 #include "tools/cleaner/Redactions.h"
 #include "tools/cleaner/SecretContainers.h"
+#include "tools/cleaner/TextLexer.h"
 #include "tools/cleaner/WrittenValues.h"
 
 #include <QHash>
@@ -26,9 +25,11 @@ namespace CommandCredentials {
 
 namespace {
 
-bool IsBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\f' || c == u'\v'; }
-bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r'; }
-bool IsQuote(QChar c) { return c == u'\'' || c == u'"'; }
+using TextLexer::IsBlank;
+using TextLexer::IsLineEnd;
+using TextLexer::IsQuote;
+using TextLexer::IsQuoteAt;
+
 bool IsLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool IsAlnum(QChar c) { return IsLetter(c) || IsDigit(c); }
@@ -38,16 +39,38 @@ bool Is(QStringView word, const char* literal) {
   return word.compare(QLatin1StringView(literal), Qt::CaseInsensitive) == 0;
 }
 
+// Which quote stands open at a place of a line: none (0), or 1 + the index
+// of its character here.
+constexpr QStringView kQuotes = u"'\"`";
+constexpr unsigned kSingle = 1;
+QChar QuoteOf(unsigned open) { return open == 0 ? QChar() : kQuotes.at(open - 1); }
+
+// True for an apostrophe or a backtick that opens no string as the kept
+// text is read (TextLexer.h: one between two letters or digits, "don't",
+// "-p'pw'", but a literal's prefix, "N'pw'"): what it quotes is taken as a
+// part of a word.
+bool IsGluedApostrophe(QStringView text, qsizetype at) {
+  return at >= 0 && at < text.size() && IsQuote(text.at(at)) && text.at(at) != u'"' && !TextLexer::Escaped(text, at) &&
+         !IsQuoteAt(text, at);
+}
+
+// How a value was written: where a shell or a script expands "$NAME" in
+// it, and where it is single-quoted text, which nothing expands.
+WrittenValues::Place PlaceIn(unsigned open) { return {false, open != kSingle}; }
+
 // ---------------------------------------------------------------------------
 // Words: runs of characters between blanks, a quoted part (closed on its
 // line) held in one word with its blanks, and lines ended by a line end
 // that no backslash escapes (a shell command continued on the next line is
-// one line).
+// one line). A backslash that escapes a flag's dash or a rule's mark before
+// a word ("\\-p", written so in a JSON string) is the shell's, not the
+// word's: the word is read from the flag.
 
 struct Word {
-  qsizetype start;
+  qsizetype start;  // past a backslash that escapes a flag's dash
   qsizetype end;
   std::size_t line;  // its line's index
+  qsizetype lead;    // with that backslash: where the word taken whole begins
 };
 
 struct Line {
@@ -65,8 +88,9 @@ class Words {
   QStringView Raw(std::size_t i) const { return mText.sliced(mWords[i].start, mWords[i].end - mWords[i].start); }
 
   // Which quote is open at the end of word `i`, read from the start of its
-  // line (1 single, 2 double, 0 none; an escaped quote counts not, and one
-  // quote inside the other's string is a character of it).
+  // line as the writer reads quotes (TextLexer.h: an escaped quote or an
+  // apostrophe inside a word opens none, and one quote inside the other's
+  // string is a character of it).
   unsigned ParityAfter(std::size_t i) const { return mParity[i]; }
   unsigned ParityBefore(std::size_t i) const {
     return i == 0 || mWords[i - 1].line != mWords[i].line ? 0 : mParity[i - 1];
@@ -78,28 +102,49 @@ class Words {
   // The word that holds position `at`.
   std::size_t WordAt(qsizetype at) const {
     const auto found = std::upper_bound(mWords.begin(), mWords.end(), at,
-                                        [](qsizetype position, const Word& word) { return position < word.start; });
-    return std::size_t(found - mWords.begin()) - 1;
+                                        [](qsizetype position, const Word& word) { return position < word.lead; });
+    return found == mWords.begin() ? 0 : std::size_t(found - mWords.begin()) - 1;
   }
 
-  // The quote open after `text`, when `open` was open before it. (Taking a
-  // string's content out then changes no quote open after it: "it's" in
-  // double quotes leaves none.)
-  static unsigned Advance(unsigned open, QStringView text) {
-    for (qsizetype k = 0; k < text.size(); ++k) {
-      const QChar c = text.at(k);
-      if (c == u'\\') {
-        ++k;
-      } else if (c == u'\'' && open != 2) {
-        open ^= 1;
-      } else if (c == u'"' && open != 1) {
-        open ^= 2;
-      }
+  // The quote open just before `at`, a place inside a word, read from its
+  // line's start. Asked at places that grow, each word is read once.
+  unsigned OpenAt(qsizetype at) const {
+    if (mWords.empty()) return 0;
+    const std::size_t word = WordAt(at);
+    if (word != mAsked.word || at < mAsked.at) mAsked = {word, mWords[word].start, ParityBefore(word)};
+    if (at > mAsked.at) {
+      mAsked.open = Advance(mAsked.open, mAsked.at, at);
+      mAsked.at = at;
+    }
+    return mAsked.open;
+  }
+
+  // True when the quote at `at` closes a string that one like it opened.
+  bool Closes(qsizetype at) const { return OpenAt(at) == unsigned(kQuotes.indexOf(mText.at(at))) + 1; }
+
+  // The quote open after [from, to), when `open` was open before it.
+  // (Taking a string's content out then changes no quote open after it:
+  // "it's" in double quotes leaves none.)
+  unsigned Advance(unsigned open, qsizetype from, qsizetype to) const {
+    for (qsizetype k = from; k < to; ++k) {
+      if (!IsQuoteAt(mText, k)) continue;
+      const unsigned quote = unsigned(kQuotes.indexOf(mText.at(k))) + 1;
+      if (open == 0)
+        open = quote;
+      else if (open == quote)
+        open = 0;
     }
     return open;
   }
 
  private:
+  // Past a line end that a backslash at `at` escapes, or `at`.
+  qsizetype PastContinuation(qsizetype at) const {
+    if (at + 1 < mText.size() && mText.at(at) == u'\\' && IsLineEnd(mText.at(at + 1)))
+      return TextLexer::NextLine(mText, at + 1);
+    return at;
+  }
+
   // Words are split at blanks alone: a quote pairs with another only when
   // a value is read (Cleaner::Extend), so what is taken out elsewhere on a
   // line changes no word.
@@ -113,37 +158,38 @@ class Words {
       if (IsLineEnd(c)) {
         mLines.push_back({first, mWords.size()});
         first = mWords.size();
-        at += c == u'\r' && at + 1 < n && mText.at(at + 1) == u'\n' ? 2 : 1;
+        at = TextLexer::NextLine(mText, at);
         continue;
       }
-      if (c == u'\\' && at + 1 < n && IsLineEnd(mText.at(at + 1))) {
-        at += 2;
-        if (at < n && mText.at(at - 1) == u'\r' && mText.at(at) == u'\n') ++at;
+      if (const qsizetype next = PastContinuation(at); next > at) {
+        at = next;
         continue;
       }
       if (IsBlank(c)) {
         ++at;
         continue;
       }
+      const qsizetype lead = at;
+      if (c == u'\\' && at + 1 < n && QStringView(u"-<>#!").contains(mText.at(at + 1))) ++at;
       const qsizetype start = at;
       while (at < n && !IsBlank(mText.at(at)) && !IsLineEnd(mText.at(at))) {
         // A backslash keeps the blank after it in the word, and a line end
         // after it goes on with the line (and the word).
         if (mText.at(at) == u'\\' && at + 1 < n) {
-          at += 2;
-          if (mText.at(at - 1) == u'\r' && at < n && mText.at(at) == u'\n') ++at;
+          at = IsLineEnd(mText.at(at + 1)) ? TextLexer::NextLine(mText, at + 1) : at + 2;
           continue;
         }
         ++at;
       }
-      mWords.push_back({start, at, mLines.size()});
+      mWords.push_back({start, at, mLines.size(), lead});
     }
     mLines.push_back({first, mWords.size()});
     mParity.resize(mWords.size());
     mNext.resize(mWords.size());
     for (const Line& line : mLines) {
       unsigned parity = 0;
-      for (std::size_t i = line.first; i < line.last; ++i) mParity[i] = parity = Advance(parity, Raw(i));
+      for (std::size_t i = line.first; i < line.last; ++i)
+        mParity[i] = parity = Advance(parity, mWords[i].start, mWords[i].end);
       for (std::size_t i = line.last; i-- > line.first;) {
         for (unsigned p = 0; p < 4; ++p)
           mNext[i][p] = mParity[i] == p ? std::ptrdiff_t(i) : i + 1 < line.last ? mNext[i + 1][p] : -1;
@@ -156,31 +202,14 @@ class Words {
   std::vector<Line> mLines;
   std::vector<unsigned> mParity;
   std::vector<std::array<std::ptrdiff_t, 4>> mNext;
+  // Where OpenAt last read to.
+  struct Asked {
+    std::size_t word = std::size_t(-1);
+    qsizetype at = 0;
+    unsigned open = 0;
+  };
+  mutable Asked mAsked;
 };
-
-// True when [from, to) holds a value written there, not code or a
-// reference to where one is kept (WrittenValues.h).
-bool HoldsWrittenValue(QStringView text, qsizetype from, qsizetype to) {
-  qsizetype start = from, end = to;
-  if (end - start >= 2 && (text.at(start) == u'"' || text.at(start) == u'\'') && text.at(end - 1) == text.at(start)) {
-    ++start;
-    --end;
-  }
-  // (What follows tells a call or a subscript by its first character: the
-  // rest of a long line is not read for each value on it.)
-  qsizetype next = to;
-  while (next < text.size() && IsBlank(text.at(next))) ++next;
-  if (next < text.size() && !IsLineEnd(text.at(next))) ++next;
-  return WrittenValues::IsWritten(text.sliced(start, end - start), text.sliced(to, next - to));
-}
-
-// True for an apostrophe that stands between two letters or digits, which
-// opens no string as the kept text is read ("don't"): what it quotes is
-// read as a part of the word around it.
-bool IsGluedApostrophe(QStringView text, qsizetype at) {
-  return at > 0 && at + 1 < text.size() && text.at(at) == u'\'' && text.at(at - 1).isLetterOrNumber() &&
-         text.at(at + 1).isLetterOrNumber();
-}
 
 // A span without the quotes around it, when it is quoted whole.
 struct Span {
@@ -193,13 +222,40 @@ Span Inner(QStringView text, qsizetype from, qsizetype to) {
   return {from, to};
 }
 
+// True when [from, to) holds a value written there, not code or a
+// reference to where one is kept (WrittenValues.h). `open` is the quote
+// [from, to) stands in, when it is no string quoted whole.
+bool HoldsWrittenValue(QStringView text, qsizetype from, qsizetype to, unsigned open = 0) {
+  const Span inner = Inner(text, from, to);
+  if (inner.start > from) open = unsigned(kQuotes.indexOf(text.at(from))) + 1;
+  // (What follows tells a call or a subscript by its first character: the
+  // rest of a long line is not read for each value on it.)
+  qsizetype next = to;
+  while (next < text.size() && IsBlank(text.at(next))) ++next;
+  if (next < text.size() && !IsLineEnd(text.at(next))) ++next;
+  return WrittenValues::IsWritten(text.sliced(inner.start, inner.end - inner.start), text.sliced(to, next - to),
+                                  PlaceIn(open));
+}
+
+// True for a word that names where a value is kept rather than the value:
+// "$VAR" and "${VAR}" where they expand, "$(cmd)", "%VAR%" (WrittenValues),
+// "$env:VAR".
+bool IsReference(QStringView raw) {
+  while (raw.size() > 1 && raw.front() == u'(') raw = raw.sliced(1);
+  // PowerShell's environment drive.
+  if (raw.startsWith(QLatin1StringView("$env:"), Qt::CaseInsensitive)) return true;
+  const Span inner = Inner(raw, 0, raw.size());
+  const unsigned open = inner.start > 0 ? unsigned(kQuotes.indexOf(raw.front())) + 1 : 0;
+  return WrittenValues::IsReference(raw.sliced(inner.start, inner.end - inner.start), PlaceIn(open));
+}
+
 // A word as a program sees it: its quotes and escapes gone.
 QString Plain(QStringView raw) {
   QString plain;
   plain.reserve(raw.size());
   for (qsizetype i = 0; i < raw.size(); ++i) {
     const QChar c = raw.at(i);
-    if (IsQuote(c)) continue;
+    if (IsQuoteAt(raw, i)) continue;
     if (c == u'\\' && i + 1 < raw.size()) {
       plain += raw.at(++i);
       continue;
@@ -279,6 +335,10 @@ bool IsTag(QStringView raw) {
 bool IsUpperWord(QStringView raw) {
   return std::none_of(raw.begin(), raw.end(), [](QChar c) { return c >= u'a' && c <= u'z'; });
 }
+
+// The commands of the protocols whose arguments carry a password.
+const char* const kProtocolCommands[] = {"AUTH", "AUTHENTICATE", "LOGIN", "PASS",    "APOP",
+                                         "user", "CONNECT",      "CONN",  "password"};
 
 // A server's request for the next line of an exchange: SMTP's 334, IMAP's
 // and POP3's "+" (alone or before its challenge).
@@ -670,6 +730,81 @@ bool IsSeparator(QStringView raw) {
          raw == QLatin1StringView(";") || raw == QLatin1StringView("&") || raw == QLatin1StringView("--");
 }
 
+// Where a reader's proposals go: the text it reads, or the words of a
+// command given as a list, read as the one line that writes them with a
+// backslash before each blank, quote and backslash of theirs (so that a
+// program reads the same words from it). A value read in that line is
+// proposed in the one word that holds it: the word whole, or the part of
+// it after its option.
+class Target {
+ public:
+  explicit Target(const Reading& text) : mReading(&text), mText(text.Text()) {}
+  explicit Target(const std::vector<CommandWord>& words) : mWords(&words) {
+    for (std::size_t w = 0; w < words.size(); ++w) {
+      if (w > 0) Add(u' ', w - 1, Length(w - 1));
+      const QStringView word = Of(w);
+      for (qsizetype k = 0; k < word.size(); ++k) {
+        const QChar c = word.at(k);
+        if (c.isSpace() || IsQuote(c) || c == u'\\') Add(u'\\', w, k);
+        Add(c, w, k);
+      }
+    }
+    mUnits.push_back({words.empty() ? 0 : words.size() - 1, words.empty() ? 0 : Length(words.size() - 1)});
+    mText = mLine;
+  }
+
+  QStringView Text() const { return mText; }
+
+  // True when [from, to) of the line is one of a list's words whole.
+  bool IsWholeWord(qsizetype from, qsizetype to) const {
+    if (mReading || to <= from) return false;
+    const auto [word, start] = mUnits[std::size_t(from)];
+    const auto [last, stop] = mUnits[std::size_t(to)];
+    return word == last && start == 0 && stop == Length(word);
+  }
+
+  // Proposes [from, to) of the text read, as Reading::Take does (in a
+  // list's word, as TakeIfOne below).
+  void Take(qsizetype from, qsizetype to, ValueKind kind, Mark mark) const {
+    if (mReading)
+      mReading->Take(from, to, kind, mark);
+    else
+      TakeIfOne(from, to, kind, mark);
+  }
+
+  // Proposes [from, to) of the text read, as Reading::TakeIfOne does;
+  // true when proposed.
+  bool TakeIfOne(qsizetype from, qsizetype to, ValueKind kind, Mark mark = Mark::Auto) const {
+    if (mReading) return mReading->TakeIfOne(from, to, kind, mark);
+    const auto [word, start] = mUnits[std::size_t(from)];
+    const auto [last, stop] = mUnits[std::size_t(to)];
+    if (last != word || stop <= start) return false;
+    const CommandWord& holder = (*mWords)[word];
+    if (start == 0 && stop == Length(word) && holder.text.TakeIfOne(holder.from, holder.to, ValueKind::Quoted))
+      return true;
+    return holder.text.TakeIfOne(holder.from + start, holder.from + stop, ValueKind::Word, Mark::Auto);
+  }
+
+ private:
+  QStringView Of(std::size_t w) const {
+    const CommandWord& word = (*mWords)[w];
+    return word.text.Text().sliced(word.from, word.to - word.from);
+  }
+  qsizetype Length(std::size_t w) const { return (*mWords)[w].to - (*mWords)[w].from; }
+  void Add(QChar c, std::size_t word, qsizetype offset) {
+    mLine += c;
+    mUnits.push_back({word, offset});
+  }
+
+  const Reading* mReading = nullptr;
+  const std::vector<CommandWord>* mWords = nullptr;
+  QString mLine;
+  // For each unit of the line, and its end: the word it writes, and where
+  // in it.
+  std::vector<std::pair<std::size_t, qsizetype>> mUnits;
+  QStringView mText;
+};
+
 // Proposes the content [from, to) of the string whose quotes stand at
 // `from - 1` and `to`. An apostrophe glued to letters on both sides opens or
 // closes no string as the kept text is read, and emptying the string must
@@ -678,24 +813,26 @@ bool IsSeparator(QStringView raw) {
 // when it holds no blank and the closing quote is glued too, or no quote
 // follows on the line; glued only to the word after it ("'pw'x"), the
 // string reads as running on past it, and it stays.
-void ProposeQuoted(const Reading& reading, qsizetype from, qsizetype to) {
-  const QStringView text = reading.Text();
+void ProposeQuoted(const Target& target, qsizetype from, qsizetype to) {
+  const QStringView text = target.Text();
   if (to <= from) return;
   const bool gluedClose = to < text.size() && IsGluedApostrophe(text, to);
   if (!IsGluedApostrophe(text, from - 1)) {
-    if (!gluedClose) reading.TakeIfOne(from, to, ValueKind::Quoted);
+    if (!gluedClose) target.TakeIfOne(from, to, ValueKind::Quoted);
     return;
   }
   if (!gluedClose) {
     for (qsizetype k = to + 1; k < text.size() && !IsLineEnd(text.at(k)); ++k)
-      if (IsQuote(text.at(k)) || text.at(k) == u'`') return;
+      if (IsQuote(text.at(k))) return;
   }
-  if (PlacedValues::IsWordText(text.sliced(from, to - from))) reading.TakeIfOne(from, to, ValueKind::Word, Mark::Empty);
+  if (PlacedValues::IsWordText(text.sliced(from, to - from))) target.TakeIfOne(from, to, ValueKind::Word, Mark::Empty);
 }
 
 class Cleaner {
  public:
-  explicit Cleaner(const Reading& text) : mWords(text.Text()), mText(text.Text()), mReading(text) {}
+  explicit Cleaner(const Target& target) : mWords(target.Text()), mText(target.Text()), mTarget(target) {}
+
+  const Words& words() const { return mWords; }
 
   void Run() {
     const std::vector<Line>& lines = mWords.lines();
@@ -715,20 +852,15 @@ class Cleaner {
   QStringView Raw(std::size_t i) const { return mWords.Raw(i); }
   const Word& At(std::size_t i) const { return mWords.words()[i]; }
 
-  // Where the next `quote` stands on the line from `from`, or -1 (a
-  // backslash escapes one in double quotes). A search that found none
-  // is remembered, so no stretch of a line is searched twice in vain.
+  // Where the next `quote` that closes a string stands on the line from
+  // `from`, or -1. A search that found none is remembered, so no stretch of
+  // a line is searched twice in vain.
   qsizetype Search(QChar quote, qsizetype from) {
-    Stretch& none = quote == u'\'' ? mNoSingle : mNoDouble;
+    Stretch& none = mNone[std::size_t(kQuotes.indexOf(quote))];
     if (from >= none.start && from < none.end) return -1;
     qsizetype k = from;
-    for (; k < mText.size() && !IsLineEnd(mText.at(k)); ++k) {
-      if (quote == u'"' && mText.at(k) == u'\\' && k + 1 < mText.size() && !IsLineEnd(mText.at(k + 1))) {
-        ++k;
-        continue;
-      }
-      if (mText.at(k) == quote) return k;
-    }
+    for (; k < mText.size() && !IsLineEnd(mText.at(k)); ++k)
+      if (mText.at(k) == quote && IsQuoteAt(mText, k)) return k;
     none = {from, k};
     return -1;
   }
@@ -741,16 +873,17 @@ class Cleaner {
   // the same value.)
   qsizetype Extend(qsizetype from, qsizetype end) {
     const std::size_t word = mWords.WordAt(from);
-    const unsigned open =
-        Words::Advance(mWords.ParityBefore(word), mText.sliced(At(word).start, from - At(word).start));
+    const unsigned open = mWords.Advance(mWords.ParityBefore(word), At(word).start, from);
     if (mWords.ParityAfter(word) == open) return end;
     const std::ptrdiff_t closing = mWords.NextWithParity(word, open);
     return closing < 0 ? end : At(std::size_t(closing)).end;
   }
 
   // True for a word that stands inside a quote opened before it on its
-  // line: no option, program or keyword.
-  bool Quoted(std::size_t i) const { return mWords.ParityBefore(i) != 0; }
+  // line, which closes on the line: no option, program or keyword. (A
+  // quote that never closes is read as the character it may be: what
+  // another reader takes before it may change whether it opens.)
+  bool Quoted(std::size_t i) const { return mWords.ParityBefore(i) != 0 && mWords.NextWithParity(i, 0) >= 0; }
 
   // Proposes the value [from, to), an argument whole or what follows an
   // option glued to it, when it is a written value: the content of its
@@ -767,10 +900,16 @@ class Cleaner {
       OfferQuoted(from + 1, to - 1);
       return;
     }
-    if (PlacedValues::IsWord(mText, from, to)) mReading.TakeIfOne(from, to, ValueKind::Word, mark);
+    // (A word of a command given as a list is taken whole, whatever it
+    // holds.)
+    if (mTarget.IsWholeWord(from, to)) {
+      mTarget.TakeIfOne(from, to, ValueKind::Quoted);
+      return;
+    }
+    if (PlacedValues::IsWord(mText, from, to)) mTarget.TakeIfOne(from, to, ValueKind::Word, mark);
   }
 
-  void OfferQuoted(qsizetype from, qsizetype to) { ProposeQuoted(mReading, from, to); }
+  void OfferQuoted(qsizetype from, qsizetype to) { ProposeQuoted(mTarget, from, to); }
 
   // Proposes the value [from, to) that a part of a word holds (after a
   // user's ":", a pair's "="), when it is a written value: within the
@@ -779,20 +918,26 @@ class Cleaner {
   // as a name and its literal.)
   void OfferPart(qsizetype from, qsizetype to) {
     if (to <= from) return;
-    const Word& word = At(mWords.WordAt(from));
-    const unsigned open =
-        Words::Advance(mWords.ParityBefore(mWords.WordAt(from)), mText.sliced(word.start, from - word.start));
-    if (open == 1 || open == 2) {
-      const qsizetype close = Search(open == 1 ? u'\'' : u'"', from);
+    const std::size_t word = mWords.WordAt(from);
+    const unsigned open = mWords.Advance(mWords.ParityBefore(word), At(word).start, from);
+    if (open != 0) {
+      const qsizetype close = Search(QuoteOf(open), from);
       if (close >= 0 && close < to) to = close;
-      if (to > from && HoldsWrittenValue(mText, from, to)) OfferQuoted(from, to);
+      if (to > from && HoldsWrittenValue(mText, from, to, open)) OfferQuoted(from, to);
       return;
     }
-    if (open == 0 && HoldsWrittenValue(mText, from, to) && PlacedValues::IsWord(mText, from, to))
-      mReading.TakeIfOne(from, to, ValueKind::Word);
+    // A part that opens a quote of its own ("pass:\"p w\"", "ann:'p w'"):
+    // the string's content.
+    if (IsQuoteAt(mText, from)) {
+      const qsizetype close = Search(mText.at(from), from + 1);
+      if (close > from + 1 && close < to && HoldsWrittenValue(mText, from, close + 1)) OfferQuoted(from + 1, close);
+      return;
+    }
+    if (HoldsWrittenValue(mText, from, to) && PlacedValues::IsWord(mText, from, to))
+      mTarget.TakeIfOne(from, to, ValueKind::Word);
   }
 
-  void BlankWord(std::size_t i) { Offer(At(i).start, Extend(At(i).start, At(i).end)); }
+  void BlankWord(std::size_t i) { Offer(At(i).lead, Extend(At(i).start, At(i).end)); }
 
   // What follows the first `mark` in the value goes, the value's quotes
   // kept.
@@ -826,7 +971,7 @@ class Cleaner {
       // (A key's line is one word of base64: a line of words is none, and
       // ends them.)
       if (line.last - line.first != 1) return;
-      Offer(At(line.first).start, At(line.first).end);
+      Offer(At(line.first).lead, At(line.first).end);
     }
   }
 
@@ -842,7 +987,7 @@ class Cleaner {
       if (ok && lines > 0) KeyLines(l, std::size_t(lines), false);
     } else if ((first == QLatin1StringView("Private-MAC:") || first == QLatin1StringView("Private-Hash:")) &&
                count == 2) {
-      Offer(At(line.first + 1).start, At(line.first + 1).end);
+      Offer(At(line.first + 1).lead, At(line.first + 1).end);
     } else if (first == QLatin1StringView("----") && count >= 4 && Raw(line.first + 1) == QLatin1StringView("BEGIN") &&
                Raw(line.last - 1) == QLatin1StringView("----") && Raw(line.last - 2) == QLatin1StringView("KEY") &&
                Raw(line.last - 3) == QLatin1StringView("PRIVATE")) {
@@ -862,6 +1007,7 @@ class Cleaner {
 
   void Protocol(std::size_t l) {
     const Line& line = mWords.lines()[l];
+    SetUserRules(line);
     std::size_t k = line.first;
     bool prompted = false;
     for (int i = 0; i < 2 && k < line.last && IsPrompt(Raw(k)); ++i, ++k) prompted = true;
@@ -871,7 +1017,28 @@ class Cleaner {
       ++k;
       tagged = true;
     }
+    ProtocolCommand(l, k, prompted, tagged);
+  }
+
+  // Redis ACL rules: ACL SETUSER name ... >password #hash, wherever the
+  // command stands on its line (after a client's options, a console's
+  // prompt), its rules up to the command's end.
+  void SetUserRules(const Line& line) {
+    for (std::size_t i = line.first; i + 2 < line.last; ++i) {
+      if (Quoted(i) || !Is(Raw(i), "ACL") || !Is(Raw(i + 1), "SETUSER")) continue;
+      AclRules(i + 3, CommandEnd(i + 3, line.last));
+      return;
+    }
+  }
+
+  // The command at word `k` of line `l`, after a prompt or a tag.
+  void ProtocolCommand(std::size_t l, std::size_t k, bool prompted, bool tagged) {
+    const Line& line = mWords.lines()[l];
     const QStringView command = Raw(k);
+    // (Most lines are none of these commands.)
+    if (std::none_of(std::begin(kProtocolCommands), std::end(kProtocolCommands),
+                     [&](const char* known) { return Is(command, known); }))
+      return;
     const std::size_t args = k + 1;
     // The arguments, a quoted one with its blanks ("Pw 5") as one.
     const std::vector<Span> arguments = Arguments(args, line.last);
@@ -918,12 +1085,6 @@ class Cleaner {
       blankLast();
       return;
     }
-    // Redis ACL rules: ACL SETUSER name ... >password #hash, and the same
-    // rules in an ACL file's "user name ..." lines.
-    if (Is(command, "ACL") && count >= 2 && Is(Raw(args), "SETUSER")) {
-      AclRules(args + 2, line.last);
-      return;
-    }
     // An ACL file's "user name rules...", or an FTP client's "user name
     // password".
     if (command == QLatin1StringView("user") && count >= 2) {
@@ -948,28 +1109,29 @@ class Cleaner {
     std::vector<Span> arguments;
     for (std::size_t i = from; i < to; ++i) {
       if (!arguments.empty() && At(i).start < arguments.back().end) continue;
-      arguments.push_back({At(i).start, Extend(At(i).start, At(i).end)});
+      arguments.push_back({At(i).lead, Extend(At(i).start, At(i).end)});
     }
     return arguments;
   }
 
+  // A key-value store's ACL rules in the words [from, to): each password
+  // rule's password, where the words are rules (one of them switches the
+  // user on or off, or grants keys, channels or commands).
   bool AclRules(std::size_t from, std::size_t to) {
     bool rules = false;
-    for (std::size_t i = from; i < to; ++i) {
-      const QStringView raw = Raw(i);
-      rules = rules || raw == QLatin1StringView("on") || raw == QLatin1StringView("off") ||
-              raw == QLatin1StringView("nopass") || raw == QLatin1StringView("resetpass") || raw.startsWith(u'~') ||
-              raw.startsWith(QLatin1StringView("+@")) || raw.startsWith(u'&');
+    for (std::size_t i = from; i < to && !rules; ++i) {
+      const QString rule = Plain(Raw(i));
+      rules = rule == QLatin1StringView("on") || rule == QLatin1StringView("off") ||
+              rule == QLatin1StringView("nopass") || rule == QLatin1StringView("resetpass") || rule.startsWith(u'~') ||
+              rule.startsWith(QLatin1StringView("+@")) || rule.startsWith(u'&');
     }
     if (!rules) return false;
     for (std::size_t i = from; i < to; ++i) {
-      const QStringView raw = Raw(i);
       // >password adds one, <password removes one; #hash and !hash the same
-      // by its SHA-256.
-      if (raw.size() > 1 &&
-          (raw.front() == u'>' || raw.front() == u'<' || raw.front() == u'#' || raw.front() == u'!') &&
-          raw.sliced(1) != QLatin1StringView("...") && PlacedValues::IsWord(mText, At(i).start + 1, At(i).end))
-        mReading.TakeIfOne(At(i).start + 1, At(i).end, ValueKind::Word);
+      // by its SHA-256. A rule may be quoted whole ('>pass word').
+      const Span rule = Inner(mText, At(i).start, Extend(At(i).start, At(i).end));
+      if (rule.end - rule.start > 1 && QStringView(u"<>#!").contains(mText.at(rule.start)))
+        OfferPart(rule.start + 1, rule.end);
     }
     return true;
   }
@@ -997,7 +1159,7 @@ class Cleaner {
         if (words.size() == 1) {
           Offer(words[0].start, words[0].end);
         } else if (!words.empty() && HoldsWrittenValue(mText, words.front().start, words.back().end)) {
-          mReading.Take(At(k).start, TextLexer::LineEnd(mText, At(k).start), ValueKind::AnswerLine, Mark::Removed);
+          mTarget.Take(At(k).start, TextLexer::LineEnd(mText, At(k).start), ValueKind::AnswerLine, Mark::Removed);
         }
       }
     }
@@ -1016,8 +1178,11 @@ class Cleaner {
     if (slash <= 0 || text.startsWith(u'-') || text.startsWith(u'@') ||
         (slash + 1 < text.size() && text.at(slash + 1) == u'/'))
       return;
+    // (A user's name begins with a letter: "12/29" is a date's.)
     const QStringView user = text.first(slash);
-    if (!std::all_of(user.begin(), user.end(), [](QChar c) { return IsNameChar(c) || c == u'$' || c == u'#'; })) return;
+    if (!IsLetter(user.front()) ||
+        !std::all_of(user.begin(), user.end(), [](QChar c) { return IsNameChar(c) || c == u'$' || c == u'#'; }))
+      return;
     const qsizetype at = text.indexOf(u'@', slash + 1);
     OfferPart(value.start + offset + slash + 1, value.start + offset + (at < 0 ? text.size() : at));
   }
@@ -1037,7 +1202,9 @@ class Cleaner {
       // A word inside a quote is no program and separates nothing.
       const bool quoted = i < line.last && Quoted(i);
       const QStringView raw = i < line.last && !quoted ? Raw(i) : QStringView();
-      const Program* next = i < line.last && !quoted ? ProgramOf(raw) : nullptr;
+      // (A path given to a running program is its file: "htpasswd -b
+      // /etc/htpasswd".)
+      const Program* next = i < line.last && !quoted && !(program && raw.contains(u'/')) ? ProgramOf(raw) : nullptr;
       bool runs = false;
       if (program && IsWrapper(*program) && i > start && i < line.last) {
         if (std::exchange(wrapperValue, false)) {
@@ -1127,7 +1294,7 @@ class Cleaner {
             value = arguments.back();
         }
         if (value < line.last && !IsReference(Raw(value))) {
-          const qsizetype from = At(value).start;
+          const qsizetype from = At(value).lead;
           const qsizetype to = Extend(from, At(value).end);
           if (reads == Reads::UserColonPassword)
             DropAfter(Inner(mText, from, to), u':');
@@ -1239,17 +1406,11 @@ class Cleaner {
   // A word that is an argument of its own: no option, no Windows switch.
   static bool IsPositional(QStringView raw) { return !IsOption(raw) && !(raw.size() > 1 && raw.front() == u'/'); }
 
-  // Where a value is kept, not the value: $VAR, ${VAR}, $(cmd), %VAR%.
-  static bool IsReference(QStringView raw) {
-    while (!raw.isEmpty() && (IsQuote(raw.front()) || raw.front() == u'(')) raw = raw.sliced(1);
-    return raw.startsWith(u'$') || (raw.size() > 2 && raw.front() == u'%' && raw.sliced(1).contains(u'%'));
-  }
-
   // The argument at `i`, without the brackets, ";" and "," a script closes
   // around it ("'pw')"), when it is no reference.
   void BlankArgument(std::size_t i) {
     if (IsReference(Raw(i))) return;
-    const qsizetype start = At(i).start;
+    const qsizetype start = At(i).lead;
     qsizetype end = Extend(start, At(i).end);
     while (end > start && QStringView(u");,").contains(mText.at(end - 1))) --end;
     Offer(start, end);
@@ -1259,20 +1420,10 @@ class Cleaner {
   void Take(const ToolOption& row, const std::vector<QLatin1StringView>& spellings, std::size_t from, std::size_t to) {
     switch (row.part) {
       case Part::Positional:
-        // The first word that is neither an option nor a key=value.
-        for (std::size_t i = from; i < to; ++i) {
-          if (IsOption(Raw(i)) || Raw(i).contains(u'=')) continue;
-          BlankWord(i);
-          break;
-        }
+        FirstPositional(from, to);
         return;
       case Part::EveryPair:
-        for (std::size_t i = from; i < to; ++i) {
-          const QStringView raw = Raw(i);
-          const qsizetype equals = raw.indexOf(u'=');
-          if (!IsOption(raw) && equals > 0 && IsNameChar(raw.front()))
-            Offer(At(i).start + equals + 1, Extend(At(i).start + equals + 1, At(i).end), Mark::Auto);
-        }
+        EveryPair(from, to);
         return;
       case Part::UserSlash:
         for (std::size_t i = from; i < to; ++i)
@@ -1282,105 +1433,45 @@ class Cleaner {
         for (std::size_t i = from; i < to; ++i)
           if (!IsOption(Raw(i))) Item(i);
         return;
-      case Part::LastPositional: {
-        // With a cluster of short options holding "b" (batch mode); a
-        // quoted password with blanks is one argument.
-        bool batch = false;
-        std::optional<Span> last;
-        for (const Span& argument : Arguments(from, to)) {
-          const QStringView raw = mText.sliced(argument.start, argument.end - argument.start);
-          if (!IsOption(raw))
-            last = argument;
-          else if (!raw.startsWith(QLatin1StringView("--")) && raw.contains(u'b'))
-            batch = true;
-        }
-        if (batch && last) Offer(last->start, last->end);
+      case Part::LastPositional:
+        LastPositional(from, to);
         return;
-      }
-      case Part::NthPositional: {
-        std::size_t seen = 0;
-        for (std::size_t i = from; i < to; ++i) {
-          if (Quoted(i) || !IsPositional(Raw(i))) continue;
-          if (++seen < std::size_t(row.take)) continue;
-          if (Raw(i) != QLatin1StringView("*") && !IsReference(Raw(i))) BlankWord(i);
-          return;
-        }
+      case Part::NthPositional:
+        NthPositional(std::size_t(row.take), from, to);
         return;
-      }
-      case Part::LastArgument: {
-        std::optional<std::size_t> last;
-        for (std::size_t i = from; i < to; ++i)
-          if (!Quoted(i) && !IsOption(Raw(i)) && !(i > from && IsOption(Raw(i - 1)) && TakesValue(Raw(i - 1))))
-            last = i;
-        if (last && !IsReference(Raw(*last))) BlankWord(*last);
+      case Part::LastArgument:
+        LastArgument(from, to);
         return;
-      }
       case Part::TargetUserInfo:
-        for (std::size_t i = from; i < to; ++i) {
-          if (Quoted(i) || IsOption(Raw(i))) continue;
-          const Span value = Inner(mText, At(i).start, Extend(At(i).start, At(i).end));
-          const QStringView word = mText.sliced(value.start, value.end - value.start);
-          const qsizetype colon = word.indexOf(u':');
-          const qsizetype at = word.lastIndexOf(u'@');
-          if (colon > 0 && at > colon + 1 && !word.contains(QLatin1StringView("://")))
-            OfferPart(value.start + colon + 1, value.start + at);
-        }
+        TargetUserInfo(from, to);
         return;
       case Part::KeyValueWords:
-        for (std::size_t i = from; i + 1 < to; ++i) {
-          if (Quoted(i) || IsOption(Raw(i)) || Raw(i).contains(u'=')) continue;
-          if (Credential(Raw(i)) && !IsOption(Raw(i + 1)) && !IsReference(Raw(i + 1)) &&
-              !Credentials::KeptAsData(Raw(i), Raw(i + 1)) && !Is(Raw(i + 1), "true") && !Is(Raw(i + 1), "false"))
-            BlankWord(++i);
-        }
+        KeyValueWords(from, to);
         return;
-      case Part::NetUse: {
-        // net use [device] \\host\share [password | *] [/user:[domain\]user] [/switches]
-        bool share = false;
-        for (std::size_t i = from; i < to; ++i) {
-          const QStringView raw = Raw(i);
-          if (Quoted(i) || raw.startsWith(u'/')) continue;
-          if (raw.startsWith(QLatin1StringView("\\\\"))) {
-            share = true;
-            continue;
-          }
-          if (!share) continue;
-          if (raw != QLatin1StringView("*") && !IsReference(raw)) BlankWord(i);
-          return;
-        }
+      case Part::NetUse:
+        NetUse(from, to);
         return;
-      }
-      case Part::PlainText: {
-        const auto plain = std::find_if(mWords.words().begin() + from, mWords.words().begin() + to, [&](const Word& w) {
-          return mText.sliced(w.start, w.end - w.start).startsWith(QLatin1StringView("-AsPlain"), Qt::CaseInsensitive);
-        });
-        if (plain == mWords.words().begin() + to) return;
-        for (std::size_t i = from; i < to; ++i) {
-          if (Quoted(i)) continue;
-          if (IsOption(Raw(i))) {
-            if (Is(Raw(i), "-String") && i + 1 < to) {
-              BlankArgument(i + 1);
-              return;
-            }
-            continue;
-          }
-          BlankArgument(i);
-          return;
-        }
+      case Part::PlainText:
+        PlainText(from, to);
         return;
-      }
       case Part::NoSecret:
         return;
       default:
-        break;
+        OptionValues(row, spellings, from, to);
     }
+  }
+
+  // The value of each of the row's options among the words [from, to):
+  // the next word, the rest of the option's word, or what follows its "=".
+  void OptionValues(const ToolOption& row, const std::vector<QLatin1StringView>& spellings, std::size_t from,
+                    std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
       if (Quoted(i)) continue;
       const QStringView raw = Raw(i);
       for (QLatin1StringView spelling : spellings) {
         if (raw == spelling) {
           if ((row.take & kNext) && i + 1 < to && !IsOption(Raw(i + 1)))
-            Value(row.part, At(i + 1).start, At(i + 1).end, Mark::Removed);
+            Value(row.part, At(i + 1).lead, At(i + 1).end, Mark::Removed);
         } else if ((row.take & kEquals) && raw.size() > spelling.size() && raw.startsWith(spelling) &&
                    raw.at(spelling.size()) == u'=') {
           Value(row.part, At(i).start + spelling.size() + 1, At(i).end);
@@ -1388,6 +1479,121 @@ class Cleaner {
           Value(row.part, At(i).start + spelling.size(), At(i).end);
         }
       }
+    }
+  }
+
+  // The first word that is neither an option nor a key=value.
+  void FirstPositional(std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      if (IsOption(Raw(i)) || Raw(i).contains(u'=')) continue;
+      BlankWord(i);
+      return;
+    }
+  }
+
+  // Every key=value's value.
+  void EveryPair(std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      const QStringView raw = Raw(i);
+      const qsizetype equals = raw.indexOf(u'=');
+      if (!IsOption(raw) && equals > 0 && IsNameChar(raw.front()))
+        Offer(At(i).start + equals + 1, Extend(At(i).start + equals + 1, At(i).end), Mark::Auto);
+    }
+  }
+
+  // The last word that is no option, with a cluster of short options
+  // holding "b" (batch mode); a quoted password with blanks is one
+  // argument.
+  void LastPositional(std::size_t from, std::size_t to) {
+    bool batch = false;
+    std::optional<Span> last;
+    for (const Span& argument : Arguments(from, to)) {
+      const QStringView raw = mText.sliced(argument.start, argument.end - argument.start);
+      if (!IsOption(raw))
+        last = argument;
+      else if (!raw.startsWith(QLatin1StringView("--")) && raw.contains(u'b'))
+        batch = true;
+    }
+    if (batch && last) Offer(last->start, last->end);
+  }
+
+  // The `nth` word that is no option, "/switch" or "*".
+  void NthPositional(std::size_t nth, std::size_t from, std::size_t to) {
+    std::size_t seen = 0;
+    for (std::size_t i = from; i < to; ++i) {
+      if (Quoted(i) || !IsPositional(Raw(i))) continue;
+      if (++seen < nth) continue;
+      if (Raw(i) != QLatin1StringView("*") && !IsReference(Raw(i))) BlankWord(i);
+      return;
+    }
+  }
+
+  // The last word that is no option nor an option's value.
+  void LastArgument(std::size_t from, std::size_t to) {
+    std::optional<std::size_t> last;
+    for (std::size_t i = from; i < to; ++i)
+      if (!Quoted(i) && !IsOption(Raw(i)) && !(i > from && IsOption(Raw(i - 1)) && TakesValue(Raw(i - 1)))) last = i;
+    if (last && !IsReference(Raw(*last))) BlankWord(*last);
+  }
+
+  // Every word shaped [domain/]user:password@host loses its password.
+  void TargetUserInfo(std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      if (Quoted(i) || IsOption(Raw(i))) continue;
+      const Span value = Inner(mText, At(i).start, Extend(At(i).start, At(i).end));
+      const QStringView word = mText.sliced(value.start, value.end - value.start);
+      const qsizetype colon = word.indexOf(u':');
+      const qsizetype at = word.lastIndexOf(u'@');
+      if (colon > 0 && at > colon + 1 && !word.contains(QLatin1StringView("://")))
+        OfferPart(value.start + colon + 1, value.start + at);
+    }
+  }
+
+  // key value key value ...: the value after a credential's key.
+  void KeyValueWords(std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i + 1 < to; ++i) {
+      if (Quoted(i) || IsOption(Raw(i)) || Raw(i).contains(u'=')) continue;
+      if (Credential(Raw(i)) && !IsOption(Raw(i + 1)) && !IsReference(Raw(i + 1)) &&
+          !Credentials::KeptAsData(Raw(i), Raw(i + 1)) && !Is(Raw(i + 1), "true") && !Is(Raw(i + 1), "false"))
+        BlankWord(++i);
+    }
+  }
+
+  // net use [device] \\host\share [password | *] [/user:[domain\]user]
+  // [/switches]: the word after the share that is no switch, device or "*".
+  void NetUse(std::size_t from, std::size_t to) {
+    bool share = false;
+    for (std::size_t i = from; i < to; ++i) {
+      const QStringView raw = Raw(i);
+      if (Quoted(i) || raw.startsWith(u'/')) continue;
+      if (raw.startsWith(QLatin1StringView("\\\\"))) {
+        share = true;
+        continue;
+      }
+      if (!share) continue;
+      if (raw != QLatin1StringView("*") && !IsReference(raw)) BlankWord(i);
+      return;
+    }
+  }
+
+  // With -AsPlainText: the string, the first argument or the one after
+  // -String.
+  void PlainText(std::size_t from, std::size_t to) {
+    const auto plain = std::find_if(mWords.words().begin() + from, mWords.words().begin() + to, [&](const Word& w) {
+      return mText.sliced(w.start, w.end - w.start).startsWith(QLatin1StringView("-AsPlain"), Qt::CaseInsensitive);
+    });
+    if (plain == mWords.words().begin() + to) return;
+    for (std::size_t i = from; i < to; ++i) {
+      if (Quoted(i)) continue;
+      if (IsOption(Raw(i))) {
+        if (Is(Raw(i), "-String") && i + 1 < to) {
+          BlankArgument(i + 1);
+          return;
+        }
+        continue;
+      }
+      BlankArgument(i);
+      return;
     }
   }
 
@@ -1419,92 +1625,91 @@ class Cleaner {
   void Generic(const Line& line, std::size_t i) {
     const QStringView raw = Raw(i);
     if (raw.isEmpty() || Quoted(i)) return;
-    const QChar first = raw.front();
-    // A long option: --client-secret value, --client-secret=value.
-    if (raw.startsWith(QLatin1StringView("--")) && raw.size() > 2 && IsLetter(raw.at(2))) {
-      qsizetype end = 2;
-      while (end < raw.size() && IsNameChar(raw.at(end))) ++end;
-      const QStringView name = raw.sliced(2, end - 2);
-      // (--name=value is a pair, which the pairs' reading takes.)
-      if (end < raw.size() || Listed(mPrograms[i - line.first], raw) || !IsValueOption(name)) return;
-      // Help text sets its descriptions apart by two blanks or more
-      // ("--password  force password prompt").
-      if (i + 1 < line.last && At(i + 1).start - At(i).end >= 2) return;
-      if (i + 1 < line.last && !Raw(i + 1).startsWith(u'-') && !IsSeparator(Raw(i + 1)) &&
-          WrittenValues::IsWritten(Plain(Raw(i + 1)), {}))
-        BlankWord(i + 1);
-      return;
-    }
-    // git's http.extraHeader (also http.<url>.extraHeader), set with -c
-    // name=value or git config name value: a credential header's value.
-    if (first == u'h' || first == u'H') {
-      const qsizetype mark = raw.indexOf(QLatin1StringView(".extraheader"), 0, Qt::CaseInsensitive);
-      if (mark > 0 && Is(raw.first(4), "http")) {
-        const qsizetype after = mark + 12;
-        if (after < raw.size() && raw.at(after) == u'=') {
-          Value(Part::Header, At(i).start + after + 1, At(i).end);
-        } else if (after == raw.size() && i + 1 < line.last) {
-          Value(Part::Header, At(i + 1).start, At(i + 1).end);
-        }
-        return;
-      }
-    }
-    // An assignment: PGPASSWORD=pw, -e DB_PASSWORD=pw, token=t.
-    const Span inner = Inner(mText, At(i).start, At(i).end);
-    const QStringView word = mText.sliced(inner.start, inner.end - inner.start);
-    if (!word.isEmpty() && (IsLetter(word.front()) || word.front() == u'_')) {
-      qsizetype equals = 0;
-      while (equals < word.size() && IsNameChar(word.at(equals))) ++equals;
-      if (equals < word.size() && word.at(equals) == u'=' && !word.sliced(equals).startsWith(QLatin1StringView("=="))) {
-        const QStringView name = word.first(equals);
-        // The value runs to an "&" or ";" outside quotes, which separate
-        // pairs of a query or a connection string.
-        qsizetype end = equals + 1;
-        QChar quote;
-        for (; end < word.size(); ++end) {
-          const QChar c = word.at(end);
-          if (!quote.isNull()) {
-            if (c == quote) quote = QChar();
-          } else if (IsQuote(c)) {
-            quote = c;
-          } else if (c == u'&' || c == u';') {
-            break;
-          }
-        }
-        // (A name the name rule knows is left to the pairs' own reading,
-        // which takes the value to the end of its line.)
-        const qsizetype valueEnd =
-            quote.isNull() ? inner.start + end : Extend(inner.start + equals + 1, inner.start + end);
-        if (std::any_of(std::begin(kPasswordVariables), std::end(kPasswordVariables),
-                        [&](QLatin1StringView known) { return name == known; }))
-          Offer(inner.start + equals + 1, valueEnd, Mark::Auto);
-        return;
-      }
-    }
-    // set <name> <value>: npm, yarn, pnpm and aws configure, git-style
-    // config commands, mutt.
-    // (In capitals it is SQL's SET, read with the statements.)
-    // (fish's set -x NAME value, set -gx, set -U: the scope's options
-    // first.)
-    if (raw == QLatin1StringView("set") && i + 2 < line.last) {
-      std::size_t at = i + 1;
-      while (at + 2 < line.last && Raw(at).size() > 1 && Raw(at).size() <= 4 && Raw(at).front() == u'-' &&
-             std::all_of(Raw(at).begin() + 1, Raw(at).end(), IsLetter))
-        ++at;
-      const QStringView name = Raw(at);
-      const QStringView value = Raw(at + 1);
-      if (!name.contains(u'=') && !name.startsWith(u'-') && !value.startsWith(u'=') && !Is(value, "FOR") &&
-          !Is(value, "TO") && !Is(value, "FROM") && !value.startsWith(u'-') && Credential(Plain(name)))
-        BlankWord(at + 1);
-      return;
-    }
+    if (LongOption(line, i) || ExtraHeader(line, i) || Assignment(i) || SetCommand(line, i)) return;
     // Redis's configuration: requirepass, masterauth (also through CONFIG
     // SET); Sentinel's auth-pass <master> <password>.
-    if (first == u'r' || first == u'R' || first == u'm' || first == u'M') {
-      if ((Is(raw, "requirepass") || Is(raw, "masterauth")) && i + 1 < line.last) BlankWord(i + 1);
-    } else if (Is(raw, "auth-pass") && i + 2 < line.last) {
+    if ((Is(raw, "requirepass") || Is(raw, "masterauth")) && i + 1 < line.last)
+      BlankWord(i + 1);
+    else if (Is(raw, "auth-pass") && i + 2 < line.last)
       BlankWord(i + 2);
+  }
+
+  // A long option named for a credential: --client-secret value. (Its
+  // --name=value is a pair, which the pairs' reading takes.)
+  bool LongOption(const Line& line, std::size_t i) {
+    const QStringView raw = Raw(i);
+    if (!raw.startsWith(QLatin1StringView("--")) || raw.size() <= 2 || !IsLetter(raw.at(2))) return false;
+    qsizetype end = 2;
+    while (end < raw.size() && IsNameChar(raw.at(end))) ++end;
+    const QStringView name = raw.sliced(2, end - 2);
+    if (end < raw.size() || Listed(mPrograms[i - line.first], raw) || !IsValueOption(name)) return true;
+    // Help text sets its descriptions apart by two blanks or more
+    // ("--password  force password prompt").
+    if (i + 1 >= line.last || At(i + 1).start - At(i).end >= 2) return true;
+    if (!Raw(i + 1).startsWith(u'-') && !IsSeparator(Raw(i + 1))) BlankWord(i + 1);
+    return true;
+  }
+
+  // git's http.extraHeader (also http.<url>.extraHeader), set with -c
+  // name=value or git config name value: a credential header's value.
+  bool ExtraHeader(const Line& line, std::size_t i) {
+    const QStringView raw = Raw(i);
+    if (raw.size() < 4 || !Is(raw.first(4), "http")) return false;
+    const qsizetype mark = raw.indexOf(QLatin1StringView(".extraheader"), 0, Qt::CaseInsensitive);
+    if (mark <= 0) return false;
+    const qsizetype after = mark + 12;
+    if (after < raw.size() && raw.at(after) == u'=')
+      Value(Part::Header, At(i).start + after + 1, At(i).end);
+    else if (after == raw.size() && i + 1 < line.last)
+      Value(Part::Header, At(i + 1).start, At(i + 1).end);
+    return true;
+  }
+
+  // An assignment: PGPASSWORD=pw, -e DB_PASSWORD=pw, token=t. The value of
+  // a variable a program reads its password from goes; a name the name
+  // rule knows is left to the pairs' own reading, which takes the value to
+  // the end of its line.
+  bool Assignment(std::size_t i) {
+    const Span inner = Inner(mText, At(i).start, At(i).end);
+    const QStringView word = mText.sliced(inner.start, inner.end - inner.start);
+    if (word.isEmpty() || !(IsLetter(word.front()) || word.front() == u'_')) return false;
+    qsizetype equals = 0;
+    while (equals < word.size() && IsNameChar(word.at(equals))) ++equals;
+    if (equals >= word.size() || word.at(equals) != u'=' || word.sliced(equals).startsWith(QLatin1StringView("==")))
+      return false;
+    const QStringView name = word.first(equals);
+    if (std::none_of(std::begin(kPasswordVariables), std::end(kPasswordVariables),
+                     [&](QLatin1StringView known) { return name == known; }))
+      return true;
+    // The value runs to an "&" or ";" outside quotes, which separate pairs
+    // of a query or a connection string, or on to where its quote closes.
+    const qsizetype from = inner.start + equals + 1;
+    qsizetype end = from;
+    unsigned open = 0;
+    for (; end < inner.end; ++end) {
+      if (open == 0 && (mText.at(end) == u'&' || mText.at(end) == u';')) break;
+      open = mWords.Advance(open, end, end + 1);
     }
+    Offer(from, open == 0 ? end : Extend(from, end), Mark::Auto);
+    return true;
+  }
+
+  // set <name> <value>: npm, yarn, pnpm and aws configure, git-style
+  // config commands, mutt. (In capitals it is SQL's SET, read with the
+  // statements.) (fish's set -x NAME value, set -gx, set -U: the scope's
+  // options first.)
+  bool SetCommand(const Line& line, std::size_t i) {
+    if (Raw(i) != QLatin1StringView("set") || i + 2 >= line.last) return false;
+    std::size_t at = i + 1;
+    while (at + 2 < line.last && Raw(at).size() > 1 && Raw(at).size() <= 4 && Raw(at).front() == u'-' &&
+           std::all_of(Raw(at).begin() + 1, Raw(at).end(), IsLetter))
+      ++at;
+    const QStringView name = Raw(at);
+    const QStringView value = Raw(at + 1);
+    if (!name.contains(u'=') && !name.startsWith(u'-') && !value.startsWith(u'=') && !Is(value, "FOR") &&
+        !Is(value, "TO") && !Is(value, "FROM") && !value.startsWith(u'-') && Credential(Plain(name)))
+      BlankWord(at + 1);
+    return true;
   }
 
   bool IsValueOption(QStringView name) {
@@ -1544,15 +1749,7 @@ class Cleaner {
       ++at;
     if (at >= word.end) return false;
     const QChar quote = mText.at(at);
-    if (IsQuote(quote)) {
-      // To the next quote on the line. (A doubled quote, which stands for
-      // one, ends it there too: whatever other rules take out around it,
-      // a literal reads the same when the text is cleaned again.)
-      const qsizetype close = Search(quote, at + 1);
-      if (close < 0) return false;
-      if (HoldsWrittenValue(mText, at + 1, close)) OfferQuoted(at + 1, close);
-      return true;
-    }
+    if (IsQuote(quote)) return SqlString(at);
     if (mText.sliced(at, word.end - at).startsWith(QLatin1StringView("0x"), Qt::CaseInsensitive)) {
       qsizetype end = at + 2;
       while (end < word.end && IsAlnum(mText.at(end))) ++end;
@@ -1571,6 +1768,54 @@ class Cleaner {
     return true;
   }
 
+  // The SQL string whose quote stands at `open` loses its content: up to
+  // the quote that closes it on its line, where a quote doubled ('') or
+  // escaped (\\') stands for one. A doubled quote is two quotes as the
+  // kept text is read, so the content goes as the pieces between them,
+  // and the doubled quote stays. False when the string does not close.
+  bool SqlString(qsizetype open) {
+    const QChar quote = mText.at(open);
+    // (A quote that closes a string opens none.)
+    if (mWords.Closes(open)) return false;
+    std::vector<Span> pieces;
+    qsizetype start = open + 1;
+    qsizetype k = start;
+    for (; k < mText.size() && !IsLineEnd(mText.at(k)); ++k) {
+      if (mText.at(k) == u'\\') {
+        if (k + 1 < mText.size() && !IsLineEnd(mText.at(k + 1))) ++k;
+        continue;
+      }
+      if (mText.at(k) != quote) continue;
+      if (k + 1 >= mText.size() || mText.at(k + 1) != quote) break;
+      pieces.push_back({start, k});
+      start = ++k + 1;
+    }
+    if (k >= mText.size() || mText.at(k) != quote) return false;
+    pieces.push_back({start, k});
+    if (!HoldsWrittenValue(mText, open, k + 1)) return true;
+    // (Among doubled quotes after an apostrophe glued to a prefix, "N'",
+    // the pieces are taken as the words they may be read as, all or none.)
+    const bool glued = pieces.size() > 1 && IsGluedApostrophe(mText, open);
+    if (glued && !std::all_of(pieces.begin(), pieces.end(), [&](const Span& piece) {
+          return piece.end == piece.start ||
+                 PlacedValues::IsWordText(mText.sliced(piece.start, piece.end - piece.start));
+        }))
+      return true;
+    for (const Span& piece : pieces) {
+      if (piece.end <= piece.start) continue;
+      if (pieces.size() == 1) {
+        OfferQuoted(piece.start, piece.end);
+        continue;
+      }
+      if (glued) {
+        mTarget.TakeIfOne(piece.start, piece.end, ValueKind::Word, Mark::Empty);
+        continue;
+      }
+      OfferQuoted(piece.start, piece.end);
+    }
+    return true;
+  }
+
   bool StartsLiteral(std::size_t i) const {
     if (i >= mWords.words().size()) return false;
     QStringView raw = Raw(i);
@@ -1586,7 +1831,7 @@ class Cleaner {
       const QStringView word = Keyword(i);
       // (A statement may stand in a command's double-quoted argument:
       // psql -c "ALTER USER ... PASSWORD '...'".)
-      if (word.isEmpty() || (mWords.ParityBefore(i) & 1)) continue;
+      if (word.isEmpty() || (mWords.ParityBefore(i) == kSingle && Quoted(i))) continue;
       // MySQL, MariaDB, Oracle, ClickHouse: IDENTIFIED BY 'password'
       // [REPLACE 'old'], IDENTIFIED BY PASSWORD 'hash', IDENTIFIED BY VALUES
       // 'hash', IDENTIFIED WITH plugin BY|AS 'password'.
@@ -1630,7 +1875,8 @@ class Cleaner {
       const bool equals = sameLine(i + 1) && Raw(i + 1) == QLatin1StringView("=");
       if ((sameLine(i + 1) && StartsLiteral(i + 1)) || (equals && sameLine(i + 2) && StartsLiteral(i + 2)) ||
           (sameLine(i + 2) && Is(Keyword(i + 1), "FROM"))) {
-        if (!std::all_of(word.begin(), word.end(), IsNameChar) || !Credential(word)) continue;
+        // (An option's value is its program's: "-pass 'pass:x'".)
+        if (word.startsWith(u'-') || !std::all_of(word.begin(), word.end(), IsNameChar) || !Credential(word)) continue;
         // A name that ends a list's item ("token, 'x'") names nothing, and a
         // literal that opens a block is its label (credentials "host" {).
         if (Raw(i).endsWith(u',') || Raw(i).endsWith(u';')) continue;
@@ -1685,9 +1931,10 @@ class Cleaner {
 
   Words mWords;
   QStringView mText;
-  const Reading& mReading;
-  // Stretches of a line known to hold no single or double quote.
-  Stretch mNoSingle, mNoDouble;
+  const Target& mTarget;
+  // Stretches of a line known to hold no quote that closes a string, for
+  // each quote.
+  std::array<Stretch, 3> mNone;
   std::vector<const Program*> mPrograms;
   QHash<QString, bool> mCredential;
 };
@@ -1700,13 +1947,8 @@ class Cleaner {
 qsizetype Closing(QStringView text, qsizetype at, qsizetype& lineEnd) {
   const QChar quote = text.at(at);
   qsizetype k = at + 1;
-  for (; k < text.size() && !IsLineEnd(text.at(k)); ++k) {
-    if (text.at(k) == u'\\') {
-      if (k + 1 < text.size() && !IsLineEnd(text.at(k + 1))) ++k;
-      continue;
-    }
-    if (text.at(k) == quote) return k;
-  }
+  for (; k < text.size() && !IsLineEnd(text.at(k)); ++k)
+    if (text.at(k) == quote && IsQuoteAt(text, k)) return k;
   lineEnd = k;
   return -1;
 }
@@ -1741,16 +1983,19 @@ QStringView NameBefore(QStringView text, qsizetype end) {
   return BeginsName(text, start) ? text.sliced(start, stop - start) : QStringView();
 }
 
-void ProposeNamedLiterals(const Reading& text) {
+void ProposeNamedLiterals(const Target& text, const Words& words) {
   const QStringView view = text.Text();
-  qsizetype noSingle = -1, noDouble = -1;
+  // Where a line is known to hold no closing quote of each kind from.
+  std::array<qsizetype, 3> none{-1, -1, -1};
   for (qsizetype at = 0; at < view.size(); ++at) {
     // A quote after "=", ":" or "=>" (and blanks) that opens a literal: what
     // follows it is no blank, so the quote that closes a quoted
     // "Name:" is not taken for one. Each is read on its own, so what other
     // rules take out around it changes nothing of how it reads.
     const QChar c = view.at(at);
-    if (!IsQuote(c) || at + 1 >= view.size() || IsBlank(view.at(at + 1)) || IsLineEnd(view.at(at + 1))) continue;
+    if (!IsQuote(c) || at + 1 >= view.size() || IsBlank(view.at(at + 1)) || IsLineEnd(view.at(at + 1)) ||
+        !IsQuoteAt(view, at))
+      continue;
     qsizetype before = at;
     for (int blanks = 0; before > 0 && IsBlank(view.at(before - 1)) && blanks < 8; ++blanks) --before;
     if (before == 0) continue;
@@ -1763,14 +2008,17 @@ void ProposeNamedLiterals(const Reading& text) {
     }
     // Comparisons are no assignment.
     if (mark == u'=' && separator > 0 && QStringView(u"=!<>").contains(view.at(separator - 1))) continue;
-    qsizetype& none = c == u'\'' ? noSingle : noDouble;
-    if (at < none) continue;
-    const qsizetype close = Closing(view, at, none);
+    // (A quote that closes a string opens no literal.)
+    if (words.Closes(at)) continue;
+    const unsigned open = unsigned(kQuotes.indexOf(c)) + 1;
+    qsizetype& noClose = none[open - 1];
+    if (at < noClose) continue;
+    const qsizetype close = Closing(view, at, noClose);
     if (close < 0) continue;
     const QStringView name = NameBefore(view, separator);
     const QStringView value = view.sliced(at + 1, close - at - 1);
     if (!value.isEmpty() && !name.isEmpty() && Credentials::IsCredentialName(name) &&
-        !Credentials::KeptAsData(name, value) && WrittenValues::IsWritten(value, {}))
+        !Credentials::KeptAsData(name, value) && WrittenValues::IsWritten(value, {}, PlaceIn(open)))
       ProposeQuoted(text, at + 1, close);
   }
 }
@@ -1861,23 +2109,39 @@ bool HashesPassword(QStringView text, qsizetype open) {
   return object < end && IsPasswordHasher(text.sliced(object, end - object));
 }
 
-void ProposeHashedLiterals(const Reading& text) {
+void ProposeHashedLiterals(const Target& text, const Words& words) {
   const QStringView view = text.Text();
   // Where a line is known to hold no closing quote of each kind from.
-  qsizetype noSingle = -1, noDouble = -1;
+  std::array<qsizetype, 3> none{-1, -1, -1};
   for (qsizetype open = view.indexOf(u'('); open >= 0; open = view.indexOf(u'(', open + 1)) {
     qsizetype at = open + 1;
     while (at < view.size() && IsBlank(view.at(at))) ++at;
     // A literal's prefix: Python's b'' and r'', SQL's N'' and E''.
     qsizetype quote = at;
     while (quote < view.size() && quote - at < 2 && IsLetter(view.at(quote))) ++quote;
-    if (quote >= view.size() || !IsQuote(view.at(quote)) || !HashesPassword(view, open)) continue;
-    qsizetype& none = view.at(quote) == u'\'' ? noSingle : noDouble;
-    if (quote < none) continue;
-    const qsizetype close = Closing(view, quote, none);
+    // (An apostrophe glued to a prefix, "N'", opens the string as SQL
+    // reads it: ProposeQuoted reads it as the kept text will.)
+    if (quote >= view.size() || !IsQuote(view.at(quote)) || TextLexer::Escaped(view, quote) ||
+        !HashesPassword(view, open))
+      continue;
+    if (words.Closes(quote)) continue;
+    const unsigned kind = unsigned(kQuotes.indexOf(view.at(quote))) + 1;
+    qsizetype& noClose = none[kind - 1];
+    if (quote < noClose) continue;
+    const qsizetype close = Closing(view, quote, noClose);
     if (close <= quote + 1) continue;
-    if (WrittenValues::IsWritten(view.sliced(quote + 1, close - quote - 1), {})) ProposeQuoted(text, quote + 1, close);
+    if (WrittenValues::IsWritten(view.sliced(quote + 1, close - quote - 1), {}, PlaceIn(kind)))
+      ProposeQuoted(text, quote + 1, close);
   }
+}
+
+void ProposeAll(const Target& target) {
+  // Commands and literals read the same text: where both find one value,
+  // it is taken once.
+  Cleaner cleaner(target);
+  cleaner.Run();
+  ProposeNamedLiterals(target, cleaner.words());
+  ProposeHashedLiterals(target, cleaner.words());
 }
 
 }  // namespace
@@ -1886,13 +2150,14 @@ void Propose(const Reading& text) {
   const QStringView view = text.Text();
   // Every shape stands after a blank, a line end, "=", ":" or "(".
   if (std::none_of(view.begin(), view.end(),
-                   [](QChar c) { return IsBlank(c) || IsLineEnd(c) || c == u'=' || c == u':' || c == u'('; }))
+                   [](QChar c) { return c.isSpace() || c == u'=' || c == u':' || c == u'('; }))
     return;
-  // Commands and literals read the same text: where both find one value,
-  // it is taken once.
-  Cleaner(text).Run();
-  ProposeNamedLiterals(text);
-  ProposeHashedLiterals(text);
+  ProposeAll(Target(text));
+}
+
+void ProposeWords(const std::vector<CommandWord>& words) {
+  if (words.size() < 2) return;
+  ProposeAll(Target(words));
 }
 
 QString Without(const QString& text) {

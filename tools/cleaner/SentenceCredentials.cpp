@@ -2,6 +2,7 @@
 
 #include "tools/cleaner/CredentialWords.h"
 #include "tools/cleaner/Credentials.h"
+#include "tools/cleaner/TextLexer.h"
 #include "tools/cleaner/WrittenValues.h"
 
 #include <QChar>
@@ -67,6 +68,10 @@ constexpr QStringView kVerbs[] = {
 
 // Words that say whose credential it is ("password for admin is").
 constexpr QStringView kWhose[] = {u"for", u"für", u"pour", u"para", u"per", u"dla", u"voor", u"для"};
+
+// "To", which says what a credential opens ("the password to the wiki
+// is"), or is the verb that sets it ("reset password to ...").
+constexpr QStringView kTo[] = {u"to"};
 
 // Verbs that introduce a value, as a colon does.
 constexpr QStringView kValueVerbs[] = {u"lautet", u"lautet jetzt", u"luidt"};
@@ -134,34 +139,22 @@ using CredentialWords::At;
 using CredentialWords::Before;
 using CredentialWords::CodePoint;
 
+using TextLexer::IsBlank;
+using TextLexer::IsLineEnd;
+using TextLexer::IsQuoteAt;
+
 bool IsWordChar(char32_t c) { return QChar::isLetterOrNumber(c) || QChar::isMark(c); }
-bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029); }
-bool IsBlank(QChar c) { return c.isSpace() && !IsLineEnd(c); }
-bool IsQuoteChar(QChar c) { return c == u'"' || c == u'\'' || c == u'`'; }
 
 bool IsEastAsianPunctuation(char32_t c) {
   return (c >= 0x3000 && c <= 0x3004) || (c >= 0x3008 && c <= 0x303F) || (c >= 0xFF01 && c <= 0xFF0F) ||
          (c >= 0xFF1A && c <= 0xFF20) || (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65);
 }
 
-// Quotes and word ends read as the applier reads them.
-bool Escaped(QStringView t, qsizetype at) {
-  qsizetype slashes = 0;
-  while (at - slashes - 1 >= 0 && t.at(at - slashes - 1) == u'\\') ++slashes;
-  return slashes % 2 == 1;
-}
-
-bool IsQuoteAt(QStringView t, qsizetype at) {
-  const QChar c = t.at(at);
-  if (!IsQuoteChar(c) || Escaped(t, at)) return false;
-  if (c == u'"') return true;
-  return !(at > 0 && at + 1 < t.size() && t.at(at - 1).isLetterOrNumber() && t.at(at + 1).isLetterOrNumber());
-}
-
-bool IsStopAt(QStringView t, qsizetype at) {
-  const QChar c = t.at(at);
-  if (IsQuoteChar(c)) return !Escaped(t, at);
-  return c.isSpace() || IsLineEnd(c) || QStringView(u"()[]{}<>,;&").contains(c);
+// True when the character at `at` ends a word the writer takes whole: what
+// ends a word, or any quote a backslash does not escape (one inside a word,
+// "don't", too).
+bool EndsValueAt(QStringView t, qsizetype at) {
+  return TextLexer::EndsWordAt(t, at) || (TextLexer::IsQuote(t.at(at)) && !TextLexer::Escaped(t, at));
 }
 
 qsizetype SkipBlanks(QStringView t, qsizetype at) {
@@ -218,6 +211,42 @@ bool IsAddress(QStringView word) {
                      [](QChar c) { return c.isLetterOrNumber() || c == u'.' || c == u'-'; }) &&
          std::all_of(local.begin(), local.end(),
                      [](QChar c) { return c.isLetterOrNumber() || QStringView(u"._%+-").contains(c); });
+}
+
+// True for a release's version ("v9.0.2", "4.0.1-rc.1", "v2"), which a
+// sentence moves a library or an API to, as no password is written.
+bool IsVersion(QStringView word) {
+  qsizetype at = word.startsWith(u'v') || word.startsWith(u'V') ? 1 : 0;
+  const auto number = [&] {
+    const qsizetype start = at;
+    while (at < word.size() && word.at(at).isDigit()) ++at;
+    return at > start;
+  };
+  if (!number()) return false;
+  int parts = 1;
+  while (at < word.size() && word.at(at) == u'.') {
+    ++at;
+    if (!number()) return false;
+    ++parts;
+  }
+  if (parts == 1 && !(word.front() == u'v' || word.front() == u'V')) return false;
+  // A pre-release's or a build's tag: "-rc.1", "+build.5".
+  if (at < word.size() && (word.at(at) == u'-' || word.at(at) == u'+'))
+    return parts > 1 && std::all_of(word.begin() + at + 1, word.end(),
+                                    [](QChar c) { return c.isLetterOrNumber() || c == u'.' || c == u'-'; });
+  return at == word.size();
+}
+
+// True for a line's word that is a setting of its own ("region=eu-west-1",
+// "DEBUG=true", "host:db"): a name that begins with a letter, then "=" or
+// ":" and a value that does not begin with another "=" (as base64's
+// padding does).
+bool IsSetting(QStringView word) {
+  if (word.isEmpty() || !word.front().isLetter()) return false;
+  qsizetype at = 1;
+  while (at < word.size() && (word.at(at).isLetterOrNumber() || QStringView(u"_.-").contains(word.at(at)))) ++at;
+  if (at >= word.size() || (word.at(at) != u'=' && word.at(at) != u':')) return false;
+  return at + 1 >= word.size() || (word.at(at + 1) != u'=' && word.at(at + 1) != u':');
 }
 
 // What a word after the credential's is.
@@ -369,6 +398,51 @@ class Reader {
     return {intro, q};
   }
 
+  // What states the value after the credential's word (and the adjective
+  // after it) that ends at `p`.
+  Introducer Introduce(CredentialWords::Mention mention, qsizetype p, bool eastAsian) const {
+    if (const Introducer whose = AfterWhose(p); whose.intro != Intro::None) return whose;
+    const Introducer found = IntroAt(p, eastAsian);
+    // A credential's word inside a longer word ("jsonwebtoken") names what
+    // that word does, and "to" after it tells where it goes ("update
+    // jsonwebtoken to v9.0.2"), not a value.
+    if (found.intro == Intro::Verb && IsInsideWord(mention) && WordsAt(mText, SkipBlanks(mText, p), kTo) > 0)
+      return {Intro::None, found.end};
+    return found;
+  }
+
+  // True when the mention is the end of a longer word of letters.
+  bool IsInsideWord(CredentialWords::Mention mention) const {
+    if (mention.from == 0) return false;
+    const char32_t before = Before(mText, mention.from).c;
+    return IsWordChar(before) && !IsEastAsian(before);
+  }
+
+  // What states the value after words that say whose credential it is or
+  // what it opens, between its word at `p` and what states it ("password
+  // for admin is", "the password to the wiki is"), or none.
+  Introducer AfterWhose(qsizetype p) const {
+    const QStringView t = mText;
+    const qsizetype n = t.size();
+    const qsizetype q = SkipBlanks(t, p);
+    if (q == p || q >= n) return {};
+    qsizetype w = WordsAt(t, q, kWhose);
+    if (w < 0) w = WordsAt(t, q, kTo);
+    if (w < 0) return {};
+    for (int words = 0; words < 3; ++words) {
+      const qsizetype start = SkipBlanks(t, w);
+      if (start == w || start >= n) break;
+      qsizetype end = start;
+      while (end < n && (IsWordChar(At(t, end).c) || QStringView(u".-_@").contains(t.at(end)))) end += At(t, end).size;
+      // (Not another credential, nor the mark of a value taken.)
+      const QStringView token = t.sliced(start, end - start);
+      if (end == start || token.contains(QLatin1StringView("..")) || CredentialWords::Names(token)) break;
+      w = end;
+      if (const Introducer found = IntroAt(w, false); found.intro != Intro::None) return found;
+    }
+    return {};
+  }
+
   // Reads what follows a mention; returns where reading goes on.
   qsizetype Statement(CredentialWords::Mention mention) {
     const QStringView t = mText;
@@ -376,31 +450,17 @@ class Reader {
     // A word joined to an identifier ("arn:...:secret:db", "db-password",
     // "/run/secrets/x") is a name's part, read by the pairs' reader if at
     // all, and states nothing.
-    if (mention.from > 0 && QStringView(u":/.@-_\\$%").contains(t.at(mention.from - 1))) return mention.to;
+    // (A word of Chinese, Japanese or Korean script is no identifier's:
+    // what stands before it may be another value's end.)
+    if (mention.from > 0 && QStringView(u":/.@-_\\$%").contains(t.at(mention.from - 1)) &&
+        !IsEastAsian(CredentialWords::At(t, mention.from).c))
+      return mention.to;
     mName = t.sliced(mention.from, mention.to - mention.from);
     const bool eastAsian = IsEastAsian(Before(t, mention.to).c);
     qsizetype p = Skip(t, mention.to, u'*');
     if (const qsizetype q = SkipBlanks(t, p); q > p && q < n)
       if (const qsizetype end = WordsAt(t, q, kAfterWords); end > 0) p = Skip(t, end, u'*');
-    Introducer found = IntroAt(p, eastAsian);
-    // Whose credential it is, between its word and what states it
-    // ("password for admin is").
-    if (const qsizetype q = SkipBlanks(t, p); found.intro == Intro::None && q > p && q < n)
-      if (const qsizetype whose = WordsAt(t, q, kWhose); whose > 0)
-        for (qsizetype w = whose, words = 0; found.intro == Intro::None && words < 3; ++words) {
-          const qsizetype start = SkipBlanks(t, w);
-          if (start == w || start >= n) break;
-          qsizetype end = start;
-          while (end < n && (IsWordChar(At(t, end).c) || QStringView(u".-_@").contains(t.at(end))))
-            end += At(t, end).size;
-          // (Not another credential, nor the mark of a value taken.)
-          const QStringView token = t.sliced(start, end - start);
-          if (end == start || token.contains(QLatin1StringView("..")) || CredentialWords::Names(token)) break;
-          w = end;
-          found = IntroAt(w, false);
-          // (Where none follows, the words read are read again as text.)
-          if (found.intro == Intro::None) found.end = p;
-        }
+    const Introducer found = Introduce(mention, p, eastAsian);
     Intro intro = found.intro;
     qsizetype q = found.end;
     if (intro == Intro::None) return q;
@@ -424,12 +484,31 @@ class Reader {
     // ends.
     const bool inside = mention.from < mRunEnd;
     if (v < n && !IsLineEnd(t.at(v))) return inside && v >= mRunEnd ? v : Value(mention, v, intro);
-    if (intro != Intro::Colon || inside) return v;
+    // (The value on the next line is a sentence's: "Your password is:",
+    // "Password is:"; a name that begins its line and a colon that ends it
+    // are a setting left empty, or what another reader left of one.)
+    if (intro != Intro::Colon || inside || AfterEquals(v) || (found.intro != Intro::Verb && BeginsLine(mention.from)))
+      return v;
     // (Its line is read as text afterwards, whether or not it is taken.)
     const qsizetype own = OwnLine(v);
     if (own < 0) return v;
     WordValue(mention, own, intro, true);
     return own;
+  }
+
+  // True when no letter or digit stands before `at` on its line.
+  bool BeginsLine(qsizetype at) const {
+    while (at > 0 && !IsLineEnd(mText.at(at - 1))) {
+      if (mText.at(--at).isLetterOrNumber()) return false;
+    }
+    return true;
+  }
+
+  // True when "=" stands before `at` (and the blanks before it): a setting
+  // left empty ("password="), whose value is never the next line.
+  bool AfterEquals(qsizetype at) const {
+    while (at > 0 && IsBlank(mText.at(at - 1))) --at;
+    return at > 0 && mText.at(at - 1) == u'=';
   }
 
   // Where the value alone on the line after `lineEnd` (or on the one after
@@ -439,14 +518,14 @@ class Reader {
     const qsizetype n = t.size();
     qsizetype v = lineEnd;
     for (int lines = 0; lines < 2 && v < n && IsLineEnd(t.at(v)); ++lines) {
-      v += t.at(v) == u'\r' && v + 1 < n && t.at(v + 1) == u'\n' ? 2 : 1;
+      v = TextLexer::NextLine(t, v);
       v = SkipBlanks(t, v);
     }
     return v >= n || IsLineEnd(t.at(v)) ? -1 : v;
   }
 
   qsizetype Value(CredentialWords::Mention mention, qsizetype v, Intro intro) {
-    if (IsQuoteChar(mText.at(v))) return QuotedValue(v);
+    if (TextLexer::IsQuote(mText.at(v))) return QuotedValue(v);
     if (const QChar close = TypographicClose(mText.at(v)); !close.isNull()) return TypesetValue(v, close);
     return WordValue(mention, v, intro, false);
   }
@@ -488,12 +567,14 @@ class Reader {
       r += cp.size;
     }
     qsizetype cut = v;
-    while (cut < r && !IsStopAt(t, cut) && t.at(cut) != u'\\') ++cut;
+    while (cut < r && !EndsValueAt(t, cut) && t.at(cut) != u'\\') ++cut;
     const qsizetype next = SkipBlanks(t, r);
     const bool lineEnds = next >= n || IsLineEnd(t.at(next));
     // A value alone on its line is one word whole, and no other's value
     // stands in it.
-    if (ownLine && (!lineEnds || cut < r || CredentialWords::Names(t.sliced(v, r - v)))) return r;
+    if (ownLine &&
+        (!lineEnds || cut < r || CredentialWords::Names(t.sliced(v, r - v)) || IsSetting(t.sliced(v, r - v))))
+      return r;
     const bool settingEnds =
         lineEnds || t.at(next) == u'#' || t.at(next) == u';' || t.sliced(next).startsWith(QLatin1StringView("//"));
     if (cut < r && !inside && !ownLine && settingEnds && cut < Stripped(v, r)) {
@@ -508,7 +589,7 @@ class Reader {
       while (before > 0 && IsBlank(t.at(before - 1))) --before;
       const QStringView run = t.sliced(v, r - v);
       if (before > 0 && (t.at(before - 1) == u':' || t.at(before - 1) == u'=') && t.at(v).isLetterOrNumber() &&
-          std::none_of(run.begin(), run.end(), IsQuoteChar) && !PairFollows(cut, r)) {
+          std::none_of(run.begin(), run.end(), TextLexer::IsQuote) && !PairFollows(cut, r)) {
         if (IsValue(mention, t.sliced(v, Stripped(v, r) - v), intro, true, QStringView()))
           Take(v, r, ValueKind::Setting, !mDry && NextLineWouldBeTaken(mention, next) ? Mark::Removed : Mark::Auto);
         return r;
@@ -516,7 +597,9 @@ class Reader {
     }
     if (cut < r) mRunEnd = std::max(mRunEnd, r);
     const qsizetype e = Stripped(v, cut);
-    if (e == v) return cut;
+    // (A word that holds the mark of a value taken, "--password=...", is
+    // what a reader left of a pair, no value.)
+    if (e == v || t.sliced(v, cut - v).contains(QLatin1StringView("..."))) return cut;
     // The statement ends with the word: punctuation closes it, or the
     // line, a sentence in another script, a remark or a table's cell.
     const bool ends = e < cut || (cut < r && !QStringView(u"([{").contains(t.at(cut))) || lineEnds ||
@@ -529,7 +612,7 @@ class Reader {
     const QStringView word = t.sliced(v, e - v);
     if (!IsValue(mention, word, intro, ends, after, measured, ownLine)) return cut;
     // An apostrophe between letters after the word would become a quote.
-    if (cut < r && IsQuoteChar(t.at(cut)) && !IsQuoteAt(t, cut)) return cut;
+    if (cut < r && TextLexer::IsQuote(t.at(cut)) && !IsQuoteAt(t, cut)) return cut;
     // Where the word would leave what introduced it beside a colon, an
     // arrow's head, a typeset quote or a star that followed it (a quote
     // right after it gets "..." anyway), emphasis before it beside a
@@ -573,7 +656,8 @@ class Reader {
   bool IsValue(CredentialWords::Mention mention, QStringView word, Intro intro, bool ends, QStringView after,
                bool measured = false, bool ownLine = false) const {
     if (!HasLetterOrDigit(word) || IsState(word) || IsAddress(word) || CredentialWords::IsLabel(word) ||
-        !WrittenValues::IsWritten(word, after) || Credentials::KeptAsData(mName, word))
+        !WrittenValues::IsWritten(word, after) || Credentials::KeptAsData(mName, word) ||
+        (intro == Intro::Verb && IsVersion(word)))
       return false;
     switch (Classify(word)) {
       case Kind::Foreign:
@@ -617,7 +701,7 @@ class Reader {
     while (end < t.size() && end - v < 256 && t.at(end) != close && !IsLineEnd(t.at(end))) ++end;
     if (end >= t.size() || t.at(end) != close || (v < mRunEnd && end >= mRunEnd)) return v + 1;
     for (qsizetype k = v + 1; k < end; ++k)
-      if (IsStopAt(t, k)) return end + 1;
+      if (EndsValueAt(t, k)) return end + 1;
     if (IsQuotedValue(t.sliced(v + 1, end - v - 1), end + 1)) Take(v + 1, end, ValueKind::Word);
     return end + 1;
   }
@@ -649,7 +733,7 @@ class Reader {
       const QChar c = mText.at(mRead);
       if (IsLineEnd(c)) {
         mOpen = QChar();
-      } else if (IsQuoteChar(c) && IsQuoteAt(mText, mRead)) {
+      } else if (TextLexer::IsQuote(c) && IsQuoteAt(mText, mRead)) {
         if (mOpen.isNull())
           mOpen = c;
         else if (mOpen == c)

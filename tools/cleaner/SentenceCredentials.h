@@ -17,7 +17,14 @@
 //     a colon ("is:", which a colon's rules then follow);
 // then ONE word, or a value in quotes. "The password is hunter2." takes
 // "hunter2": a closing full stop, comma, quote or bracket is the
-// sentence's.
+// sentence's. Words that say whose credential it is or what it opens may
+// stand before what states it ("password for admin is", "the password to
+// the wiki is").
+//
+// A credential's word inside a longer word ("jsonwebtoken") states nothing
+// with "to" after it ("update jsonwebtoken to v9.0.2" tells where a
+// library moves), and after a verb a release's version ("v9.0.2",
+// "4.0.1-rc.1") is never the value.
 //
 // What follows is a value only when it is written (WrittenValues: no
 // reference, placeholder or code) and reads as one:
@@ -42,7 +49,9 @@
 //   - in quotes ("password is \"a b\""), the content, unless empty, a label
 //     or state words only; in typeset quotes („…“, «…», 「…」) one word.
 // A word alone on the line after a colon that ends one ("Your password
-// is:" then "Xy7-pq") is the value too.
+// is:" then "Xy7-pq") is the value too; never after "=" or after a name
+// that begins its line ("token:", a setting left empty), nor a line that
+// is a setting of its own ("region=eu-west-1").
 //
 // A word is proposed as ValueKind::Word, up to the first character that
 // ends a word there ("hunter2&user=bob" gives "hunter2"), and reading goes

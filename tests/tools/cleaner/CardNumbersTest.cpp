@@ -73,7 +73,7 @@ TEST(CardNumbersTest, CardNumbersGoAsOneValue) {
 }
 
 // Read in a JSON string's decoded text, a number grouped by blanks is the
-// string's content whole.
+// string's content whole, or in a sentence its groups.
 TEST(CardNumbersTest, AGroupedNumberFillsADecodedString) {
   const QString json = QStringLiteral(R"({"number":"4000 0566 5566 5556","note":"paid 4000 0566 5566 5556 ok"})");
   const qsizetype number = json.indexOf(u"4000");
@@ -81,8 +81,7 @@ TEST(CardNumbersTest, AGroupedNumberFillsADecodedString) {
   Redactions edits(json);
   CardNumbers::Propose(edits.Whole().Decoded(number, number + 19, Escapes::Json));
   CardNumbers::Propose(edits.Whole().Decoded(note, note + 27, Escapes::Json));
-  // (Within a sentence the groups are several words, no one value.)
-  EXPECT_EQ(edits.Apply(), QStringLiteral(R"({"number":"","note":"paid 4000 0566 5566 5556 ok"})"));
+  EXPECT_EQ(edits.Apply(), QStringLiteral(R"({"number":"","note":"paid ... ... ... ... ok"})"));
   EXPECT_EQ(edits.RefusedHere(), 0);
 }
 
@@ -114,11 +113,45 @@ TEST(CardNumbersTest, WhatOnlyResemblesACardNumberStays) {
            "ts=1714644000000",
            "SO-2024-00812",
            "4000002760003185",
-           "note: paid with 4000 0566 5566 5556 yesterday",
+           // In running text: a number of no network, one that fails the
+           // check or runs on, a phone number, a date and a code.
+           "Order 1234 5678 9012 3456 shipped",
+           "ticket 4111 1111 1111 1112 failed",
+           "ids 5555 5555 5555 4444 12 and 13",
+           "call 0800 555 0199 today",
+           "exp 12/29 CVV 123",
+           "Die Karte läuft 09/28 ab, Prüfnummer 737.",
        }) {
     const QString input = QString::fromUtf8(text);
     const qsizetype refused = Redactions::Refused();
     EXPECT_EQ(CardNumbers::Without(input), input) << text;
+    EXPECT_EQ(Redactions::Refused(), refused) << text;
+  }
+}
+
+// In running text a number grouped by blanks is several words, as no kind
+// of value holds words between blanks there: each group goes and leaves
+// "...", and what follows it (a date, a code, the sentence's end) stays.
+TEST(CardNumbersTest, NumbersGroupedInRunningTextGoGroupByGroup) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Please charge 4111 1111 1111 1111 exp 12/29", "Please charge ... ... ... ... exp 12/29"},
+      {"card 5555 5555 5555 4444.", "card ... ... ... ...."},
+      {"note: paid with 4000 0566 5566 5556 yesterday", "note: paid with ... ... ... ... yesterday"},
+      {"Bitte belasten Sie 4000 0566 5566 5556, Ablauf 09/28.", "Bitte belasten Sie ... ... ... ..., Ablauf 09/28."},
+      {"Amex 3782 822463 10005 CVV 1234", "Amex ... ... ... CVV 1234"},
+      {"payée avec 4000\u00a00566\u00a05566\u00a05556 hier", "payée avec ...\u00a0...\u00a0...\u00a0... hier"},
+      {"use 4111-1111-1111-1111 then", "use ... then"},
+      {"first line\n6011 1111 1111 1117\nthanks", "first line\n... ... ... ...\nthanks"},
+  };
+  for (const auto& [text, clean] : cases) {
+    const QString input = QString::fromUtf8(text);
+    const qsizetype refused = Redactions::Refused();
+    {
+      const Redactions::Trace trace;
+      EXPECT_EQ(CardNumbers::Without(input), QString::fromUtf8(clean)) << text;
+      EXPECT_EQ(KeptText::CheckPasses(trace.Passes()), QString()) << text;
+    }
+    EXPECT_EQ(CardNumbers::Without(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << text;
     EXPECT_EQ(Redactions::Refused(), refused) << text;
   }
 }

@@ -9,6 +9,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <iterator>
+#include <random>
+
 namespace {
 
 // Each text gives the clean text by CommandCredentials::Without.
@@ -375,6 +378,120 @@ TEST(CommandCredentialsTest, AccountPlatformAndToolCommandsLoseTheirPasswords) {
   });
 }
 
+// A flag escaped for the shell ("\\-p", as a command is often written in a
+// JSON string) is still the flag, and single quotes expand nothing, so a
+// "$" in them is a written character; in double quotes "$NAME" is the
+// shell's variable, a reference that stays.
+TEST(CommandCredentialsTest, EscapedFlagsAndSingleQuotedValuesGo) {
+  ExpectClean({
+      {"mysql \\-h db \\-u root \\-pPw1x app", "mysql \\-h db \\-u root \\-p... app"},
+      {"mariadb-dump \\-u backup \\-p'Pw2-x' shop", "mariadb-dump \\-u backup \\-p'' shop"},
+      {"mysqldump -u root -p'$Pw3x' --all-databases", "mysqldump -u root -p'' --all-databases"},
+      {"mysql --password='$Pw4$x' db", "mysql --password='' db"},
+      {"mysql -h db -p\"Pw5 with blanks\" db", "mysql -h db -p\"\" db"},
+      {"sshpass -p '$Pw6' ssh deploy@host", "sshpass -p '' ssh deploy@host"},
+      {"PGPASSWORD='$Pw7' psql -h db -U app", "PGPASSWORD='' psql -h db -U app"},
+      {"curl -u 'ann:$Pw8' https://api.test/", "curl -u 'ann:' https://api.test/"},
+      {"redis-cli --pass '$Pw9' ping", "redis-cli --pass '' ping"},
+      {"openssl enc -d -aes-256-cbc -pass 'pass:$Pw10' -in f.enc",
+       "openssl enc -d -aes-256-cbc -pass 'pass:' -in f.enc"},
+      {"keytool -genkeypair -keystore k.jks -storepass '$Pw11'", "keytool -genkeypair -keystore k.jks -storepass ''"},
+      {"htpasswd -b /etc/nginx/.htpasswd ann 'Pw12 x'", "htpasswd -b /etc/nginx/.htpasswd ann ''"},
+      {"docker login \\-u ci \\-p Pw13 registry.test", "docker login \\-u ci \\-p ... registry.test"},
+      // A value that begins with an escaped dash goes with its backslash.
+      {"CONFIG SET requirepass \\-Pw22x", "CONFIG SET requirepass ..."},
+      // A value quoted after the user's colon or the pass phrase's "pass:".
+      {"openssl rsa -in k.pem -passin pass:\"Pw20 x y\" -out k2.pem",
+       "openssl rsa -in k.pem -passin pass:\"\" -out k2.pem"},
+      {"curl -u ann:'Pw21 x' https://api.test/", "curl -u ann:'' https://api.test/"},
+      // Key-value stores' ACL rules, wherever the command stands on its
+      // line, each password rule among the others, quoted or not.
+      {"ACL SETUSER svc on ~app:* +@read >Pw14 >Pw15", "ACL SETUSER svc on ~app:* +@read >... >"},
+      {"redis-cli -h cache ACL SETUSER svc on '>Pw16 x' +get", "redis-cli -h cache ACL SETUSER svc on '>' +get"},
+      {"cache:6379> ACL SETUSER ops reset on \\>Pw17 ~* &* +@all",
+       "cache:6379> ACL SETUSER ops reset on \\>... ~* &* +@all"},
+      {"valkey-cli ACL SETUSER ann on <Pw18 >Pw19", "valkey-cli ACL SETUSER ann on <... >"},
+  });
+  ExpectKept({
+      "mysql -u root -p\"$MYSQL_PWD\" app",
+      "docker login -u ci -p \"${REGISTRY_TOKEN}\" registry.test",
+      "PGPASSWORD=\"$PGPASS\" psql -h db",
+      "sshpass -p \"$SSHPASS\" ssh host",
+      "mysql \\-u root \\-p app",
+      "ACL SETUSER svc off nopass ~* +@all",
+      "ACL GETUSER svc",
+      "redis-cli ACL LIST",
+      // A date is no Oracle user's login ("user/password").
+      "Please charge the card, exp 12/29",
+      "exp 03/27 cvv on the back",
+  });
+}
+
+// A SQL string's quote doubled ('') or escaped (\') stands for one: the
+// string's whole content goes, its quotes stay (a doubled quote is two
+// quotes of the kept text), and what follows it is as it was.
+TEST(CommandCredentialsTest, SqlStringsLoseTheirWholeContent) {
+  ExpectClean({
+      {"SET PASSWORD 'Pw1\\'Tail'", "SET PASSWORD ''"},
+      {"SET PASSWORD FOR 'ann'@'%' = 'Pw2\\'x\\'y';", "SET PASSWORD FOR 'ann'@'%' = '';"},
+      {"ALTER USER u IDENTIFIED BY 'Pw3''Tail';", "ALTER USER u IDENTIFIED BY '''';"},
+      {"CREATE USER u WITH PASSWORD 'Pw4\\'b''c';", "CREATE USER u WITH PASSWORD '''';"},
+      {"ALTER ROLE app PASSWORD 'Pw5''s-x' VALID UNTIL 'infinity';",
+       "ALTER ROLE app PASSWORD '''' VALID UNTIL 'infinity';"},
+      {"ALTER USER app IDENTIFIED BY 'Pw6''x''y' ACCOUNT UNLOCK;",
+       "ALTER USER app IDENTIFIED BY '''''' ACCOUNT UNLOCK;"},
+      {"CREATE LOGIN l WITH PASSWORD = N'Pw7''x', CHECK_POLICY = OFF;",
+       "CREATE LOGIN l WITH PASSWORD = N'''', CHECK_POLICY = OFF;"},
+      {"psql -c \"ALTER USER app PASSWORD 'Pw8''q';\"", "psql -c \"ALTER USER app PASSWORD '''';\""},
+  });
+  ExpectKept({
+      "SELECT 'it''s' AS note, password_hash FROM users;",
+      "UPDATE users SET name = 'O''Brien' WHERE id = 1;",
+      "INSERT INTO notes (body) VALUES ('password reset for O\\'Brien');",
+      "ALTER USER app IDENTIFIED BY '' ACCOUNT UNLOCK;",
+  });
+}
+
+// A command given as the list of its words (a JSON array, as exec forms
+// and job specs write one): each value is the word whole or the part of it
+// after its option, proposed in the string that holds it.
+TEST(CommandCredentialsTest, CommandsGivenAsWordListsLoseTheirPasswords) {
+  const auto clean = [](const char* json) {
+    const QString text = QString::fromUtf8(json);
+    Redactions edits(text);
+    std::vector<CommandCredentials::CommandWord> words;
+    for (qsizetype open = text.indexOf(u'"'); open >= 0;) {
+      qsizetype close = open + 1;
+      while (text.at(close) != u'"') close += text.at(close) == u'\\' ? 2 : 1;
+      const Reading word = edits.Whole().Decoded(open + 1, close, Escapes::Json);
+      words.push_back({word, 0, word.Size()});
+      open = text.indexOf(u'"', close + 1);
+    }
+    CommandCredentials::ProposeWords(words);
+    const QString kept = edits.Apply();
+    EXPECT_EQ(edits.RefusedHere(), 0) << json;
+    return kept.toStdString();
+  };
+  const std::pair<const char*, const char*> cases[] = {
+      {R"(["mysql","-u","root","-pPw1","shop"])", R"(["mysql","-u","root","-p","shop"])"},
+      {R"(["ACL","SETUSER","u","on",">Pw2","~*"])", R"(["ACL","SETUSER","u","on",">","~*"])"},
+      {R"(["redis-cli","-a","Pw3","ping"])", R"(["redis-cli","-a","","ping"])"},
+      {R"(["sshpass","-p","Pw 4 with blanks","ssh","h"])", R"(["sshpass","-p","","ssh","h"])"},
+      {R"(["openssl","pkcs12","-passin","pass:Pw5","-in","a.p12"])",
+       R"(["openssl","pkcs12","-passin","pass:","-in","a.p12"])"},
+      {R"(["AUTH","default","Pw6"])", R"(["AUTH","default",""])"},
+      {R"(["curl","-u","ann:Pw7","https://a.test/"])", R"(["curl","-u","ann:","https://a.test/"])"},
+      {R"(["mysqldump","--password=Pw8x","db"])", R"(["mysqldump","--password=","db"])"},
+      {R"(["htpasswd","-b","/etc/htpasswd","ann","Pw9"])", R"(["htpasswd","-b","/etc/htpasswd","ann",""])"},
+      // What no password is stays.
+      {R"(["mysql","-u","root","-p","shop"])", R"(["mysql","-u","root","-p","shop"])"},
+      {R"(["docker","run","-p","8080:80","nginx"])", R"(["docker","run","-p","8080:80","nginx"])"},
+      {R"(["ACL","GETUSER","u"])", R"(["ACL","GETUSER","u"])"},
+      {R"(["echo","-pPw10"])", R"(["echo","-pPw10"])"},
+  };
+  for (const auto& [json, kept] : cases) EXPECT_EQ(clean(json), kept);
+}
+
 // A password of several words in no quotes of its own, where no "=" or ":"
 // stands before it, is no one value of a kind: POP3's PASS takes the rest
 // of its line, and an apostrophe glued to "-p" opens no string as the kept
@@ -449,6 +566,32 @@ TEST(CommandCredentialsTest, KeyFilesLoseTheirPrivateLines) {
       {"untrusted comment: minisign encrypted secret key\nRWRTY0IyPw8s3c\n",
        "untrusted comment: minisign encrypted secret key\n...\n"},
   });
+}
+
+// Any mix of the pieces commands and statements are written with (quotes
+// of each kind, escapes, flags, SQL's doubled quotes, line ends): what is
+// kept reads the same when cleaned again, and the writer refuses nothing
+// proposed. (Mixes of this kind found values whose backslash or whose
+// doubled quote was left to be read as a value again.)
+TEST(CommandCredentialsTest, CleaningTheKeptTextAgainChangesNothing) {
+  const char* const pieces[] = {
+      "mysql",   " ",        " ",          "-p",     "-u",        "'",    "\"",      "`",           "\\",
+      "\n",      "\r\n",     "pw",         "Pw9x",   "$x",        "ACL",  "SETUSER", "on",          ">",
+      "#",       "PASSWORD", "IDENTIFIED", "BY",     "''",        "=",    ":",       "the",         "AUTH",
+      "sshpass", "curl",     "pass:",      "ann:",   "|",         "echo", "docker",  "login",       "--password",
+      "N'",      "SET",      "x",          ",",      ";",         "(",    ")",       "token",       "htpasswd",
+      "-b",      "/etc/p",   "\u2028",     "\u00a0", "redis-cli", "-a",   "CONFIG",  "requirepass", "it's",
+      "user",    "%",        "@",          "crypt(", "password:"};
+  std::mt19937 random(7);
+  const qsizetype refused = Redactions::Refused();
+  for (int round = 0; round < 30000; ++round) {
+    QString text;
+    for (int i = 0, n = 1 + int(random() % 20); i < n; ++i)
+      text += QString::fromUtf8(pieces[random() % std::size(pieces)]);
+    const QString once = CommandCredentials::Without(text);
+    ASSERT_EQ(CommandCredentials::Without(once), once) << text.toStdString();
+  }
+  EXPECT_EQ(Redactions::Refused(), refused);
 }
 
 // Shapes where what another rule took out once changed what these read:
@@ -528,6 +671,14 @@ TEST(CommandCredentialsTest, CleaningAgainChangesNothing) {
            // which the kept text reads as running on.
            "ALTER USER a SET PASSWORD FROM 'Pw19' TO 'Pw20'CREATE USER 'ann'@'%' IDENTIFIED BY 'Pw1';",
            "D = N'p''w' OLD_PASSWORD = 'm'podman login --password-stdin -u ann q.test <<< 'Pw32'",
+           // A value that begins with an escaped dash, after a blank of
+           // another kind.
+           "requirepass\u00a0\\--passwordthepw",
+           // A SQL string after a glued prefix whose pieces are not all
+           // words.
+           "AUTH N'SETUSERisann:SETtokenrequirepass''mysqlpwBY\"(-/etc/pN'",
+           // A call's quote that closes a string.
+           "OLD_PASSWORD = 'minPASSWORD = PASSWORD('x'); IDENTIFIED t REPLACE u;'w'",
        }) {
     const QString commands = CommandCredentials::Without(QString::fromUtf8(text));
     EXPECT_EQ(CommandCredentials::Without(commands), commands) << text;

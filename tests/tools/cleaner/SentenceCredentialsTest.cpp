@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <initializer_list>
+#include <iterator>
+#include <random>
 #include <utility>
 
 namespace {
@@ -227,6 +229,41 @@ TEST(SentenceCredentialsTest, OrdinaryTextIsKept) {
   EXPECT_EQ(Clean(page), page);
 }
 
+// "To" after a credential's word says what it opens ("the password to the
+// wiki is ...") or sets it ("reset the password to ..."); after a word that
+// only holds one ("jsonwebtoken"), and before a version, it tells where a
+// library or an API moves, and states nothing. A line that is a setting
+// of its own is no value of an empty one before it, nor is any line after
+// a name that begins its line.
+TEST(SentenceCredentialsTest, WhatACredentialOpensAndWhereALibraryMoves) {
+  ExpectClean({
+      {"the password to the wiki is hunter22x", "the password to the wiki is "},
+      {"The token to the staging API is tk9Xq2mL", "The token to the staging API is "},
+      {"The password to the admin panel is: Pw9-xk2", "The password to the admin panel is: "},
+      {"reset the password to Winter2024x", "reset the password to "},
+      {"le mot de passe pour le wiki est Xk9-pq2", "le mot de passe pour le wiki est "},
+  });
+  for (const char* text : {
+           "update dependency jsonwebtoken to v9.0.2",
+           "chore(deps): bump passport-jwt to 4.0.1",
+           "chore: update jsonwebtoken to 9.0.3-beta.1",
+           "Bump @types/jsonwebtoken to v9.0.5",
+           "bump tokenizers to 0.15.2",
+           "rename token to access_token",
+           "Migrate secrets to v2 of the API",
+           "Move the password field to the second step",
+           "password=\n\nregion=eu-west-1",
+           "password:\n\nPORT=5432",
+           "Your token:\nDEBUG=true",
+           // A name that begins its line before a colon that ends it is a
+           // setting left empty (or what another reader left of one): the
+           // next line is no value of it.
+           "token:\nAb12Cd",
+           "DB_PASSWORD:\n  Xy7-pq9",
+       })
+    EXPECT_EQ(Clean(U(text)), U(text)) << text;
+}
+
 // The free-text pipeline reads the decoded text of a JSON string (a
 // prompt, a chat message) the same way.
 TEST(SentenceCredentialsTest, ReadsTheDecodedTextOfAString) {
@@ -246,6 +283,76 @@ TEST(SentenceCredentialsTest, ReadsTheDecodedTextOfAString) {
     SentenceCredentials::Propose(edits.Whole().Decoded(open, text.size() - 2, Escapes::Json));
     EXPECT_EQ(edits.Apply(), U(clean)) << json;
     EXPECT_EQ(edits.RefusedHere(), 0) << json;
+  }
+}
+
+// Any mix of the pieces statements are written with, in several scripts:
+// Clean checks that what is kept reads the same when cleaned again and
+// that the writer refuses nothing. (A value that ran up to a mention of
+// Japanese script once hid it from the first reading, and a word holding
+// another reader's mark was read as a value.)
+TEST(SentenceCredentialsTest, CleaningTheKeptTextAgainChangesNothing) {
+  Clean(U("=パスワードはabc123PINisXk9-pqadmin12/29-パスワードはpassword4.0.1v9.0.2PIN"));
+  // What another reader left of a pair is no value: its mark stays.
+  for (const char* left : {"PASSWORD =--password=...'t", "token: Pw9x=...'s"}) EXPECT_EQ(Clean(U(left)), U(left));
+  const char* const pieces[] = {"password",
+                                "Passwort",
+                                "token",
+                                "jsonwebtoken",
+                                " ",
+                                " ",
+                                "is",
+                                "to",
+                                "the",
+                                "wiki",
+                                ":",
+                                "=",
+                                "\n",
+                                "\n\n",
+                                "hunter22x",
+                                "v9.0.2",
+                                "region=eu",
+                                "'",
+                                "\"",
+                                "for",
+                                "ist",
+                                "Xk9-pq",
+                                "*",
+                                "**",
+                                ".",
+                                ",",
+                                "...",
+                                "«",
+                                "»",
+                                "パスワードは",
+                                "abc123",
+                                "lautet",
+                                "-",
+                                "#",
+                                "&",
+                                "user=bob",
+                                "PIN",
+                                "1234",
+                                "пароль",
+                                "密码是",
+                                "비밀번호는",
+                                "كلمة المرور",
+                                "mot de passe",
+                                "est",
+                                "“",
+                                "”",
+                                "\u2028",
+                                "(",
+                                "@x",
+                                "https://a",
+                                "\\"};
+  std::mt19937 random(11);
+  for (int round = 0; round < 20000; ++round) {
+    QString text;
+    for (int i = 0, n = 1 + int(random() % 16); i < n; ++i)
+      text += QString::fromUtf8(pieces[random() % std::size(pieces)]);
+    Clean(text);
+    if (HasFailure()) return;
   }
 }
 
