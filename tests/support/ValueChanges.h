@@ -96,6 +96,57 @@ inline bool InQuotes(QStringView text, qsizetype from, qsizetype to) {
   return false;
 }
 
+// A value between a row's or a pair list's separators.
+inline bool BetweenSeparators(QStringView text, qsizetype from, qsizetype to) {
+  const auto space = [](QChar c) { return Blank(c) && c != u'\t'; };
+  const QStringView value = text.sliced(from, to - from);
+  if (!NoLineEnd(value) || space(value.front()) || space(value.back())) return false;
+  qsizetype k = from;
+  while (k > 0 && space(text[k - 1])) --k;
+  if (k > 0 && !EndsLine(text[k - 1]) && !QStringView(u"=:,;&\t").contains(text[k - 1])) return false;
+  qsizetype rest = to;
+  while (rest < text.size() && space(text[rest])) ++rest;
+  return rest == text.size() || EndsLine(text[rest]) || QStringView(u",;&\t").contains(text[rest]);
+}
+
+// Whole lines under a key that ends with a block scalar's "|" or ">",
+// each blank or indented past the key, the line after them not.
+inline bool BlockLines(QStringView text, qsizetype from, qsizetype to) {
+  if (from == 0 || !EndsLine(text[from - 1]) || (to < text.size() && !EndsLine(text[to]))) return false;
+  qsizetype keyAt = from - 1;
+  if (text[keyAt] == u'\n' && keyAt > 0 && text[keyAt - 1] == u'\r') --keyAt;
+  const qsizetype keyStart = LineStart(text, keyAt);
+  QString key = text.sliced(keyStart, keyAt - keyStart).toString();
+  if (const qsizetype hash = key.indexOf(QLatin1StringView(" #")); hash >= 0) key.truncate(hash);
+  key = key.trimmed();
+  while (!key.isEmpty() && (key.back().isDigit() || key.back() == u'-' || key.back() == u'+')) key.chop(1);
+  if (!key.endsWith(u'|') && !key.endsWith(u'>')) return false;
+  key.chop(1);
+  if (!key.trimmed().endsWith(u':')) return false;
+  const auto indent = [](QStringView line) {
+    qsizetype k = 0;
+    while (k < line.size() && Blank(line[k])) ++k;
+    return k;
+  };
+  QStringView keyLine = text.sliced(keyStart, keyAt - keyStart);
+  qsizetype column = indent(keyLine);
+  while (column + 1 < keyLine.size() && keyLine[column] == u'-' && Blank(keyLine[column + 1]))
+    column += 1 + indent(keyLine.sliced(column + 1));
+  const auto next = [&](qsizetype end) {
+    if (end >= text.size()) return text.size() + 1;
+    return end + (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1);
+  };
+  for (qsizetype k = from; k < to; k = next(LineEnd(text, k))) {
+    const QStringView line = text.sliced(k, LineEnd(text, k) - k);
+    if (LineEnd(text, k) > to || (indent(line) < line.size() && indent(line) <= column)) return false;
+  }
+  for (qsizetype k = next(to); k <= text.size(); k = next(LineEnd(text, k))) {
+    const QStringView line = text.sliced(k, LineEnd(text, k) - k);
+    if (indent(line) < line.size()) return indent(line) <= column;
+  }
+  return true;
+}
+
 inline bool RestOfSetting(QStringView text, qsizetype from, qsizetype to) {
   const QStringView value = text.sliced(from, to - from);
   if (!NoLineEnd(value) || Blank(value.front()) || Blank(value.back())) return false;
@@ -131,7 +182,12 @@ inline bool ElementText(QStringView text, qsizetype from, qsizetype to) {
 inline bool PartContent(QStringView text, qsizetype from, qsizetype to) {
   const QStringView before = text.first(from);
   if (!(before.endsWith(QLatin1StringView("\n\n")) || before.endsWith(QLatin1StringView("\n\r\n")))) return false;
-  if (text.sliced(from, to - from).contains(QLatin1StringView("\n--"))) return false;
+  const QStringView content = text.sliced(from, to - from);
+  for (qsizetype k = content.indexOf(QLatin1StringView("\n--")); k >= 0;
+       k = content.indexOf(QLatin1StringView("\n--"), k + 1))
+    if (!content.sliced(k + 1).startsWith(QLatin1StringView("-----BEGIN ")) &&
+        !content.sliced(k + 1).startsWith(QLatin1StringView("-----END ")))
+      return false;
   const QStringView after = text.sliced(to);
   return after.isEmpty() || after.startsWith(QLatin1StringView("\n--")) ||
          after.startsWith(QLatin1StringView("\r\n--"));
@@ -404,6 +460,14 @@ inline QString CheckPass(const Redactions::Pass& pass) {
         break;
       case ValueKind::OpenQuote:
         kind = OpenToLineEnd(t, a, b);
+        markOk = change.with.isEmpty();
+        break;
+      case ValueKind::Field:
+        kind = BetweenSeparators(t, a, b);
+        markOk = change.with.isEmpty();
+        break;
+      case ValueKind::BlockScalar:
+        kind = BlockLines(t, a, b);
         markOk = change.with.isEmpty();
         break;
       case ValueKind::CredentialHeader: {

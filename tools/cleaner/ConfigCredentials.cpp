@@ -3,6 +3,7 @@
 #include "tools/cleaner/Credentials.h"
 #include "tools/cleaner/PlacedValues.h"
 #include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/TextLexer.h"
 #include "tools/cleaner/WrittenValues.h"
 
 #include <QStringList>
@@ -171,6 +172,7 @@ class Reader {
     if (Has("<key>")) PropertyLists();
     if (Has("value")) NamedValues();
     if (Has("inline_string") || Has("inline_bytes")) DataSources();
+    if (Has("key:") || Has("Key:")) BareKeys();
     if (Has("NoEcho") || Has("secureString") || Has("securestring") || Has("SecureString") || Has("@secure"))
       HiddenParameters();
     if (Has("chpasswd")) FirstBootUsers();
@@ -303,8 +305,11 @@ class Reader {
       // before it up to the line that begins the item.
       const auto member = [&](std::size_t m) {
         const std::optional<YamlKey> other = KeyOf(mText, mLines[m]);
-        if (other && other->column == key->column && Is(At(other->key), QLatin1StringView("value")))
-          TakeSetting(ScalarAt(mText, other->value, mLines[m].end));
+        if (!other || other->column != key->column || !Is(At(other->key), QLatin1StringView("value"))) return;
+        const Span value = ScalarAt(mText, other->value, mLines[m].end);
+        // (The name of the header that carries it is no secret:
+        // name: api_key, value: X-Api-Key.)
+        if (!IsHeaderName(Unquoted(At(value)))) TakeSetting(value);
       };
       for (std::size_t m = l + 1; m < mLines.size(); ++m) {
         const qsizetype indent = Indent(mText, mLines[m]);
@@ -357,6 +362,57 @@ class Reader {
         break;
       }
     }
+  }
+
+  // -------------------------------------------------------------------------
+  // A bare "key" under a member whose name says it holds key material
+  // (encryption:, kms:, signing:, an app_key: of its own): the key's
+  // value, unless it is a public key.
+  void BareKeys() {
+    constexpr std::size_t kLongestReach = 64;
+    for (std::size_t l = 0; l < mLines.size(); ++l) {
+      const std::optional<YamlKey> key = KeyOf(mText, mLines[l]);
+      if (!key || !Is(At(key->key), QLatin1StringView("key"))) continue;
+      const Span value = ScalarAt(mText, key->value, mLines[l].end);
+      const QStringView text = Unquoted(At(value));
+      if (value.empty() || IsPublicKey(text) || !WrittenValues::IsWritten(text, {})) continue;
+      // The member that holds it: the first key line above whose key
+      // stands further left, and opens a mapping.
+      for (std::size_t m = l, read = 0; m-- > 0 && read < kLongestReach; ++read) {
+        const std::optional<YamlKey> holder = KeyOf(mText, mLines[m]);
+        if (!holder || holder->column >= key->column) continue;
+        if (ScalarAt(mText, holder->value, mLines[m].end).empty() && HoldsKeyMaterial(At(holder->key)))
+          TakeSetting(value);
+        break;
+      }
+    }
+  }
+
+  // A member's name that says it holds key material.
+  static bool HoldsKeyMaterial(QStringView name) {
+    const QStringList words = Credentials::NameParts(name);
+    if (words.isEmpty()) return false;
+    if (IsOneOf(words.back(), {"encryption", "encrypt", "encryptor", "kms", "signing", "cipher", "crypto", "hmac",
+                               "aes", "unseal", "wrapping", "jwt", "master"}))
+      return true;
+    return words.back() == QLatin1StringView("key") && words.size() >= 2 && Credentials::IsCredentialName(name);
+  }
+
+  // A public key written as a value ("ssh-ed25519 AAAA...", a PEM public
+  // key).
+  static bool IsPublicKey(QStringView value) {
+    for (const char* prefix : {"ssh-", "ecdsa-sha2-", "sk-ssh-", "sk-ecdsa-", "-----BEGIN PUBLIC KEY", "age1"})
+      if (value.startsWith(QLatin1StringView(prefix))) return true;
+    return false;
+  }
+
+  // A header's name ("X-Api-Key", "Authorization") written as a value.
+  // (Words of letters joined by "-": a password holds a digit or a mark.)
+  static bool IsHeaderName(QStringView value) {
+    if (!value.contains(u'-') || value.size() > kLongestWord) return false;
+    for (QStringView word : value.split(u'-'))
+      if (word.isEmpty() || !std::all_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); })) return false;
+    return Credentials::IsCredentialHeader(value);
   }
 
   // The object that holds position `at`, as far as a short reach: where
@@ -729,19 +785,22 @@ class Reader {
   }
 
   // -------------------------------------------------------------------------
-  // A password manager's or a browser's CSV export (Chrome, Firefox,
-  // Bitwarden, LastPass, KeePassXC): a header line names the columns, and
-  // the columns named for a credential (password, totp, ...) lose their
-  // values on every row that has as many fields.
+  // A table exported as CSV (a password manager's or a browser's export, a
+  // spreadsheet's, an import file): its first row names the columns, its
+  // cells parted by ",", ";" (as spreadsheets write it where the comma is
+  // the decimal mark) or a tab, as the header row is; the columns named
+  // for a credential lose their cells in every row that has as many.
   void Table() {
     std::size_t header = 0;
     while (header < mLines.size() && mLines[header].empty()) ++header;
-    if (header >= mLines.size() || !At(mLines[header]).contains(u',')) return;
-    const std::vector<Span> names = Fields(mLines[header]);
+    if (header >= mLines.size()) return;
+    const QChar separator = CellSeparator(mLines[header]);
+    if (separator.isNull()) return;
+    const std::vector<Span> names = Cells(mLines[header], separator);
     std::vector<std::size_t> secret;
     for (std::size_t i = 0; i < names.size(); ++i) {
       const QStringView name = Unquoted(At(names[i]).trimmed());
-      if (name.isEmpty() || !std::all_of(name.begin(), name.end(), [](QChar c) {
+      if (name.isEmpty() || name.size() > kLongestWord || !std::all_of(name.begin(), name.end(), [](QChar c) {
             return IsIdentifierChar(c) || c == u' ' || c == u'-' || c == u'.';
           }))
         return;
@@ -749,18 +808,51 @@ class Reader {
     }
     if (secret.empty() || names.size() < 2) return;
     for (std::size_t l = header + 1; l < mLines.size(); ++l) {
-      const std::vector<Span> fields = Fields(mLines[l]);
-      if (fields.size() != names.size()) continue;
-      for (std::size_t i : secret)
-        if (!Credentials::KeptAsData(Unquoted(At(names[i]).trimmed()), Unquoted(At(fields[i])))) Take(fields[i]);
+      const std::vector<Span> cells = Cells(mLines[l], separator);
+      if (cells.size() != names.size()) continue;
+      for (std::size_t i : secret) TakeCell(Unquoted(At(names[i]).trimmed()), cells[i]);
     }
   }
 
-  // The comma-separated fields of a line, a quoted one with its quotes.
-  std::vector<Span> Fields(Span line) const {
-    std::vector<Span> fields;
+  // The one of ",", ";" and tab that parts a header row into the most
+  // cells, outside quotes; none when none does.
+  QChar CellSeparator(Span header) const {
+    QChar best;
+    std::size_t most = 1;
+    for (const QChar separator : {QChar(u','), QChar(u';'), QChar(u'\t')}) {
+      const std::size_t count = Cells(header, separator).size();
+      if (count > most) {
+        most = count;
+        best = separator;
+      }
+    }
+    return best;
+  }
+
+  // A credential column's cell: its quotes' content (a cell quoted with
+  // its quotes doubled inside, whole), or the cell.
+  void TakeCell(QStringView name, Span cell) const {
+    while (cell.start < cell.end && TextLexer::IsBlank(mText.at(cell.start)) && mText.at(cell.start) != u'\t')
+      ++cell.start;
+    while (cell.end > cell.start && TextLexer::IsBlank(mText.at(cell.end - 1)) && mText.at(cell.end - 1) != u'\t')
+      --cell.end;
+    const QStringView value = Unquoted(At(cell));
+    if (value.isEmpty() || value == QLatin1StringView("...") || Credentials::KeptAsData(name, value) ||
+        WrittenValues::IsReference(value))
+      return;
+    if (value.size() < cell.end - cell.start && !value.contains(u'"') &&
+        mReading.TakeIfOne(cell.start + 1, cell.end - 1, ValueKind::Quoted))
+      return;
+    mReading.Take(cell.start, cell.end, ValueKind::Field);
+  }
+
+  // The cells of a row parted by `separator`, a quoted one (its quotes
+  // doubled inside) with its quotes.
+  std::vector<Span> Cells(Span line, QChar separator) const {
+    std::vector<Span> cells;
     for (qsizetype at = line.start; at <= line.end;) {
       qsizetype end = at;
+      while (end < line.end && TextLexer::IsBlank(mText.at(end)) && mText.at(end) != separator) ++end;
       if (end < line.end && mText.at(end) == u'"') {
         for (++end; end < line.end; ++end) {
           if (mText.at(end) != u'"') continue;
@@ -772,11 +864,11 @@ class Reader {
           break;
         }
       }
-      while (end < line.end && mText.at(end) != u',') ++end;
-      fields.push_back({at, end});
+      while (end < line.end && mText.at(end) != separator) ++end;
+      cells.push_back({at, end});
       at = end + 1;
     }
-    return fields;
+    return cells;
   }
 
   // -------------------------------------------------------------------------

@@ -3,10 +3,12 @@
 #include "tools/cleaner/CardNumbers.h"
 #include "tools/cleaner/CommandCredentials.h"
 #include "tools/cleaner/Credentials.h"
+#include "tools/cleaner/PlacedValues.h"
 #include "tools/cleaner/ProtocolCredentials.h"
 #include "tools/cleaner/SecretContainers.h"
 #include "tools/cleaner/SentenceCredentials.h"
 #include "tools/cleaner/SecretFormats.h"
+#include "tools/cleaner/TextLexer.h"
 #include "tools/cleaner/WrittenValues.h"
 
 #include <QByteArray>
@@ -77,6 +79,26 @@ void TakeValue(const Reading& text, qsizetype from, qsizetype to, Mark mark = Ma
 // lines end, are read alike); else it stays.
 void TakeIfOne(const Reading& text, qsizetype from, qsizetype to, ValueKind kind) {
   if (to > from && text.Fits(from, to, kind)) text.Take(from, to, kind);
+}
+
+// True when [from, to) of `text` holds no line end.
+bool OnOneLine(QStringView text, qsizetype from, qsizetype to) {
+  return std::none_of(text.begin() + from, text.begin() + to, TextLexer::IsLineEnd);
+}
+
+// The value [from, to) of a field that its separators end (a form field, a
+// connection string's pair, a CSV cell), found whole by its reader: one
+// word as a word (its mark as a word's), any other as the field's value,
+// its quotes, blanks and separators inside it included.
+void TakeField(const Reading& text, qsizetype from, qsizetype to) {
+  const QStringView view = text.Text();
+  while (from < to && TextLexer::IsBlank(view.at(from)) && view.at(from) != u'\t') ++from;
+  while (to > from && TextLexer::IsBlank(view.at(to - 1)) && view.at(to - 1) != u'\t') --to;
+  if (to <= from || !OnOneLine(view, from, to)) return;
+  if (PlacedValues::IsWord(view, from, to))
+    text.Take(from, to, ValueKind::Word);
+  else
+    text.Take(from, to, ValueKind::Field);
 }
 
 bool IsSchemeLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
@@ -188,6 +210,35 @@ bool IsKeyChar(QChar c) { return c.isLetterOrNumber() || c == u' ' || c == u'_' 
 // the text or follows a ";", its key made of IsKeyChar; a value in quotes
 // or braces is what they hold, any other runs to the next ";" (with
 // `entities`, one that ends no character reference).
+// The value of a connection string's credential pair: [from, end) up to
+// its ";", or the quotes or braces [open, close] hold. Code is judged by
+// its first word and what follows it ("data['password']" reads a
+// subscript).
+void ProposeConnectionValue(const Reading& reading, qsizetype from, qsizetype end, qsizetype open, qsizetype close) {
+  const QStringView text = reading.Text();
+  qsizetype to = end;
+  while (to > from && TextLexer::IsBlank(text.at(to - 1))) --to;
+  if (to <= from) return;
+  if (open >= 0) {
+    const QStringView content = text.sliced(open + 1, close - open - 1);
+    if (content.isEmpty() || !WrittenValues::IsWritten(content, text.sliced(close + 1, end - close - 1))) return;
+    // Quotes and braces keep their place when what they hold is one value
+    // of a kind: a quoted string's content, one word in braces. Braces
+    // around words go with them, the pair's whole value.
+    if (text.at(open) == u'{' ? PlacedValues::IsWord(text, open + 1, close)
+                              : reading.Fits(open + 1, close, ValueKind::Quoted))
+      reading.Take(open + 1, close, text.at(open) == u'{' ? ValueKind::Word : ValueKind::Quoted);
+    else
+      TakeField(reading, open, close + 1);
+    return;
+  }
+  qsizetype word = from;
+  while (word < to && !TextLexer::EndsWordAt(text, word)) ++word;
+  if (word == from) word = to;
+  if (WrittenValues::IsWritten(text.sliced(from, word - from), text.sliced(word, end - word)))
+    TakeField(reading, from, to);
+}
+
 void ProposeConnectionPairs(const Reading& reading, bool entities) {
   const QStringView text = reading.Text();
   if (!text.contains(QLatin1Char('='))) return;
@@ -197,43 +248,34 @@ void ProposeConnectionPairs(const Reading& reading, bool entities) {
     while (equals < text.size() && IsKeyChar(text.at(equals))) ++equals;
     const QStringView key = text.sliced(start, equals - start).trimmed();
     const bool pair = equals < text.size() && text.at(equals) == u'=' && !key.isEmpty();
-    // The end of this piece: past a quoted or braced value, the next ";".
+    // The end of this piece: past a quoted or braced value, the next ";"
+    // on its line.
     qsizetype end = pair ? equals + 1 : start;
-    while (pair && end < text.size() && IsBlank(text.at(end))) ++end;
+    while (pair && end < text.size() && TextLexer::IsBlank(text.at(end))) ++end;
     const qsizetype valueStart = end;
     qsizetype open = -1, close = -1;
-    if (pair && end < text.size() && (IsQuote(text.at(end)) || text.at(end) == u'{')) {
-      // (One that does not close is no quoted value: it runs to the next
-      // ";" as any other.)
+    if (pair && end < text.size() && (TextLexer::IsQuote(text.at(end)) || text.at(end) == u'{')) {
+      // (One that does not close on its line is no quoted value: it runs
+      // to the next ";" as any other.)
       const QChar closer = text.at(end) == u'{' ? QChar(u'}') : text.at(end);
-      const qsizetype closed = text.indexOf(closer, end + 1);
-      if (closed >= 0) {
+      qsizetype closed = end + 1;
+      while (closed < text.size() && text.at(closed) != closer && !TextLexer::IsLineEnd(text.at(closed))) ++closed;
+      if (closed < text.size() && text.at(closed) == closer) {
         open = end;
         close = closed;
         end = closed + 1;
       }
     }
-    for (; end < text.size(); ++end) {
+    for (; end < text.size() && !TextLexer::IsLineEnd(text.at(end)); ++end) {
       if (text.at(end) != u';') continue;
       if (!entities) break;
       qsizetype name = end;
-      while (name > start && (text.at(name - 1).isLetterOrNumber() || text.at(name - 1) == u'#')) --name;
+      while (name > start && end - name < 12 && (text.at(name - 1).isLetterOrNumber() || text.at(name - 1) == u'#'))
+        --name;
       if (!(name > start && name < end && text.at(name - 1) == u'&')) break;
     }
-    if (pair && IsCredentialName(key)) {
-      qsizetype from = open >= 0 ? open + 1 : valueStart;
-      qsizetype to = open >= 0 ? close : end;
-      while (to > from && IsBlank(text.at(to - 1))) --to;
-
-      // Code is judged by its first word and what follows it
-      // ("data['password']" reads a subscript).
-      qsizetype word = from;
-      while (open < 0 && word < to && !IsStop(text.at(word))) ++word;
-      if (open >= 0 || word == from) word = to;
-      if (to > from && WrittenValues::IsWritten(text.sliced(from, word - from), text.sliced(word, end - word))) {
-        TakeValue(reading, from, to);
-      }
-    }
+    if (pair && IsCredentialName(key)) ProposeConnectionValue(reading, valueStart, end, open, close);
+    // (A line end ends a pair as a ";" does.)
     start = end + 1;
   }
 }
@@ -425,6 +467,22 @@ std::vector<qsizetype> BesideValues(QStringView text, QStringView separators) {
   return found;
 }
 
+// True when a form separates its fields by ";" (HTML 4's recommendation
+// for servers, which many still follow): it holds no "&", and every field
+// between its ";" and line ends is a "name=value" ("a=1;b=2"). In any
+// other form a ";" is a value's ("password=s3cr;et99" is one field).
+bool SeparatesBySemicolons(QStringView form) {
+  if (form.contains(u'&') || !form.contains(u';')) return false;
+  qsizetype start = 0;
+  for (qsizetype at = 0; at <= form.size(); ++at) {
+    if (at < form.size() && form.at(at) != u';' && form.at(at) != u'\r' && form.at(at) != u'\n') continue;
+    const QStringView field = form.sliced(start, at - start).trimmed();
+    if (!field.isEmpty() && field.indexOf(u'=') <= 0) return false;
+    start = at + 1;
+  }
+  return true;
+}
+
 // The pairs of `reading`, separated by any of `separators`: the value of
 // every credential pair is taken. Parameters of a URL (`url` says how it
 // is read) have the URLs in their values read and their names and other
@@ -469,7 +527,7 @@ qsizetype ProposePairs(const Reading& reading, QStringView separators, Place pla
       while (from < valueEnd && text.at(from).isSpace()) ++from;
       if (from < valueEnd &&
           !WrittenValues::IsReference(FormDecoded(text.sliced(from, valueEnd - from)), {.expandsVariables = false}))
-        TakeValue(reading, from, valueEnd);
+        TakeField(reading, from, valueEnd);
     } else if (url != nullptr) {
       if (!url->formatsRead && equals > 0)
         SecretFormats::ProposeTokens(reading.Mid(start, start + equals), url->awsKeyId);
@@ -662,10 +720,15 @@ QStringView PairName(QStringView text, qsizetype mark, qsizetype floor, bool& qu
   while (start > floor && !EndsTextName(text.at(start - 1)) && !(text.at(mark) == u':' && text.at(start - 1) == u':'))
     --start;
   if (text.at(mark) == u':') {
-    // A bare name before a colon counts only at the start of its line.
+    // A bare name before a colon counts only at the start of its line, or
+    // of a list item there ("- password: pw").
     qsizetype before = start;
-    while (before > floor && IsBlank(text.at(before - 1))) --before;
-    if (before > 0 && !IsLineEnd(text.at(before - 1))) return {};
+    while (before > floor && TextLexer::IsBlank(text.at(before - 1))) --before;
+    if (before > floor && before < start && text.at(before - 1) == u'-') {
+      --before;
+      while (before > floor && TextLexer::IsBlank(text.at(before - 1))) --before;
+    }
+    if (before > 0 && !TextLexer::IsLineEnd(text.at(before - 1))) return {};
   }
   return text.sliced(start, end - start);
 }
@@ -770,150 +833,309 @@ void ProposeInlineElements(const Reading& reading) {
   }
 }
 
-void ProposeTextPairs(const Reading& reading, const PairSyntax& syntax) {
-  const QStringView text = reading.Text();
-  // Most large bodies hold no pair at all.
-  if (!text.contains(QLatin1Char('=')) && !(syntax.colons && text.contains(QLatin1Char(':')))) return;
-  // Which quotes are open, read from each line's start.
-  QChar open;
-  qsizetype quotesRead = 0;
-  const auto openAt = [&](qsizetype at) {
-    for (; quotesRead < at; ++quotesRead) {
-      const QChar c = text.at(quotesRead);
-      if (IsLineEnd(c)) {
-        open = QChar();
-      } else if ((IsQuote(c) || c == u'`') && !(quotesRead > 0 && text.at(quotesRead - 1) == u'\\')) {
-        if (open.isNull())
-          open = c;
-        else if (open == c)
-          open = QChar();
+// A free text's line whose fields its separators end, read as such: a
+// form ("a=1&password=s3cr;et99", no blank, every field a pair) or a
+// connection string ("Server=db;Password=my pass;Database=x", pairs
+// parted by ";").
+enum class FieldLine { None, Form, Connection };
+
+FieldLine FieldLineOf(QStringView line) {
+  line = line.trimmed();
+  if (line.size() < 3 || !line.contains(u'=')) return FieldLine::None;
+  const auto pairs = [&](QChar separator, const auto& isName) {
+    int count = 0;
+    for (QStringView field : line.split(separator)) {
+      if (field.trimmed().isEmpty()) continue;
+      const qsizetype equals = field.indexOf(u'=');
+      if (equals <= 0 || !isName(field.first(equals).trimmed())) return 0;
+      ++count;
+    }
+    return count;
+  };
+  // (A URL's query is the URLs' reader's.)
+  const auto formName = [](QStringView name) {
+    return !name.isEmpty() &&
+           std::none_of(name.begin(), name.end(), [](QChar c) { return QStringView(u"/?#:").contains(c); });
+  };
+  const auto keyName = [](QStringView name) {
+    return !name.isEmpty() && name.front().isLetter() && std::all_of(name.begin(), name.end(), IsKeyChar);
+  };
+  if (line.contains(u'&') && std::none_of(line.begin(), line.end(), [](QChar c) { return c.isSpace(); }) &&
+      pairs(u'&', formName) >= 2)
+    return FieldLine::Form;
+  if (line.contains(u';') && !line.contains(u'&') && pairs(u';', keyName) >= 2) return FieldLine::Connection;
+  return FieldLine::None;
+}
+
+// The credential fields of a form written as a line of free text: each
+// value up to its "&" whole.
+void ProposeFormLine(const Reading& line) {
+  const QStringView text = line.Text();
+  for (qsizetype start = 0; start < text.size();) {
+    qsizetype end = text.indexOf(u'&', start);
+    if (end < 0) end = text.size();
+    const QStringView field = text.sliced(start, end - start);
+    const qsizetype equals = field.indexOf(u'=');
+    if (equals > 0) {
+      const QStringView name = field.first(equals).trimmed();
+      const QStringView value = field.sliced(equals + 1).trimmed();
+      if (!value.isEmpty() && IsCredentialField(name, Place::Body) &&
+          !KeptAsData(LastSegment(FormDecoded(name)), FormDecoded(value)) &&
+          !WrittenValues::IsReference(FormDecoded(value), {.expandsVariables = false}))
+        TakeField(line, start + equals + 1, end);
+    }
+    start = end + 1;
+  }
+}
+
+// The pairs of free text, or of a header's value, as ProposeText and
+// ProposeHeaderValue say, walked mark by mark ("=" or ":"), each line
+// read from its start once.
+class TextPairs {
+ public:
+  TextPairs(const Reading& reading, const PairSyntax& syntax)
+      : mReading(reading), mText(reading.Text()), mSyntax(syntax) {}
+
+  void Run() {
+    for (qsizetype mark = 0; mark < mText.size(); ++mark) {
+      while (mark < mText.size() && mText.at(mark) != u'=' && mText.at(mark) != u':') ++mark;
+      if (mark >= mText.size()) break;
+      EnterLine(mark);
+      if (mLineRead) {
+        mark = mLineEnd;
+        continue;
+      }
+      mark = Pair(mark);
+    }
+  }
+
+ private:
+  // The line that holds `mark`, once: a line of fields is read whole
+  // (free text only).
+  void EnterLine(qsizetype mark) {
+    if (mark >= mLineStart && mark < mLineEnd) return;
+    mLineStart = TextLexer::LineStart(mText, mark);
+    mLineEnd = TextLexer::LineEnd(mText, mark);
+    mBraces.clear();
+    mBracesRead = mLineStart;
+    mLineRead = false;
+    if (!mSyntax.colons) return;
+    const FieldLine kind = FieldLineOf(mText.sliced(mLineStart, mLineEnd - mLineStart));
+    if (kind == FieldLine::Form) ProposeFormLine(mReading.Mid(mLineStart, mLineEnd));
+    if (kind == FieldLine::Connection) ProposeConnectionPairs(mReading.Mid(mLineStart, mLineEnd), false);
+    mLineRead = kind != FieldLine::None;
+  }
+
+  // Which quote is open at `at`, read from its line's start.
+  QChar OpenQuoteAt(qsizetype at) {
+    for (; mQuotesRead < at; ++mQuotesRead) {
+      const QChar c = mText.at(mQuotesRead);
+      if (TextLexer::IsLineEnd(c)) {
+        mOpen = QChar();
+      } else if (TextLexer::IsQuote(c) && !TextLexer::Escaped(mText, mQuotesRead)) {
+        if (mOpen.isNull())
+          mOpen = c;
+        else if (mOpen == c)
+          mOpen = QChar();
       }
     }
-    return open;
-  };
-  // Where the last value taken ended: a name is never read back across it.
-  qsizetype floor = 0;
-  // The end of the line `from` stands in, found once a line: a body of one
-  // long line holds many pairs. (No line end stands in [knownFrom,
-  // knownLineEnd).)
-  qsizetype knownFrom = 0, knownLineEnd = -1;
-  const auto lineEnd = [&](qsizetype from) {
-    if (from >= knownFrom && from <= knownLineEnd) return knownLineEnd;
-    knownFrom = from;
-    knownLineEnd = from;
-    while (knownLineEnd < text.size() && !IsLineEnd(text.at(knownLineEnd))) ++knownLineEnd;
-    return knownLineEnd;
-  };
-  for (qsizetype mark = 0; mark < text.size(); ++mark) {
-    while (mark < text.size() && text.at(mark) != u'=' && text.at(mark) != u':') ++mark;
-    if (mark >= text.size()) break;
-    const bool colon = text.at(mark) == u':';
-    if (colon && IsUrlMark(text, mark)) {
-      // A URL's user info is the URLs' reader's.
-      mark += 2;
-      continue;
+    return mOpen;
+  }
+
+  // The name of the object whose braces, opened on this line, hold `at`
+  // ("auth_requests_total" for a label in "auth_requests_total{code=...}";
+  // "{" for braces that follow no name), or nothing outside braces.
+  QString ParentAt(qsizetype at) {
+    for (; mBracesRead < at; ++mBracesRead) {
+      const QChar c = mText.at(mBracesRead);
+      if (c == u'{' && OpenQuoteAt(mBracesRead).isNull()) mBraces.push_back(mBracesRead);
+      if (c == u'}' && OpenQuoteAt(mBracesRead).isNull() && !mBraces.empty()) mBraces.pop_back();
     }
-    if (colon && !syntax.colons) continue;
+    if (mBraces.empty()) return {};
+    qsizetype end = mBraces.back();
+    while (end > mLineStart && QStringView(u" \t:=\"'").contains(mText.at(end - 1))) --end;
+    qsizetype start = end;
+    while (start > mLineStart &&
+           (mText.at(start - 1).isLetterOrNumber() || QStringView(u"_-.").contains(mText.at(start - 1))))
+      --start;
+    return start < end ? mText.sliced(start, end - start).toString() : QStringLiteral("{");
+  }
+
+  // True when `name`, whose pair stands at `at`, is a credential's: inside
+  // braces, as a member of what they belong to (a label "code" is data).
+  bool IsCredentialAt(QStringView name, qsizetype at) {
+    const QString parent = ParentAt(at);
+    if (parent.isEmpty()) return IsCredentialField(name, Place::Body);
+    return IsCredentialMember(parent, name) || IsCredentialMember(parent, FormDecoded(name));
+  }
+
+  // The pair whose "=" or ":" stands at `mark`: where reading goes on from.
+  qsizetype Pair(qsizetype mark) {
+    const bool colon = mText.at(mark) == u':';
+    if (colon && IsUrlMark(mText, mark)) return mark + 2;  // a URL's user info is the URLs' reader's
+    if (colon && !mSyntax.colons) return mark;
     // ":=" assigns (Go, Pascal); "==", "!=", "<=", ">=", "=>" compare or
     // map, and are no pairs.
-    const bool assigns = colon && mark + 1 < text.size() && text.at(mark + 1) == u'=' &&
-                         !(mark + 2 < text.size() && text.at(mark + 2) == u'=');
-    if (!colon && mark > 0 && QStringView(u"=!<>:").contains(text.at(mark - 1))) continue;
-    if (!assigns && mark + 1 < text.size() && (text.at(mark + 1) == u'=' || (text.at(mark + 1) == u'>' && !colon))) {
-      ++mark;
-      continue;
-    }
+    const bool assigns = colon && mark + 1 < mText.size() && mText.at(mark + 1) == u'=' &&
+                         !(mark + 2 < mText.size() && mText.at(mark + 2) == u'=');
+    if (!colon && mark > 0 && QStringView(u"=!<>:").contains(mText.at(mark - 1))) return mark;
+    if (!assigns && mark + 1 < mText.size() && (mText.at(mark + 1) == u'=' || (mText.at(mark + 1) == u'>' && !colon)))
+      return mark + 1;
     bool quotedName = false;
-    const QStringView name = PairName(text, mark, floor, quotedName);
-    if (name.isEmpty() || !IsCredentialField(name, Place::Body)) continue;
+    const QStringView name = PairName(mText, mark, mFloor, quotedName);
+    if (name.isEmpty()) return mark;
     // A quoted "name" that holds a pair or a blank is a value, not a name.
     if (quotedName &&
         std::any_of(name.begin(), name.end(), [](QChar c) { return c == u'=' || c == u';' || c.isSpace(); }))
-      continue;
+      return mark;
     qsizetype valueStart = mark + (assigns ? 2 : 1);
-    while (valueStart < text.size() && IsBlank(text.at(valueStart))) ++valueStart;
-    if (valueStart >= text.size() || IsLineEnd(text.at(valueStart))) continue;
+    while (valueStart < mText.size() && TextLexer::IsBlank(mText.at(valueStart))) ++valueStart;
+    if (valueStart >= mText.size() || TextLexer::IsLineEnd(mText.at(valueStart))) return mark;
+    // A YAML block scalar's lines are its value; its "|" or ">" stays.
+    if (colon && !quotedName && OpensBlock(valueStart))
+      return IsCredentialAt(name, mark) ? BlockScalar(name, mark) : mark;
+    if (!IsCredentialAt(name, mark)) return mark;
     // A literal's prefix before its quote (SQL's N'...', E'...').
-    if (valueStart + 1 < text.size() && text.at(valueStart).isLetter() && IsQuote(text.at(valueStart + 1)))
+    if (valueStart + 1 < mText.size() && mText.at(valueStart).isLetter() &&
+        TextLexer::IsQuote(mText.at(valueStart + 1)))
       ++valueStart;
-    // A quote that closes the string the pair stands in ("a="b" c") opens
-    // no value.
-    if (IsQuote(text.at(valueStart)) && openAt(valueStart) == text.at(valueStart)) continue;
-    if (IsQuote(text.at(valueStart))) {
-      // A quoted value runs to its closing quote on its line.
-      const QChar quote = text.at(valueStart);
-      qsizetype close = valueStart + 1;
-      while (close < text.size() && !IsLineEnd(text.at(close)) &&
-             !(text.at(close) == quote && text.at(close - 1) != u'\\'))
-        ++close;
-      if (close >= text.size() || text.at(close) != quote) {
-        // A quote that does not close on its line: what follows it, to the
-        // line's end, is the value.
-        if (close > valueStart + 1) TakeIfOne(reading, valueStart + 1, close, ValueKind::OpenQuote);
-        floor = close;
-        mark = close - 1;
-        continue;
-      }
-      const QStringView value = text.sliced(valueStart + 1, close - valueStart - 1);
-      if (!WrittenValues::IsWritten(value, text.sliced(close + 1, lineEnd(close + 1) - close - 1)) ||
-          KeptAsData(LastSegment(name), value)) {
-        mark = close;
-        continue;
-      }
-      if (!value.isEmpty()) TakeValue(reading, valueStart + 1, close);
-      floor = close;
-      mark = close;
-      continue;
+    if (TextLexer::IsQuote(mText.at(valueStart))) {
+      // A quote that closes the string the pair stands in ("a="b" c")
+      // opens no value.
+      if (OpenQuoteAt(valueStart) == mText.at(valueStart)) return mark;
+      return QuotedValue(name, valueStart);
     }
-    // Without quotes: one word, up to a blank or what ends a value; in a
-    // setting's line, the rest of the line.
-    const auto wordEnd = [&](qsizetype from) {
-      while (from < text.size() && !IsStop(text.at(from)) && !syntax.valueStops.contains(text.at(from)) &&
-             !(text.at(from) == u':' && quotedName))
-        ++from;
-      return from;
-    };
     // An option's optional argument in help text ("--password[=name]").
-    if (!colon && mark > 0 && text.at(mark - 1) == u'[') continue;
-    qsizetype valueEnd = wordEnd(valueStart);
-    // An authorization's scheme stays; the credentials after it go.
-    if (IsAuthScheme(text.sliced(valueStart, valueEnd - valueStart)) && valueEnd < text.size() &&
-        IsBlank(text.at(valueEnd))) {
-      valueStart = valueEnd;
-      while (valueStart < text.size() && IsBlank(text.at(valueStart))) ++valueStart;
-      valueEnd = wordEnd(valueStart);
+    if (!colon && mark > 0 && mText.at(mark - 1) == u'[') return mark;
+    return UnquotedValue(name, quotedName, mark, valueStart);
+  }
+
+  // True when the rest of the line from `at` is a block scalar's
+  // indicator ("|", ">-", "|2"), a comment after it allowed.
+  bool OpensBlock(qsizetype at) const {
+    if (mText.at(at) != u'|' && mText.at(at) != u'>') return false;
+    qsizetype end = at + 1;
+    while (end < mLineEnd && (mText.at(end).isDigit() || mText.at(end) == u'-' || mText.at(end) == u'+')) ++end;
+    while (end < mLineEnd && TextLexer::IsBlank(mText.at(end))) ++end;
+    return end == mLineEnd || (mText.at(end) == u'#' && TextLexer::IsBlank(mText.at(end - 1)));
+  }
+
+  // The lines of the block scalar under the key `name` (its ":" at
+  // `mark`): each blank or indented past the key, up to the first that is
+  // not; what reading goes on from.
+  qsizetype BlockScalar(QStringView name, qsizetype mark) {
+    const qsizetype column = name.data() - mText.data() - mLineStart;
+    const qsizetype from = TextLexer::NextLine(mText, mLineEnd);
+    qsizetype to = -1;
+    for (qsizetype at = from; at < mText.size();) {
+      const qsizetype end = TextLexer::LineEnd(mText, at);
+      qsizetype indent = at;
+      while (indent < end && TextLexer::IsBlank(mText.at(indent))) ++indent;
+      if (indent < end && indent - at <= column) break;
+      if (indent < end) to = end;
+      if (end >= mText.size()) break;
+      at = TextLexer::NextLine(mText, end);
     }
-    const QStringView value = text.sliced(valueStart, valueEnd - valueStart);
-    const QStringView after = text.sliced(valueEnd, lineEnd(valueEnd) - valueEnd);
+    if (to < 0) return mark;
+    const QStringView content = mText.sliced(from, to - from).trimmed();
+    if (!KeptAsData(LastSegment(name), content) && (content.contains(u'\n') || WrittenValues::IsWritten(content, {})))
+      mReading.Take(from, to, ValueKind::BlockScalar);
+    mFloor = to;
+    return to;
+  }
+
+  // The quoted value that opens at `open`, up to its closing quote on its
+  // line; a quote that does not close there runs to the line's end.
+  qsizetype QuotedValue(QStringView name, qsizetype open) {
+    const QChar quote = mText.at(open);
+    qsizetype close = open + 1;
+    while (close < mLineEnd && !(mText.at(close) == quote && !TextLexer::Escaped(mText, close))) ++close;
+    if (close >= mLineEnd) {
+      if (close > open + 1) TakeIfOne(mReading, open + 1, close, ValueKind::OpenQuote);
+      mFloor = close;
+      return close - 1;
+    }
+    const QStringView value = mText.sliced(open + 1, close - open - 1);
+    if (!WrittenValues::IsWritten(value, mText.sliced(close + 1, mLineEnd - close - 1)) ||
+        KeptAsData(LastSegment(name), value))
+      return close;
+    if (!value.isEmpty()) TakeValue(mReading, open + 1, close);
+    mFloor = close;
+    return close;
+  }
+
+  // The end of a word without quotes from `from`: up to a blank or what
+  // ends a value.
+  qsizetype WordEnd(qsizetype from, bool quotedName) const {
+    while (from < mText.size() && !IsStop(mText.at(from)) && !mSyntax.valueStops.contains(mText.at(from)) &&
+           !(mText.at(from) == u':' && quotedName))
+      ++from;
+    return from;
+  }
+
+  // A value without quotes: one word, or in a setting's line the rest of
+  // the line up to a comment.
+  qsizetype UnquotedValue(QStringView name, bool quotedName, qsizetype mark, qsizetype valueStart) {
+    qsizetype valueEnd = WordEnd(valueStart, quotedName);
+    // An authorization's scheme stays; the credentials after it go.
+    if (IsAuthScheme(mText.sliced(valueStart, valueEnd - valueStart)) && valueEnd < mText.size() &&
+        TextLexer::IsBlank(mText.at(valueEnd))) {
+      valueStart = valueEnd;
+      while (valueStart < mText.size() && TextLexer::IsBlank(mText.at(valueStart))) ++valueStart;
+      valueEnd = WordEnd(valueStart, quotedName);
+    }
+    const QStringView value = mText.sliced(valueStart, valueEnd - valueStart);
+    const QStringView after = mText.sliced(valueEnd, mLineEnd - qMin(valueEnd, mLineEnd));
     if (value.isEmpty() || !WrittenValues::IsWritten(value, after, {quotedName}) ||
         KeptAsData(LastSegment(name), value))
-      continue;
+      return mark;
     // A name where a value would stand is a variable's ("password =
     // password"), and an object's member set in code ("self.token = x")
     // takes a value from code unless it is quoted.
-    if (IsVariableOf(name, value) || IsCodeMember(name)) continue;
-    if (quotedName && (value == u"0" || value == u"true" || value == u"false" || value == u"null")) continue;
+    if (IsVariableOf(name, value) || IsCodeMember(name)) return mark;
+    if (quotedName && (value == u"0" || value == u"true" || value == u"false" || value == u"null")) return mark;
     // A setting's value of several words is the rest of its line, up to a
-    // comment: one value ("password = correct horse battery"). A word that
-    // a separator ends is the value alone ("Password=P7;Encrypt=False").
-    if (!quotedName && !value.contains(u'=') && valueEnd < text.size() && IsBlank(text.at(valueEnd)) &&
-        IsSettingLine(text, name.data() - text.data(), mark)) {
-      const qsizetype end = SettingEnd(text, valueStart, lineEnd(valueStart));
+    // comment: one value ("password = correct horse battery").
+    if (!quotedName && !value.contains(u'=') && valueEnd < mText.size() && TextLexer::IsBlank(mText.at(valueEnd)) &&
+        IsSettingLine(mText, name.data() - mText.data(), mark)) {
+      const qsizetype end = SettingEnd(mText, valueStart, mLineEnd);
       // (The whole value is judged: a label of several words,
       // "password_confirmation: Подтверждение пароля", stays.)
-      if (end > valueEnd && reading.Fits(valueStart, end, ValueKind::Setting)) {
-        if (KeptAsData(LastSegment(name), text.sliced(valueStart, end - valueStart))) {
-          floor = end;
-          mark = end - 1;
-          continue;
+      if (end > valueEnd && mReading.Fits(valueStart, end, ValueKind::Setting)) {
+        if (KeptAsData(LastSegment(name), mText.sliced(valueStart, end - valueStart))) {
+          mFloor = end;
+          return end - 1;
         }
         valueEnd = end;
       }
     }
-    TakeValue(reading, valueStart, valueEnd);
-    floor = valueEnd;
-    mark = valueEnd - 1;
+    TakeValue(mReading, valueStart, valueEnd);
+    mFloor = valueEnd;
+    return valueEnd - 1;
   }
+
+  const Reading& mReading;
+  const QStringView mText;
+  const PairSyntax mSyntax;
+  // Where the last value taken ended: a name is never read back across it.
+  qsizetype mFloor = 0;
+  // The line read now; `mLineRead` when its fields were read whole.
+  qsizetype mLineStart = 0;
+  qsizetype mLineEnd = -1;
+  bool mLineRead = false;
+  // The quote open where the quotes were last read.
+  QChar mOpen;
+  qsizetype mQuotesRead = 0;
+  // The braces open on this line, read up to mBracesRead.
+  std::vector<qsizetype> mBraces;
+  qsizetype mBracesRead = 0;
+};
+
+void ProposeTextPairs(const Reading& reading, const PairSyntax& syntax) {
+  const QStringView text = reading.Text();
+  // Most large bodies hold no pair at all.
+  if (!text.contains(QLatin1Char('=')) && !(syntax.colons && text.contains(QLatin1Char(':')))) return;
+  TextPairs(reading, syntax).Run();
 }
 
 // The parameter `key` of a header value ("boundary" of a content type),
@@ -940,6 +1162,21 @@ QString ExtendedParameter(const QString& value) {
   return value.left(qMax<qsizetype>(first, 0)).compare(QLatin1StringView("utf-8"), Qt::CaseInsensitive) == 0
              ? QString::fromUtf8(bytes)
              : QString::fromLatin1(bytes);
+}
+
+// True when `text` holds a private key's BEGIN line ("-----BEGIN PRIVATE
+// KEY-----", "-----BEGIN OPENSSH PRIVATE KEY-----", PGP's "-----BEGIN PGP
+// PRIVATE KEY BLOCK-----").
+bool HoldsPrivateKey(QStringView text) {
+  for (qsizetype at = text.indexOf(QLatin1StringView("-----BEGIN ")); at >= 0;
+       at = text.indexOf(QLatin1StringView("-----BEGIN "), at + 11)) {
+    const qsizetype end = text.indexOf(QLatin1StringView("-----"), at + 11);
+    if (end < 0) return false;
+    const QStringView label = text.sliced(at + 11, end - at - 11);
+    if (label.contains(QLatin1StringView("PRIVATE KEY")) && OnOneLine(label, 0, label.size())) return true;
+    at = end;
+  }
+  return false;
 }
 
 // One line of a body with its line end, as offsets into the body.
@@ -1139,11 +1376,7 @@ QString WithoutHeaderCredentials(const QString& headers) {
 }
 
 qsizetype ProposeForm(const Reading& body, qsizetype stopAfter) {
-  // A form without "&" may separate its fields by ";" instead (HTML 4's
-  // recommendation for servers, which many still follow); one that has
-  // "&" uses it, and a ";" there is a value's.
-  const QStringView separators =
-      body.Text().contains(QLatin1Char('&')) ? QStringView(u"&\r\n") : QStringView(u"&;\r\n");
+  const QStringView separators = SeparatesBySemicolons(body.Text()) ? QStringView(u"&;\r\n") : QStringView(u"&\r\n");
   return ProposePairs(body, separators, Place::Body, nullptr, stopAfter);
 }
 
@@ -1234,8 +1467,10 @@ std::optional<qsizetype> ProposeMultipart(const Reading& reading, QStringView co
     }
     if (content) {
       const qsizetype contentEnd = next < body.size() ? last.start + last.text.size() : next;
-      if (secret && contentEnd > at)
-        TakeIfOne(reading, at, contentEnd, ValueKind::PartContent);
+      // A part that holds a private key is a secret whatever its name or
+      // type (an uploaded key file).
+      if (contentEnd > at && (secret || HoldsPrivateKey(body.sliced(at, contentEnd - at))))
+        reading.Take(at, contentEnd, ValueKind::PartContent);
       else if (contentEnd > at)
         ProposeText(reading.Mid(at, contentEnd));
     }

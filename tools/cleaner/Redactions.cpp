@@ -112,8 +112,15 @@ bool IsElementText(QStringView text, qsizetype from, qsizetype to) {
 bool IsPartContent(QStringView text, qsizetype from, qsizetype to) {
   const QStringView head = text.first(from);
   if (!head.endsWith(QLatin1StringView("\n\n")) && !head.endsWith(QLatin1StringView("\n\r\n"))) return false;
-  // (A part holds no boundary line.)
-  if (text.sliced(from, to - from).contains(QLatin1StringView("\n--"))) return false;
+  // (A part holds no boundary line; a key block's BEGIN and END lines are
+  // none.)
+  const QStringView content = text.sliced(from, to - from);
+  for (qsizetype at = content.indexOf(QLatin1StringView("\n--")); at >= 0;
+       at = content.indexOf(QLatin1StringView("\n--"), at + 3)) {
+    const QStringView line = content.sliced(at + 1);
+    if (!line.startsWith(QLatin1StringView("-----BEGIN ")) && !line.startsWith(QLatin1StringView("-----END ")))
+      return false;
+  }
   const QStringView tail = text.sliced(to);
   return tail.isEmpty() || tail.startsWith(QLatin1StringView("\r\n--")) || tail.startsWith(QLatin1StringView("\n--"));
 }
@@ -147,6 +154,89 @@ bool IsOpenQuote(QStringView text, qsizetype from, qsizetype to, QChar open) {
   const QChar quote = text.at(from - 1);
   if (!IsQuoteChar(quote) || !IsQuoteAt(text, from - 1) || open != quote) return false;
   return ClosingQuote(text, from, quote) < 0 && LineOf(text, from).second == to;
+}
+
+bool IsFieldSeparator(QChar c) { return c == u',' || c == u';' || c == u'&' || c == u'\t'; }
+
+bool IsField(QStringView text, qsizetype from, qsizetype to) {
+  const auto blank = [](QChar c) { return IsBlank(c) && c != u'\t'; };
+  if (HoldsLineEnd(text, from, to) || blank(text.at(from)) || blank(text.at(to - 1))) return false;
+  qsizetype before = from;
+  while (before > 0 && blank(text.at(before - 1))) --before;
+  if (before > 0 && !IsLineEnd(text.at(before - 1)) && !IsFieldSeparator(text.at(before - 1)) &&
+      text.at(before - 1) != u'=' && text.at(before - 1) != u':')
+    return false;
+  qsizetype after = to;
+  while (after < text.size() && blank(text.at(after))) ++after;
+  return after == text.size() || IsLineEnd(text.at(after)) || IsFieldSeparator(text.at(after));
+}
+
+// How far a line is indented: its blanks, then a list item's "- ".
+qsizetype KeyColumn(QStringView line) {
+  qsizetype at = 0;
+  while (true) {
+    while (at < line.size() && IsBlank(line.at(at))) ++at;
+    if (at + 1 < line.size() && line.at(at) == u'-' && IsBlank(line.at(at + 1))) {
+      ++at;
+      continue;
+    }
+    return at;
+  }
+}
+
+qsizetype Indent(QStringView line) {
+  qsizetype at = 0;
+  while (at < line.size() && IsBlank(line.at(at))) ++at;
+  return at;
+}
+
+// True when `line` is a key's whose value is a block scalar: "key: |",
+// "key: >-", "key: |2+", a comment after it.
+bool OpensBlockScalar(QStringView line) {
+  qsizetype end = line.size();
+  const qsizetype comment = line.indexOf(QLatin1StringView(" #"));
+  if (comment >= 0) end = comment;
+  while (end > 0 && IsBlank(line.at(end - 1))) --end;
+  qsizetype start = end;
+  while (start > 0 && (line.at(start - 1).isDigit() || line.at(start - 1) == u'-' || line.at(start - 1) == u'+'))
+    --start;
+  if (start == 0 || (line.at(start - 1) != u'|' && line.at(start - 1) != u'>')) return false;
+  qsizetype colon = start - 1;
+  while (colon > 0 && IsBlank(line.at(colon - 1))) --colon;
+  return colon < start - 1 && colon > 0 && line.at(colon - 1) == u':';
+}
+
+bool IsBlockScalar(QStringView text, qsizetype from, qsizetype to) {
+  if (from == 0 || !IsLineEnd(text.at(from - 1)) || (to < text.size() && !IsLineEnd(text.at(to)))) return false;
+  qsizetype keyEnd = from - 1;
+  if (text.at(keyEnd) == u'\n' && keyEnd > 0 && text.at(keyEnd - 1) == u'\r') --keyEnd;
+  qsizetype keyStart = keyEnd;
+  while (keyStart > 0 && !IsLineEnd(text.at(keyStart - 1))) --keyStart;
+  const QStringView key = text.sliced(keyStart, keyEnd - keyStart);
+  if (!OpensBlockScalar(key)) return false;
+  const qsizetype column = KeyColumn(key);
+  const auto lineEnd = [&](qsizetype at) {
+    while (at < text.size() && !IsLineEnd(text.at(at))) ++at;
+    return at;
+  };
+  const auto nextLine = [&](qsizetype end) {
+    if (end >= text.size()) return text.size() + 1;
+    return end + (text.at(end) == u'\r' && end + 1 < text.size() && text.at(end + 1) == u'\n' ? 2 : 1);
+  };
+  const auto blank = [&](qsizetype at, qsizetype end) { return at + Indent(text.sliced(at, end - at)) == end; };
+  // Every line of the value is blank or indented past the key...
+  for (qsizetype at = from; at < to;) {
+    const qsizetype end = lineEnd(at);
+    if (end > to || (!blank(at, end) && Indent(text.sliced(at, end - at)) <= column)) return false;
+    at = nextLine(end);
+  }
+  // ...and the first line after it that is not blank is not.
+  for (qsizetype at = nextLine(to); at <= text.size();) {
+    const qsizetype end = lineEnd(at);
+    if (!blank(at, end)) return Indent(text.sliced(at, end - at)) <= column;
+    at = nextLine(end);
+  }
+  return true;
 }
 
 // True when [from, to) splits a surrogate pair.
@@ -407,6 +497,10 @@ bool Redactions::Fits(int frame, qsizetype from, qsizetype to, ValueKind kind, Q
       return IsKeyBlock(text, from, to);
     case ValueKind::OpenQuote:
       return IsOpenQuote(text, from, to, openAt(from));
+    case ValueKind::Field:
+      return IsField(text, from, to);
+    case ValueKind::BlockScalar:
+      return IsBlockScalar(text, from, to);
     case ValueKind::CredentialHeader:
       return frame == 0 && (from == 0 || text.at(from - 1) == u'\n') && (to == text.size() || IsLineEnd(text.at(to))) &&
              with.startsWith(QLatin1StringView("# ")) && with.endsWith(QLatin1StringView(": (not saved)")) &&

@@ -31,7 +31,17 @@
 //                with its marker) and its END line, or up to the end of a
 //                text cut inside the block;
 //   OpenQuote    what follows a quote that does not close on its line, up
-//                to the line's end.
+//                to the line's end;
+//   Field        a value between the separators of a row or a list of
+//                pairs (a CSV cell, a form field's value, a connection
+//                string's): after a line's start, "=", ":", ",", ";", "&"
+//                or a tab (and the blanks after it), up to ",", ";", "&",
+//                a tab, a line end or the text's end (and the blanks
+//                before it); it holds no line end;
+//   BlockScalar  the lines of a YAML block scalar: whole lines after the
+//                line of its key that ends with "|" or ">" (and their
+//                chomping and indent marks), each blank or indented past
+//                the key, up to the next line that is not.
 // Lines end at LF, CR, U+2028 and U+2029. A proposal that is not one value
 // of its kind, that splits a character, or that crosses one already taken
 // is refused and counted; one inside a value already taken adds nothing.
@@ -62,6 +72,8 @@ enum class ValueKind : std::uint8_t {
   PartContent,
   KeyBlock,
   OpenQuote,
+  Field,
+  BlockScalar,
   // The exception above: whole header lines, replaced by their comment.
   CredentialHeader,
 };

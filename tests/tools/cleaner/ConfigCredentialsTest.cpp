@@ -294,7 +294,6 @@ TEST(ConfigCredentialsTest, AnswersOfSeveralWordsInNoQuotesStay) {
       "d-i passwd/user-password password Pw6 and more",
       "env SMTP_PASSWORD Pw15 and more",
       "ENV API_TOKEN Pw9 with words",
-      "name,password\nann,Pw1 with spaces",
       "vars: {ansible_user: admin, ansible_become_pass: Pw3 c}",
       "client\n<auth-user-pass>\nann\nPw36 with spaces\n</auth-user-pass>",
   });
