@@ -24,9 +24,6 @@ namespace {
 constexpr qsizetype kLongestValue = 4096;
 constexpr qsizetype kLongestWord = 256;
 
-bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
-bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r'; }
-bool IsQuote(QChar c) { return c == u'"' || c == u'\''; }
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool IsIdentifierChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
@@ -49,10 +46,10 @@ std::vector<Span> LinesOf(QStringView text) {
   std::vector<Span> lines;
   for (qsizetype start = 0; start <= text.size();) {
     qsizetype end = start;
-    while (end < text.size() && !IsLineEnd(text.at(end))) ++end;
+    while (end < text.size() && !TextLexer::IsLineEnd(text.at(end))) ++end;
     if (end > start) lines.push_back({start, end});
     if (end >= text.size()) break;
-    start = end + (text.at(end) == u'\r' && end + 1 < text.size() && text.at(end + 1) == u'\n' ? 2 : 1);
+    start = TextLexer::NextLine(text, end);
   }
   return lines;
 }
@@ -62,13 +59,13 @@ std::vector<Span> LinesOf(QStringView text) {
 std::vector<Span> WordsOf(QStringView text, Span line) {
   std::vector<Span> words;
   for (qsizetype at = line.start; at < line.end;) {
-    if (IsBlank(text.at(at))) {
+    if (TextLexer::IsBlank(text.at(at))) {
       ++at;
       continue;
     }
     const qsizetype start = at;
-    while (at < line.end && !IsBlank(text.at(at))) {
-      if (IsQuote(text.at(at))) {
+    while (at < line.end && !TextLexer::IsBlank(text.at(at))) {
+      if (TextLexer::IsQuote(text.at(at))) {
         const qsizetype close = text.sliced(at + 1, line.end - at - 1).indexOf(text.at(at));
         if (close >= 0) {
           at += close + 2;
@@ -86,34 +83,30 @@ QStringView Slice(QStringView text, Span span) { return text.sliced(span.start, 
 
 using PlacedValues::Unquoted;
 
-// What ends a word: a blank or a line end, a quote, a bracket or a
-// separator.
-bool IsStop(QChar c) { return c.isSpace() || IsQuote(c) || QStringView(u"()[]{}<>,;&").contains(c); }
-
 // A scalar that begins at or after `from` on its line (blanks skipped):
 // a quoted string with its quotes, or the words up to a comment (" #"),
 // or up to one of `stops`. Empty when there is none, or when it opens a
 // block or a collection.
 Span ScalarAt(QStringView text, qsizetype from, qsizetype lineEnd, QStringView stops = {}) {
-  while (from < lineEnd && IsBlank(text.at(from))) ++from;
+  while (from < lineEnd && TextLexer::IsBlank(text.at(from))) ++from;
   if (from >= lineEnd) return {};
   const QChar c = text.at(from);
-  if (IsQuote(c)) {
+  if (TextLexer::IsQuote(c)) {
     const qsizetype close = text.sliced(from + 1, lineEnd - from - 1).indexOf(c);
     return close < 0 ? Span{} : Span{from, from + close + 2};
   }
   if (c == u'|' || c == u'>' || c == u'[' || c == u'{' || c == u'&' || c == u'*') return {};
   qsizetype end = from;
   while (end < lineEnd && !stops.contains(text.at(end)) &&
-         !(text.at(end) == u'#' && end > from && IsBlank(text.at(end - 1))))
+         !(text.at(end) == u'#' && end > from && TextLexer::IsBlank(text.at(end - 1))))
     ++end;
-  while (end > from && IsBlank(text.at(end - 1))) --end;
+  while (end > from && TextLexer::IsBlank(text.at(end - 1))) --end;
   return {from, end};
 }
 
 qsizetype Indent(QStringView text, Span line) {
   qsizetype at = line.start;
-  while (at < line.end && IsBlank(text.at(at))) ++at;
+  while (at < line.end && TextLexer::IsBlank(text.at(at))) ++at;
   return at - line.start;
 }
 
@@ -128,16 +121,16 @@ struct YamlKey {
 
 std::optional<YamlKey> KeyOf(QStringView text, Span line) {
   qsizetype at = line.start;
-  while (at < line.end && IsBlank(text.at(at))) ++at;
+  while (at < line.end && TextLexer::IsBlank(text.at(at))) ++at;
   bool item = false;
-  if (at + 1 < line.end && text.at(at) == u'-' && IsBlank(text.at(at + 1))) {
+  if (at + 1 < line.end && text.at(at) == u'-' && TextLexer::IsBlank(text.at(at + 1))) {
     item = true;
     at += 2;
-    while (at < line.end && IsBlank(text.at(at))) ++at;
+    while (at < line.end && TextLexer::IsBlank(text.at(at))) ++at;
   }
   qsizetype start = at;
   qsizetype end = at;
-  if (at < line.end && IsQuote(text.at(at))) {
+  if (at < line.end && TextLexer::IsQuote(text.at(at))) {
     const qsizetype close = text.sliced(at + 1, line.end - at - 1).indexOf(text.at(at));
     if (close < 0) return std::nullopt;
     start = at + 1;
@@ -147,7 +140,8 @@ std::optional<YamlKey> KeyOf(QStringView text, Span line) {
     while (at < line.end && (IsIdentifierChar(text.at(at)) || text.at(at) == u'-' || text.at(at) == u'.')) ++at;
     end = at;
   }
-  if (end == start || at >= line.end || text.at(at) != u':' || (at + 1 < line.end && !IsBlank(text.at(at + 1))))
+  if (end == start || at >= line.end || text.at(at) != u':' ||
+      (at + 1 < line.end && !TextLexer::IsBlank(text.at(at + 1))))
     return std::nullopt;
   return YamlKey{{start, end}, start - line.start, at + 1, item};
 }
@@ -195,7 +189,7 @@ class Reader {
   // The quoted string that opens at `at` (blanks skipped): its span with
   // its quotes, or empty.
   Span QuotedAt(qsizetype at) const {
-    while (at < mText.size() && IsBlank(mText.at(at))) ++at;
+    while (at < mText.size() && TextLexer::IsBlank(mText.at(at))) ++at;
     const qsizetype end = PlacedValues::QuotedEnd(mText, at, kLongestValue);
     return end < 0 ? Span{} : Span{at, end};
   }
@@ -231,7 +225,8 @@ class Reader {
   }
 
   qsizetype SkipBlanks(qsizetype at, bool lines = false) const {
-    while (at < mText.size() && (IsBlank(mText.at(at)) || (lines && IsLineEnd(mText.at(at))))) ++at;
+    while (at < mText.size() && (TextLexer::IsBlank(mText.at(at)) || (lines && TextLexer::IsLineEnd(mText.at(at)))))
+      ++at;
     return at;
   }
 
@@ -558,7 +553,7 @@ class Reader {
         // A line of the list: user:password, also as an item; the password
         // is the rest of the line, or a part of its quotes.
         qsizetype start = line.start + indent;
-        if (mText.at(start) == u'-' && start + 1 < line.end && IsBlank(mText.at(start + 1))) start += 2;
+        if (mText.at(start) == u'-' && start + 1 < line.end && TextLexer::IsBlank(mText.at(start + 1))) start += 2;
         const Span entry = ScalarAt(mText, start, line.end);
         const QStringView text = Unquoted(At(entry));
         const qsizetype colon = text.indexOf(u':');
@@ -571,7 +566,7 @@ class Reader {
         // (A crypt hash, "$y$...", may read as a variable: here it is none.)
         if (from < entry.end && password != QLatin1StringView("..."))
           mReading.TakeIfOne(from, from + password.size(),
-                             IsQuote(mText.at(entry.start)) ? ValueKind::Quoted : ValueKind::Setting);
+                             TextLexer::IsQuote(mText.at(entry.start)) ? ValueKind::Quoted : ValueKind::Setting);
       }
     }
   }
@@ -632,7 +627,7 @@ class Reader {
     bool quoted = false;
     if (value.empty()) {
       value = {at, at};
-      while (value.end < line.end && !IsStop(mText.at(value.end))) ++value.end;
+      while (value.end < line.end && !TextLexer::EndsWordAt(mText, value.end)) ++value.end;
     } else {
       value = {value.start + 1, value.end - 1};
       quoted = true;
@@ -663,12 +658,12 @@ class Reader {
       }
       if (at > 0 && QStringView(u"=!<>").contains(mText.at(at - 1))) continue;
       qsizetype end = at;
-      while (end > 0 && IsBlank(mText.at(end - 1))) --end;
+      while (end > 0 && TextLexer::IsBlank(mText.at(end - 1))) --end;
       QStringView name;
-      if (end >= 2 && mText.at(end - 1) == u']' && IsQuote(mText.at(end - 2))) {
+      if (end >= 2 && mText.at(end - 1) == u']' && TextLexer::IsQuote(mText.at(end - 2))) {
         const QChar quote = mText.at(end - 2);
         qsizetype open = end - 3;
-        while (open >= 0 && mText.at(open) != quote && !IsLineEnd(mText.at(open))) --open;
+        while (open >= 0 && mText.at(open) != quote && !TextLexer::IsLineEnd(mText.at(open))) --open;
         if (open < 1 || mText.at(open) != quote || mText.at(open - 1) != u'[') continue;
         name = mText.sliced(open + 1, end - 3 - open);
       } else {
@@ -701,21 +696,23 @@ class Reader {
         std::optional<Span> pairValue;
         bool namesCredential = false;
         while (at < text.size() && text.at(at) != u'}' && text.at(at) != u'{') {
-          while (at < text.size() && (IsBlank(text.at(at)) || text.at(at) == u',')) ++at;
+          while (at < text.size() && (TextLexer::IsBlank(text.at(at)) || text.at(at) == u',')) ++at;
           qsizetype key = at;
           while (at < text.size() && (IsIdentifierChar(text.at(at)) || text.at(at) == u'-' || text.at(at) == u'.'))
             ++at;
           const QStringView name = text.sliced(key, at - key);
-          if (name.isEmpty() || at + 1 >= text.size() || text.at(at) != u':' || !IsBlank(text.at(at + 1))) break;
+          if (name.isEmpty() || at + 1 >= text.size() || text.at(at) != u':' || !TextLexer::IsBlank(text.at(at + 1)))
+            break;
           const Span value = ScalarAt(mText, line.start + at + 1, line.end, u",}");
           if (value.empty()) break;
           // (A call, pwd: passwordPrompt(), asks for the secret.)
-          if (!IsQuote(mText.at(value.start)) && !At(value).contains(u'(') && NamesSecret(name, At(value))) Take(value);
+          if (!TextLexer::IsQuote(mText.at(value.start)) && !At(value).contains(u'(') && NamesSecret(name, At(value)))
+            Take(value);
           if (Credentials::NamesThePair(name) && Credentials::IsCredentialName(Unquoted(At(value))))
             namesCredential = true;
           if (Is(name, QLatin1StringView("value"))) pairValue = value;
           at = value.end - line.start;
-          while (at < text.size() && IsBlank(text.at(at))) ++at;
+          while (at < text.size() && TextLexer::IsBlank(text.at(at))) ++at;
           if (at >= text.size() || text.at(at) != u',') break;
         }
         if (namesCredential && pairValue) Take(*pairValue);
@@ -729,15 +726,16 @@ class Reader {
   void KeyValueAttributes() {
     for (qsizetype at = mText.indexOf(QLatin1StringView("key=")); at >= 0;
          at = mText.indexOf(QLatin1StringView("key="), at + 4)) {
-      if (at > 0 && !IsBlank(mText.at(at - 1))) continue;
+      if (at > 0 && !TextLexer::IsBlank(mText.at(at - 1))) continue;
       const Span name = QuotedAt(at + 4);
       if (name.empty()) continue;
       // The tag around it: back to its "<", on to its ">".
       qsizetype open = at;
-      while (open > 0 && at - open < kLongestWord && mText.at(open) != u'<' && !IsLineEnd(mText.at(open))) --open;
+      while (open > 0 && at - open < kLongestWord && mText.at(open) != u'<' && !TextLexer::IsLineEnd(mText.at(open)))
+        --open;
       qsizetype close = name.end;
       while (close < mText.size() && close - at < kLongestValue && mText.at(close) != u'>' &&
-             !IsLineEnd(mText.at(close)))
+             !TextLexer::IsLineEnd(mText.at(close)))
         ++close;
       if (mText.at(open) != u'<') continue;
       const QStringView tag = mText.sliced(open, close - open);
@@ -1007,8 +1005,8 @@ class Reader {
     }
     // PPP's chap-secrets and pap-secrets: client server secret [addresses],
     // the server most often "*".
-    if (words.size() >= 3 && words.size() <= 4 && At(words[1]) == QLatin1StringView("*") && IsQuote(first.front()) &&
-        IsQuote(At(words[2]).front())) {
+    if (words.size() >= 3 && words.size() <= 4 && At(words[1]) == QLatin1StringView("*") &&
+        TextLexer::IsQuote(first.front()) && TextLexer::IsQuote(At(words[2]).front())) {
       takeWord(2);
       return;
     }

@@ -31,14 +31,6 @@ constexpr int kUrlNesting = 4;
 // Past this length, the text before a colon is no quoted name.
 constexpr qsizetype kQuotedNameLimit = 1024;
 
-bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
-bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029); }
-bool IsQuote(QChar c) { return c == u'"' || c == u'\''; }
-
-// True for what ends an unquoted value: white space, line ends, quotes,
-// brackets, and the separators "," ";" "&".
-bool IsStop(QChar c) { return c.isSpace() || IsLineEnd(c) || QStringView(u"\"'`()[]{}<>,;&").contains(c); }
-
 // The value [from, to) of `text` is proposed as the kind it is written as:
 // one word, a part of a quoted string, the rest of a setting's line, or a
 // part of an element's text (a pair in XML text, "&amp;" and all). One
@@ -48,7 +40,7 @@ void TakeValue(const Reading& text, qsizetype from, qsizetype to, Mark mark = Ma
   if (to <= from) return;
   // (A quoted string's content whole is emptied as one, its quotes kept.)
   const QStringView view = text.Text();
-  if (from > 0 && to < view.size() && IsQuote(view.at(from - 1)) && view.at(to) == view.at(from - 1) &&
+  if (from > 0 && to < view.size() && TextLexer::IsQuote(view.at(from - 1)) && view.at(to) == view.at(from - 1) &&
       text.Fits(from, to, ValueKind::Quoted)) {
     text.Take(from, to, ValueKind::Quoted, mark);
     return;
@@ -58,11 +50,11 @@ void TakeValue(const Reading& text, qsizetype from, qsizetype to, Mark mark = Ma
   // that run leaves once taken, holds nothing. (A value that ends sooner,
   // at a field's separator, stays: its quote's run would take the fields
   // after it, and what another reading then takes before it.)
-  if (IsQuote(view.at(from))) {
+  if (TextLexer::IsQuote(view.at(from))) {
     if (to == from + 1) return;
     qsizetype lineEnd = to;
-    while (lineEnd < view.size() && IsBlank(view.at(lineEnd))) ++lineEnd;
-    if ((lineEnd == view.size() || IsLineEnd(view.at(lineEnd))) &&
+    while (lineEnd < view.size() && TextLexer::IsBlank(view.at(lineEnd))) ++lineEnd;
+    if ((lineEnd == view.size() || TextLexer::IsLineEnd(view.at(lineEnd))) &&
         text.TakeIfOne(from + 1, lineEnd, ValueKind::OpenQuote, mark))
       return;
   }
@@ -308,8 +300,10 @@ std::optional<std::pair<qsizetype, qsizetype>> UserInfoOf(QStringView url, bool&
   // User info is one word: a blank, a quote or a bracket before the "@"
   // (which a URL encodes) says the text is no URL's authority.
   const QStringView info = url.sliced(hostStart, at - hostStart);
-  const auto separates = [](QChar c) { return c == u';' || c == u'&' || c == u','; };
-  if (std::any_of(info.begin(), info.end(), [&](QChar c) { return IsStop(c) && !separates(c); })) return std::nullopt;
+  for (qsizetype at = hostStart; at < hostStart + info.size(); ++at) {
+    const QChar c = url.at(at);
+    if (c != u';' && c != u'&' && c != u',' && TextLexer::EndsWordAt(url, at)) return std::nullopt;
+  }
   return std::pair{hostStart, at + 1};
 }
 
@@ -475,7 +469,7 @@ bool SeparatesBySemicolons(QStringView form) {
   if (form.contains(u'&') || !form.contains(u';')) return false;
   qsizetype start = 0;
   for (qsizetype at = 0; at <= form.size(); ++at) {
-    if (at < form.size() && form.at(at) != u';' && form.at(at) != u'\r' && form.at(at) != u'\n') continue;
+    if (at < form.size() && form.at(at) != u';' && !TextLexer::IsHeaderLineEnd(form.at(at))) continue;
     const QStringView field = form.sliced(start, at - start).trimmed();
     if (!field.isEmpty() && field.indexOf(u'=') <= 0) return false;
     start = at + 1;
@@ -615,7 +609,7 @@ void ProposeNetrcPasswords(const Reading& reading) {
   bool entry = false;  // the lines above belong to a machine's entry
   for (qsizetype start = 0; start < text.size();) {
     qsizetype end = start;
-    while (end < text.size() && !IsLineEnd(text.at(end))) ++end;
+    while (end < text.size() && !TextLexer::IsLineEnd(text.at(end))) ++end;
     // The words of the line, as offsets.
     std::vector<std::pair<qsizetype, qsizetype>> words;
     for (qsizetype at = start; at < end;) {
@@ -644,7 +638,7 @@ void ProposeNetrcPasswords(const Reading& reading) {
       ++i;
     }
     start = end;
-    while (start < text.size() && IsLineEnd(text.at(start))) ++start;
+    while (start < text.size() && TextLexer::IsLineEnd(text.at(start))) ++start;
   }
 }
 
@@ -682,8 +676,8 @@ std::pair<qsizetype, qsizetype> PgpassPassword(const Reading& reading, qsizetype
   while (mark < password.size() && password.at(mark) != u'=' && password.at(mark) != u':') ++mark;
   const QStringView beforePair = password.first(mark);
   qsizetype last = password.size();
-  while (last > 0 && IsBlank(password.at(last - 1))) --last;
-  if (!hostShaped || !portShaped || !named || last == 0 || IsBlank(password.front()) ||
+  while (last > 0 && TextLexer::IsBlank(password.at(last - 1))) --last;
+  if (!hostShaped || !portShaped || !named || last == 0 || TextLexer::IsBlank(password.front()) ||
       std::any_of(beforePair.begin(), beforePair.end(), [](QChar c) { return c.isSpace(); }))
     return {};
   const qsizetype from = start + colons[3] + 1;
@@ -704,12 +698,13 @@ struct PairSyntax {
 QStringView PairName(QStringView text, qsizetype mark, qsizetype floor, bool& quoted) {
   quoted = false;
   qsizetype end = mark;
-  while (end > floor && IsBlank(text.at(end - 1))) --end;
-  if (text.at(mark) == u':' && end > floor && IsQuote(text.at(end - 1))) {
+  while (end > floor && TextLexer::IsBlank(text.at(end - 1))) --end;
+  if (text.at(mark) == u':' && end > floor && TextLexer::IsQuote(text.at(end - 1))) {
     const QChar quote = text.at(end - 1);
     const qsizetype lowest = qMax(floor, end - 1 - kQuotedNameLimit);
     // (A quoted name holds no "/": it never reaches back across a URL.)
-    for (qsizetype open = end - 2; open >= lowest && !IsLineEnd(text.at(open)) && text.at(open) != u'/'; --open) {
+    for (qsizetype open = end - 2; open >= lowest && !TextLexer::IsLineEnd(text.at(open)) && text.at(open) != u'/';
+         --open) {
       if (text.at(open) != quote) continue;
       quoted = true;
       return text.sliced(open + 1, end - open - 2);
@@ -770,15 +765,17 @@ bool IsAuthScheme(QStringView word) {
 // (a command line, code) a value is one word.
 bool IsSettingLine(QStringView text, qsizetype nameStart, qsizetype mark) {
   qsizetype before = nameStart;
-  while (before > 0 && IsBlank(text.at(before - 1))) --before;
-  if (before > 0 && !IsLineEnd(text.at(before - 1))) return false;
+  while (before > 0 && TextLexer::IsBlank(text.at(before - 1))) --before;
+  if (before > 0 && !TextLexer::IsLineEnd(text.at(before - 1))) return false;
   if (text.at(mark) == u':') return true;
-  if ((mark > 0 && IsBlank(text.at(mark - 1))) || (mark + 1 < text.size() && IsBlank(text.at(mark + 1)))) return true;
+  if ((mark > 0 && TextLexer::IsBlank(text.at(mark - 1))) ||
+      (mark + 1 < text.size() && TextLexer::IsBlank(text.at(mark + 1))))
+    return true;
   // "password=pw 1" sets a value with a blank in it; "PGPASSWORD=pw psql
   // -h db" runs a command: options, paths, pairs or a command's separators
   // after the first word tell one.
   qsizetype end = mark + 1;
-  while (end < text.size() && !IsLineEnd(text.at(end))) ++end;
+  while (end < text.size() && !TextLexer::IsLineEnd(text.at(end))) ++end;
   bool first = true;
   for (QStringView word : text.sliced(mark + 1, end - mark - 1).split(u' ', Qt::SkipEmptyParts)) {
     if (std::exchange(first, false)) continue;
@@ -794,11 +791,11 @@ bool IsSettingLine(QStringView text, qsizetype nameStart, qsizetype mark) {
 qsizetype SettingEnd(QStringView text, qsizetype from, qsizetype lineEnd) {
   qsizetype end = from;
   for (; end < lineEnd; ++end) {
-    if (end > from && IsBlank(text.at(end - 1)) &&
+    if (end > from && TextLexer::IsBlank(text.at(end - 1)) &&
         (text.at(end) == u'#' || text.at(end) == u';' || text.sliced(end).startsWith(QLatin1StringView("//"))))
       break;
   }
-  while (end > from && IsBlank(text.at(end - 1))) --end;
+  while (end > from && TextLexer::IsBlank(text.at(end - 1))) --end;
   return end;
 }
 
@@ -818,11 +815,11 @@ void ProposeInlineElements(const Reading& reading) {
     if (!IsCredentialName(name)) continue;
     // Its start tag, on the same line, with nothing but text between.
     qsizetype open = close - 1;
-    while (open >= 0 && text.at(open) != u'>' && text.at(open) != u'<' && !IsLineEnd(text.at(open))) --open;
+    while (open >= 0 && text.at(open) != u'>' && text.at(open) != u'<' && !TextLexer::IsLineEnd(text.at(open))) --open;
     if (open < 0 || text.at(open) != u'>') continue;
     const qsizetype tag = text.lastIndexOf(u'<', open);
     if (tag < 0 || !text.sliced(tag + 1).startsWith(name) ||
-        !(text.at(tag + 1 + name.size()) == u'>' || IsBlank(text.at(tag + 1 + name.size()))))
+        !(text.at(tag + 1 + name.size()) == u'>' || TextLexer::IsBlank(text.at(tag + 1 + name.size()))))
       continue;
     qsizetype from = open + 1, to = close;
     while (from < to && text.at(from).isSpace()) ++from;
@@ -1038,7 +1035,8 @@ class TextPairs {
     }
     if (to < 0) return mark;
     const QStringView content = mText.sliced(from, to - from).trimmed();
-    if (!KeptAsData(LastSegment(name), content) && (content.contains(u'\n') || WrittenValues::IsWritten(content, {})))
+    if (!KeptAsData(LastSegment(name), content) &&
+        (!OnOneLine(content, 0, content.size()) || WrittenValues::IsWritten(content, {})))
       mReading.Take(from, to, ValueKind::BlockScalar);
     mFloor = to;
     return to;
@@ -1067,7 +1065,7 @@ class TextPairs {
   // The end of a word without quotes from `from`: up to a blank or what
   // ends a value.
   qsizetype WordEnd(qsizetype from, bool quotedName) const {
-    while (from < mText.size() && !IsStop(mText.at(from)) && !mSyntax.valueStops.contains(mText.at(from)) &&
+    while (from < mText.size() && !TextLexer::EndsWordAt(mText, from) && !mSyntax.valueStops.contains(mText.at(from)) &&
            !(mText.at(from) == u':' && quotedName))
       ++from;
     return from;
@@ -1188,11 +1186,8 @@ struct Line {
 
 Line LineAt(QStringView text, qsizetype start) {
   qsizetype end = start;
-  while (end < text.size() && text.at(end) != u'\n' && text.at(end) != u'\r') ++end;
-  const QStringView content = text.sliced(start, end - start);
-  if (end < text.size() && text.at(end) == u'\r') ++end;
-  if (end < text.size() && text.at(end) == u'\n') ++end;
-  return {start, end, content};
+  while (end < text.size() && !TextLexer::IsHeaderLineEnd(text.at(end))) ++end;
+  return {start, TextLexer::NextLine(text, end), text.sliced(start, end - start)};
 }
 
 // True for a value that is a URL whole: a scheme and "://", no blank inside.
@@ -1239,14 +1234,14 @@ void ProposeFreeText(const Reading& text, bool atCut) {
   qsizetype read = 0;  // where the text not yet given to the others begins
   for (qsizetype start = 0; start < view.size();) {
     qsizetype end = start;
-    while (end < view.size() && !IsLineEnd(view.at(end))) ++end;
+    while (end < view.size() && !TextLexer::IsLineEnd(view.at(end))) ++end;
     if (const auto [from, to] = PgpassPassword(text, start, end); to > from) {
       text.Take(from, to, ValueKind::Setting);
       if (from > read) ProposeAroundPgpass(text.Mid(read, from), false, awsKeyId);
       read = to;
     }
     start = end;
-    while (start < view.size() && IsLineEnd(view.at(start))) ++start;
+    while (start < view.size() && TextLexer::IsLineEnd(view.at(start))) ++start;
   }
   if (read == 0)
     ProposeAroundPgpass(text, atCut, awsKeyId);
@@ -1336,12 +1331,10 @@ void ProposeHeaders(const Reading& headers) {
     credentialStart = -1;
   };
   for (qsizetype start = 0; start <= text.size();) {
-    qsizetype end = start;
-    while (end < text.size() && text.at(end) != u'\n') ++end;
-    // (A CR before the LF is the line's end, not its text.)
-    const qsizetype textEnd = end > start && text.at(end - 1) == u'\r' ? end - 1 : end;
+    qsizetype textEnd = start;
+    while (textEnd < text.size() && !TextLexer::IsHeaderLineEnd(text.at(textEnd))) ++textEnd;
     const QStringView line = text.sliced(start, textEnd - start);
-    if (credentialStart >= 0 && !line.isEmpty() && IsBlank(line.front()) && !line.trimmed().isEmpty() &&
+    if (credentialStart >= 0 && !line.isEmpty() && TextLexer::IsBlank(line.front()) && !line.trimmed().isEmpty() &&
         !IsSentHeader(line)) {
       credentialEnd = textEnd;
     } else {
@@ -1363,8 +1356,8 @@ void ProposeHeaders(const Reading& headers) {
           ProtocolCredentials::ProposeWebSocketTokens(value);
       }
     }
-    if (end >= text.size()) break;
-    start = end + 1;
+    if (textEnd >= text.size()) break;
+    start = TextLexer::NextLine(text, textEnd);
   }
   endCredential();
 }
@@ -1443,7 +1436,7 @@ std::optional<qsizetype> ProposeMultipart(const Reading& reading, QStringView co
       if (!headerName.isEmpty() && IsCredentialHeader(headerName)) {
         qsizetype from = header.start + colon + 1;
         const qsizetype to = header.start + header.text.size();
-        while (from < to && IsBlank(body.at(from))) ++from;
+        while (from < to && TextLexer::IsBlank(body.at(from))) ++from;
         if (from < to) TakeIfOne(reading, from, to, ValueKind::Setting);
       }
       at = header.end;

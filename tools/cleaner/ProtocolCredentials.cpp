@@ -2,6 +2,7 @@
 
 #include "tools/cleaner/Redactions.h"
 #include "tools/cleaner/WrittenValues.h"
+#include "tools/cleaner/TextLexer.h"
 
 #include <QStringView>
 
@@ -12,8 +13,6 @@
 namespace ProtocolCredentials {
 
 namespace {
-
-bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r'; }
 
 // Subprotocols that say the next one is a token, as servers and their
 // clients name them (Hasura, Supabase, API gateways, graphql-ws servers).
@@ -40,7 +39,7 @@ const QLatin1StringView kTokenPrefixes[] = {
 void TakeWord(const Reading& reading, qsizetype from, qsizetype to) {
   const QStringView text = reading.Text();
   qsizetype lineEnd = to;
-  while (lineEnd < text.size() && !IsLineEnd(text.at(lineEnd))) ++lineEnd;
+  while (lineEnd < text.size() && !TextLexer::IsLineEnd(text.at(lineEnd))) ++lineEnd;
   if (WrittenValues::IsWritten(text.sliced(from, to - from), text.sliced(to, lineEnd - to)) &&
       reading.Fits(from, to, ValueKind::Word))
     reading.TakeIfOne(from, to, ValueKind::Word, Mark::Removed);
@@ -219,7 +218,7 @@ void InlineCommands(const Reading& reading) {
   const QStringView text = reading.Text();
   for (qsizetype start = 0, end = 0; start < text.size(); start = end + 1) {
     end = start;
-    while (end < text.size() && !IsLineEnd(text.at(end))) ++end;
+    while (end < text.size() && !TextLexer::IsLineEnd(text.at(end))) ++end;
     const QStringView line = text.sliced(start, end - start);
     const bool hello = line.contains(QLatin1StringView("HELLO")) || line.contains(QLatin1StringView("hello"));
     const bool migrate = line.contains(QLatin1StringView("MIGRATE")) || line.contains(QLatin1StringView("migrate"));
@@ -281,7 +280,7 @@ void Propose(const Reading& reading) {
       // a quoted header (curl -H '...').
       const QChar quote = at > 0 && (view.at(at - 1) == u'\'' || view.at(at - 1) == u'"') ? view.at(at - 1) : QChar();
       qsizetype end = at + header.size();
-      while (end < view.size() && !IsLineEnd(view.at(end)) && view.at(end) != quote) ++end;
+      while (end < view.size() && !TextLexer::IsLineEnd(view.at(end)) && view.at(end) != quote) ++end;
       WebSocketTokens(reading, at + header.size(), end);
     }
   }
