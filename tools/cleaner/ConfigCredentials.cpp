@@ -65,7 +65,7 @@ std::vector<Span> WordsOf(QStringView text, Span line) {
     }
     const qsizetype start = at;
     while (at < line.end && !TextLexer::IsBlank(text.at(at))) {
-      if (TextLexer::IsQuote(text.at(at))) {
+      if (TextLexer::IsQuoteAt(text, at)) {
         const qsizetype close = text.sliced(at + 1, line.end - at - 1).indexOf(text.at(at));
         if (close >= 0) {
           at += close + 2;
@@ -901,35 +901,55 @@ class Reader {
     return every;
   }
 
+  // The words of a line: the rules below know a line by its words and
+  // where they stand. A word taken leaves "..." (a quoted one its quotes),
+  // so the line keeps its words and reads the same when it is cleaned
+  // again.
+  using Words = std::vector<Span>;
+
+  void TakeWord(const Words& words, std::size_t i) const {
+    if (i < words.size()) Take(words[i], Mark::Removed);
+  }
+
+  // The rest of the line from word `i`, where no "=" or ":" stands before
+  // it: one word, or one quoted string. (Several words are no value of a
+  // kind, and stay.)
+  void TakeRest(const Words& words, std::size_t i) const {
+    if (i + 1 == words.size()) Take(words[i], Mark::Removed);
+  }
+
+  // Each line read by the rules of the files it may belong to, in turn,
+  // until one knows its shape.
   void Line(std::size_t l) {
     const Span line = mLines[l];
     if (line.empty()) return;
-    const std::vector<Span> words = WordsOf(mText, line);
+    const Words words = WordsOf(mText, line);
     if (words.empty()) return;
     const QStringView first = At(words[0]);
     if (first.startsWith(u'#') || first.startsWith(QLatin1StringView("//"))) return;
-    // The rules below know a line by its words and where they stand: a
-    // word taken leaves "..." (a quoted one its quotes), so the line keeps
-    // its words and reads the same when it is cleaned again.
-    const auto takeWord = [&](std::size_t i) {
-      if (i < words.size()) Take(words[i], Mark::Removed);
+    using Rule = bool (Reader::*)(const Words&);
+    static constexpr Rule kRules[] = {
+        &Reader::PasswordDirective, &Reader::IpsecSecret,    &Reader::WifiKey,       &Reader::PasswdFileLine,
+        &Reader::SmbpasswdLine,     &Reader::RelayMap,       &Reader::PoolerUser,    &Reader::PppSecret,
+        &Reader::SnmpCommunity,     &Reader::SquidPeer,      &Reader::NtpKey,        &Reader::RunControlUser,
+        &Reader::HaproxyUser,       &Reader::Kickstart,      &Reader::DebconfAnswer, &Reader::DockerfileEnv,
+        &Reader::IrcLogin,          &Reader::GitExtraHeader, &Reader::MailSyncPass,
     };
-    // The rest of the line from word `i`, where no "=" or ":" stands before
-    // it: one word, or one quoted string. (Several words are no value of a
-    // kind, and stay.)
-    const auto takeRest = [&](std::size_t i) {
-      if (i + 1 == words.size()) Take(words[i], Mark::Removed);
-    };
+    for (const Rule rule : kRules)
+      if ((this->*rule)(words)) return;
+  }
 
-    // A directive named for a password, then its value alone:
-    // keepalived's auth_pass, Fluent Bit's HTTP_Passwd, Mosquitto's
-    // remote_password, Debian's interfaces' wpa-psk, SSSD's
-    // ldap_default_authtok, and their kin (a name of words joined by "_",
-    // "." or "-" whose last word is a password's, or nslcd's and
-    // pam_ldap's bindpw), also written "name = value". (What a pair's
-    // cleaning left, "name =", has no value.)
-    // (With "=", a name without "." and a value without a call's marks:
-    // user.password = hash(pw); is code.)
+  // A directive named for a password, then its value alone:
+  // keepalived's auth_pass, Fluent Bit's HTTP_Passwd, Mosquitto's
+  // remote_password, Debian's interfaces' wpa-psk, SSSD's
+  // ldap_default_authtok, and their kin (a name of words joined by "_",
+  // "." or "-" whose last word is a password's, or nslcd's and
+  // pam_ldap's bindpw), also written "name = value". (What a pair's
+  // cleaning left, "name =", has no value.)
+  // (With "=", a name without "." and a value without a call's marks:
+  // user.password = hash(pw); is code.)
+  bool PasswordDirective(const Words& words) {
+    const QStringView first = At(words[0]);
     const std::size_t valueWord = words.size() == 3 && At(words[1]) == QLatin1StringView("=") &&
                                           !first.contains(u'.') && !At(words[2]).contains(u'(') &&
                                           !At(words[2]).endsWith(u';')
@@ -939,24 +959,33 @@ class Reader {
         !At(words[valueWord]).startsWith(u'=') && !At(words[valueWord]).startsWith(u':') &&
         !Credentials::KeptAsData(first, Unquoted(At(words[valueWord]))) &&
         !IsOneOf(Unquoted(At(words[valueWord])), {"true", "false", "yes", "no", "on", "off"})) {
-      takeWord(valueWord);
-      return;
+      TakeWord(words, valueWord);
+      return true;
     }
-    // IPsec secrets (strongSwan's ipsec.secrets, Libreswan):
-    // [ids] : PSK "secret", : EAP "pw", : XAUTH "pw", : NTLM "pw"; a key
-    // file's pass phrase after it (: RSA key.pem "pass phrase").
+    return false;
+  }
+
+  // IPsec secrets (strongSwan's ipsec.secrets, Libreswan):
+  // [ids] : PSK "secret", : EAP "pw", : XAUTH "pw", : NTLM "pw"; a key
+  // file's pass phrase after it (: RSA key.pem "pass phrase").
+  bool IpsecSecret(const Words& words) {
     for (std::size_t i = 0; i + 2 < words.size(); ++i) {
       if (At(words[i]) != QLatin1StringView(":")) continue;
       const QStringView type = At(words[i + 1]);
       if (IsOneOf(type, {"PSK", "EAP", "XAUTH", "NTLM"}))
-        takeWord(i + 2);
+        TakeWord(words, i + 2);
       else if (IsOneOf(type, {"RSA", "ECDSA", "BLISS", "PKCS8", "P12", "PKCS12", "PIN"}) && i + 3 < words.size())
-        takeWord(i + 3);
-      return;
+        TakeWord(words, i + 3);
+      return true;
     }
-    // wpa_supplicant, hostapd and NetworkManager keyfiles: psk="pw", a
-    // 64-hex psk=, sae_password=, wpa_passphrase=, the WEP keys, a private
-    // key's password.
+    return false;
+  }
+
+  // wpa_supplicant, hostapd and NetworkManager keyfiles: psk="pw", a
+  // 64-hex psk=, sae_password=, wpa_passphrase=, the WEP keys, a private
+  // key's password.
+  bool WifiKey(const Words& words) {
+    const QStringView first = At(words[0]);
     if (const qsizetype equals = first.indexOf(u'=');
         equals > 0 && IsOneOf(first.first(equals),
                               {"psk", "wpa_psk", "wpa_passphrase", "sae_password", "wep_key0", "wep_key1", "wep_key2",
@@ -968,8 +997,13 @@ class Reader {
                              : words.size() > 1        ? words[1].start
                                                        : words[0].end;
       TakeSetting({from, words.back().end});
-      return;
+      return true;
     }
+    return false;
+  }
+
+  bool PasswdFileLine(const Words& words) {
+    const QStringView first = At(words[0]);
     if (words.size() == 1) {
       // Dovecot's passwd-file: user:{SCHEME}password:uid:gid:...
       const qsizetype colon = first.indexOf(u':');
@@ -985,48 +1019,73 @@ class Reader {
         }
       }
       HashByPlace(words[0]);
-      return;
+      return true;
     }
-    // Samba's smbpasswd file: user:uid:LM hash:NT hash:[flags]:LCT-...
-    if (Smbpasswd(mLines[l])) return;
-    // Postfix's sasl_passwd map: [relay]:587 user:password, relay:587
-    // user:password, @domain user:password.
+    return false;
+  }
+
+  // Samba's smbpasswd file: user:uid:LM hash:NT hash:[flags]:LCT-...
+  bool SmbpasswdLine(const Words& words) { return Smbpasswd({words.front().start, words.back().end}); }
+
+  // Postfix's sasl_passwd map: [relay]:587 user:password, relay:587
+  // user:password, @domain user:password.
+  bool RelayMap(const Words& words) {
+    const QStringView first = At(words[0]);
     if (words.size() == 2 && IsRelay(first)) {
       const QStringView credentials = At(words[1]);
       const qsizetype colon = credentials.indexOf(u':');
       if (colon > 0 && colon + 1 < credentials.size()) TakePart(words[1].start + colon + 1, words[1].end, false);
-      return;
+      return true;
     }
-    // PgBouncer's userlist.txt: "user" "password", a file of such lines
-    // alone (two quoted words in other text are no password).
+    return false;
+  }
+
+  // PgBouncer's userlist.txt: "user" "password", a file of such lines
+  // alone (two quoted words in other text are no password).
+  bool PoolerUser(const Words& words) {
     if (IsUserlistLine(words) && EveryLine(&Reader::IsUserlistLine, mUserlist)) {
-      takeWord(1);
-      return;
+      TakeWord(words, 1);
+      return true;
     }
-    // PPP's chap-secrets and pap-secrets: client server secret [addresses],
-    // the server most often "*".
+    return false;
+  }
+
+  // PPP's chap-secrets and pap-secrets: client server secret [addresses],
+  // the server most often "*".
+  bool PppSecret(const Words& words) {
+    const QStringView first = At(words[0]);
     if (words.size() >= 3 && words.size() <= 4 && At(words[1]) == QLatin1StringView("*") &&
         TextLexer::IsQuote(first.front()) && TextLexer::IsQuote(At(words[2]).front())) {
-      takeWord(2);
-      return;
+      TakeWord(words, 2);
+      return true;
     }
-    // Net-SNMP: createUser name auth-protocol auth-pass [priv-protocol
-    // priv-pass]; the v1/v2c community strings of rocommunity,
-    // rwcommunity (and their IPv6 forms) and com2sec name source community.
+    return false;
+  }
+
+  // Net-SNMP: createUser name auth-protocol auth-pass [priv-protocol
+  // priv-pass]; the v1/v2c community strings of rocommunity,
+  // rwcommunity (and their IPv6 forms) and com2sec name source community.
+  bool SnmpCommunity(const Words& words) {
+    const QStringView first = At(words[0]);
     if (first == QLatin1StringView("createUser") && words.size() >= 4) {
-      takeWord(3);
-      if (words.size() >= 6) takeWord(5);
-      return;
+      TakeWord(words, 3);
+      if (words.size() >= 6) TakeWord(words, 5);
+      return true;
     }
     if (IsOneOf(first, {"rocommunity", "rwcommunity", "rocommunity6", "rwcommunity6"}) && words.size() >= 2) {
-      takeWord(1);
-      return;
+      TakeWord(words, 1);
+      return true;
     }
     if (first == QLatin1StringView("com2sec") && words.size() == 4) {
-      takeWord(3);
-      return;
+      TakeWord(words, 3);
+      return true;
     }
-    // Squid: cache_peer ... login=user:password.
+    return false;
+  }
+
+  // Squid: cache_peer ... login=user:password.
+  bool SquidPeer(const Words& words) {
+    const QStringView first = At(words[0]);
     if (first == QLatin1StringView("cache_peer")) {
       for (const Span& word : words) {
         const QStringView text = At(word);
@@ -1034,16 +1093,25 @@ class Reader {
         if (text.startsWith(QLatin1StringView("login=")) && colon > 6 && colon + 1 < text.size())
           TakePart(word.start + colon + 1, word.end, false);
       }
-      return;
+      return true;
     }
-    // NTP and chrony key files: id type key, a file of such lines alone
-    // ("2 MD5 collisions" in a note is none).
+    return false;
+  }
+
+  // NTP and chrony key files: id type key, a file of such lines alone
+  // ("2 MD5 collisions" in a note is none).
+  bool NtpKey(const Words& words) {
     if (IsNtpKeyLine(words) && EveryLine(&Reader::IsNtpKeyLine, mNtpKeys)) {
-      takeWord(2);
-      return;
+      TakeWord(words, 2);
+      return true;
     }
-    // A client's run-control file (.curlrc): user = "user:password",
-    // proxy-user "user:password".
+    return false;
+  }
+
+  // A client's run-control file (.curlrc): user = "user:password",
+  // proxy-user "user:password".
+  bool RunControlUser(const Words& words) {
+    const QStringView first = At(words[0]);
     if (IsOneOf(first, {"user", "proxy-user", "--user", "--proxy-user", "-u", "-U"}) &&
         (words.size() == 2 || (words.size() == 3 && At(words[1]) == QLatin1StringView("=")))) {
       const std::size_t value = words.size() - 1;
@@ -1057,23 +1125,33 @@ class Reader {
         if (colon > 0 && !password.isEmpty() && !ids && !text.contains(QLatin1StringView("//")))
           TakePart(from, from + password.size(), text.size() < At(words[value]).size());
       }
-      return;
+      return true;
     }
-    // HAProxy: a userlist's user NAME insecure-password pw, and stats auth
-    // user:password.
+    return false;
+  }
+
+  // HAProxy: a userlist's user NAME insecure-password pw, and stats auth
+  // user:password.
+  bool HaproxyUser(const Words& words) {
+    const QStringView first = At(words[0]);
     if (first == QLatin1StringView("user")) {
       for (std::size_t i = 2; i + 1 < words.size(); ++i)
         if (At(words[i]) == QLatin1StringView("insecure-password") || At(words[i]) == QLatin1StringView("password"))
-          takeWord(i + 1);
+          TakeWord(words, i + 1);
     }
     if (first == QLatin1StringView("stats") && words.size() == 3 && At(words[1]) == QLatin1StringView("auth")) {
       const QStringView credentials = At(words[2]);
       const qsizetype colon = credentials.indexOf(u':');
       if (colon > 0 && colon + 1 < credentials.size()) TakePart(words[2].start + colon + 1, words[2].end, false);
-      return;
+      return true;
     }
-    // Kickstart: rootpw [--plaintext | --iscrypted] pw, sshpw ... pw, and
-    // --password on user, rootpw, sshpw and bootloader lines.
+    return false;
+  }
+
+  // Kickstart: rootpw [--plaintext | --iscrypted] pw, sshpw ... pw, and
+  // --password on user, rootpw, sshpw and bootloader lines.
+  bool Kickstart(const Words& words) {
+    const QStringView first = At(words[0]);
     if (IsOneOf(first, {"rootpw", "sshpw", "user", "bootloader", "network"})) {
       for (std::size_t i = 1; i < words.size(); ++i) {
         const QStringView word = At(words[i]);
@@ -1081,7 +1159,7 @@ class Reader {
           if (word.startsWith(option) && word.size() > option.size() && word.at(option.size()) == u'=')
             Take({words[i].start + option.size() + 1, words[i].end});
           else if (word == option && i + 1 < words.size())
-            takeWord(i + 1);
+            TakeWord(words, i + 1);
         }
       }
       // rootpw's and sshpw's password: the last word that is no option.
@@ -1100,54 +1178,79 @@ class Reader {
           break;
         }
       }
-      return;
+      return true;
     }
-    // debconf answers (a preseed file): owner question password value,
-    // whatever the question, as its type hides it (d-i
-    // passwd/root-password password pw, passwd/user-password-again, ...).
-    // The Wi-Fi keys of the network's questions are strings.
+    return false;
+  }
+
+  // debconf answers (a preseed file): owner question password value,
+  // whatever the question, as its type hides it (d-i
+  // passwd/root-password password pw, passwd/user-password-again, ...).
+  // The Wi-Fi keys of the network's questions are strings.
+  bool DebconfAnswer(const Words& words) {
     if (words.size() >= 4 && At(words[1]).contains(u'/') &&
         (At(words[2]) == QLatin1StringView("password") ||
          (At(words[2]) == QLatin1StringView("string") &&
           (At(words[1]).endsWith(QLatin1StringView("/wireless_wpa")) ||
            At(words[1]).endsWith(QLatin1StringView("/wireless_wep")))))) {
-      takeRest(3);
-      return;
+      TakeRest(words, 3);
+      return true;
     }
-    // A Dockerfile's ENV NAME value (the form without "="): the value is
-    // the rest of the line.
+    return false;
+  }
+
+  // A Dockerfile's ENV NAME value (the form without "="): the value is
+  // the rest of the line.
+  bool DockerfileEnv(const Words& words) {
+    const QStringView first = At(words[0]);
     if (Is(first, QLatin1StringView("ENV")) && words.size() >= 3 && !At(words[1]).contains(u'=') &&
         NamesSecret(At(words[1]), At(words[2]))) {
-      takeRest(2);
-      return;
+      TakeRest(words, 2);
+      return true;
     }
-    // IRC services: /msg NickServ IDENTIFY [account] password (also
-    // PRIVMSG NickServ :IDENTIFY, /ns identify), and OPER name password.
+    return false;
+  }
+
+  // IRC services: /msg NickServ IDENTIFY [account] password (also
+  // PRIVMSG NickServ :IDENTIFY, /ns identify), and OPER name password.
+  bool IrcLogin(const Words& words) {
+    const QStringView first = At(words[0]);
     for (std::size_t i = 1; i + 1 < words.size(); ++i) {
       QStringView word = At(words[i]);
       if (word.startsWith(u':')) word = word.sliced(1);
       if (Is(word, QLatin1StringView("IDENTIFY")) && words.size() - i <= 3 &&
           (Is(At(words[i - 1]), QLatin1StringView("NickServ")) || (i == 1 && Is(first, QLatin1StringView("/ns"))))) {
-        takeWord(words.size() - 1);
-        return;
+        TakeWord(words, words.size() - 1);
+        return true;
       }
     }
     if (first == QLatin1StringView("OPER") && words.size() == 3) {
-      takeWord(2);
-      return;
+      TakeWord(words, 2);
+      return true;
     }
-    // git's configuration file: extraheader = Authorization: Basic ...
+    return false;
+  }
+
+  // git's configuration file: extraheader = Authorization: Basic ...
+  bool GitExtraHeader(const Words& words) {
+    const QStringView first = At(words[0]);
     if (Is(first, QLatin1StringView("extraheader")) && words.size() >= 4 && At(words[1]) == QLatin1StringView("=")) {
       const QStringView header = At(words[2]);
       if (header.endsWith(u':') && Credentials::IsCredentialHeader(header.chopped(1)))
         TakeSetting({words[3].start, words.back().end});
-      return;
+      return true;
     }
-    // isync's mbsync: Pass password.
+    return false;
+  }
+
+  // isync's mbsync: Pass password.
+  bool MailSyncPass(const Words& words) {
+    const QStringView first = At(words[0]);
     if (mMailSync && first == QLatin1StringView("Pass") && words.size() == 2) {
-      takeWord(1);
-      return;
+      TakeWord(words, 1);
+      return true;
     }
+    return false;
   }
 
   // The hashes of a line of Samba's smbpasswd file, unless unset ("XXX...").
@@ -1236,9 +1339,5 @@ class Reader {
 }  // namespace
 
 void Propose(const Reading& text) { Reader(text).Run(); }
-
-QString Without(const QString& text) {
-  return Redactions::Once(text, [&](const Reading& reading) { Propose(reading); });
-}
 
 }  // namespace ConfigCredentials

@@ -40,7 +40,4 @@ namespace ConfigCredentials {
 
 void Propose(const Reading& text);
 
-// `text` cleaned by Propose alone, in one pass.
-QString Without(const QString& text);
-
 }  // namespace ConfigCredentials

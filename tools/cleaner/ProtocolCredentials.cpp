@@ -295,8 +295,4 @@ QString Without(const QString& text) {
   return Redactions::Once(text, [&](const Reading& reading) { Propose(reading); });
 }
 
-QString WithoutWebSocketTokens(const QString& value) {
-  return Redactions::Once(value, [&](const Reading& reading) { ProposeWebSocketTokens(reading); });
-}
-
 }  // namespace ProtocolCredentials
