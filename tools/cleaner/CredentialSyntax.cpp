@@ -31,41 +31,6 @@ constexpr int kUrlNesting = 4;
 // Past this length, the text before a colon is no quoted name.
 constexpr qsizetype kQuotedNameLimit = 1024;
 
-// The value [from, to) of `text` is proposed as the kind it is written as:
-// one word, a part of a quoted string, the rest of a setting's line, or a
-// part of an element's text (a pair in XML text, "&amp;" and all). One
-// that is none of these (a value of several words between separators, in
-// no quotes) is no one value the writer may take, and stays.
-void TakeValue(const Reading& text, qsizetype from, qsizetype to, Mark mark = Mark::Auto) {
-  if (to <= from) return;
-  // (A quoted string's content whole is emptied as one, its quotes kept.)
-  const QStringView view = text.Text();
-  if (from > 0 && to < view.size() && TextLexer::IsQuote(view.at(from - 1)) && view.at(to) == view.at(from - 1) &&
-      text.Fits(from, to, ValueKind::Quoted)) {
-    text.Take(from, to, ValueKind::Quoted, mark);
-    return;
-  }
-  // A quote that opens a value running to its line's end and does not
-  // close there: what follows it is the quote's run. A quote alone, all
-  // that run leaves once taken, holds nothing. (A value that ends sooner,
-  // at a field's separator, stays: its quote's run would take the fields
-  // after it, and what another reading then takes before it.)
-  if (TextLexer::IsQuote(view.at(from))) {
-    if (to == from + 1) return;
-    qsizetype lineEnd = to;
-    while (lineEnd < view.size() && TextLexer::IsBlank(view.at(lineEnd))) ++lineEnd;
-    if ((lineEnd == view.size() || TextLexer::IsLineEnd(view.at(lineEnd))) &&
-        text.TakeIfOne(from + 1, lineEnd, ValueKind::OpenQuote, mark))
-      return;
-  }
-  for (ValueKind kind : {ValueKind::Word, ValueKind::Quoted, ValueKind::Setting, ValueKind::ElementText}) {
-    if (text.Fits(from, to, kind)) {
-      text.Take(from, to, kind, mark);
-      return;
-    }
-  }
-}
-
 // The value [from, to) of `text`, which the reader found to be of kind
 // `kind`, when the writer reads it so too (which quotes are open, which
 // lines end, are read alike); else it stays.
@@ -78,18 +43,39 @@ bool OnOneLine(QStringView text, qsizetype from, qsizetype to) {
   return std::none_of(text.begin() + from, text.begin() + to, TextLexer::IsLineEnd);
 }
 
+// The word [from, to) of `text` that its reader found (no blank, quote,
+// bracket or separator in it): a word that holds an apostrophe ("don't")
+// reads as a quote to the writer, and stays.
+void TakeWord(const Reading& text, qsizetype from, qsizetype to, Mark mark = Mark::Auto) {
+  if (PlacedValues::IsWord(text.Text(), from, to)) text.Take(from, to, ValueKind::Word, mark);
+}
+
+// True for a blank that is no separator of a field.
+bool IsFieldBlank(QChar c) { return TextLexer::IsBlank(c) && c != u'\t'; }
+
+// True when a field's separator ("=", ":", ",", ";", "&" or a tab), a line
+// end or the text's edge stands before `from` and after `to`, blanks
+// between.
+bool IsBetweenSeparators(QStringView text, qsizetype from, qsizetype to) {
+  while (from > 0 && IsFieldBlank(text.at(from - 1))) --from;
+  while (to < text.size() && IsFieldBlank(text.at(to))) ++to;
+  const auto separates = [](QChar c) { return TextLexer::IsLineEnd(c) || QStringView(u",;&\t").contains(c); };
+  return (from == 0 || separates(text.at(from - 1)) || text.at(from - 1) == u'=' || text.at(from - 1) == u':') &&
+         (to == text.size() || separates(text.at(to)));
+}
+
 // The value [from, to) of a field that its separators end (a form field, a
 // connection string's pair, a CSV cell), found whole by its reader: one
 // word as a word (its mark as a word's), any other as the field's value,
 // its quotes, blanks and separators inside it included.
 void TakeField(const Reading& text, qsizetype from, qsizetype to) {
   const QStringView view = text.Text();
-  while (from < to && TextLexer::IsBlank(view.at(from)) && view.at(from) != u'\t') ++from;
-  while (to > from && TextLexer::IsBlank(view.at(to - 1)) && view.at(to - 1) != u'\t') --to;
+  while (from < to && IsFieldBlank(view.at(from))) ++from;
+  while (to > from && IsFieldBlank(view.at(to - 1))) --to;
   if (to <= from || !OnOneLine(view, from, to)) return;
   if (PlacedValues::IsWord(view, from, to))
     text.Take(from, to, ValueKind::Word);
-  else
+  else if (IsBetweenSeparators(view, from, to))
     text.Take(from, to, ValueKind::Field);
 }
 
@@ -351,7 +337,7 @@ void ProposeNestedUrl(const Reading& value, UrlReading reading) {
     return;
   }
   if (reading.depth >= kUrlNesting) {
-    TakeValue(value, 0, value.Size());
+    TakeField(value, 0, value.Size());
     return;
   }
   const bool encoded = value.Text().contains(QLatin1Char('%'));
@@ -632,9 +618,9 @@ void ProposeNetrcPasswords(const Reading& reading) {
       // after its keyword, quoted or not.
       const auto [from, to] = words[i + 1];
       if (to - from >= 2 && text.at(from) == u'"' && text.at(to - 1) == u'"')
-        TakeValue(reading, from + 1, to - 1);
+        TakeIfOne(reading, from + 1, to - 1, ValueKind::Quoted);
       else
-        TakeValue(reading, from, to);
+        TakeWord(reading, from, to);
       ++i;
     }
     start = end;
@@ -647,8 +633,8 @@ void ProposeNetrcPasswords(const Reading& reading) {
 // letter, "." or "*", no field before the password holds a blank, "=",
 // "/" or "@", and the password no blank before a "=" or ":" (a backslash
 // makes the ":" after it part of a field). This is that password in the
-// line [start, end) of `reading`, as [from, to); empty when the line is no
-// such entry or the writer would not take it.
+// line [start, end) of `reading`, as [from, to) (the rest of a setting's
+// line after its ":"); empty when the line is no such entry.
 std::pair<qsizetype, qsizetype> PgpassPassword(const Reading& reading, qsizetype start, qsizetype end) {
   const QStringView line = reading.Text().sliced(start, end - start);
   std::vector<qsizetype> colons;
@@ -681,7 +667,6 @@ std::pair<qsizetype, qsizetype> PgpassPassword(const Reading& reading, qsizetype
       std::any_of(beforePair.begin(), beforePair.end(), [](QChar c) { return c.isSpace(); }))
     return {};
   const qsizetype from = start + colons[3] + 1;
-  if (!reading.Fits(from, from + last, ValueKind::Setting)) return {};
   return {from, from + last};
 }
 
@@ -929,7 +914,7 @@ class TextPairs {
       const QChar c = mText.at(mQuotesRead);
       if (TextLexer::IsLineEnd(c)) {
         mOpen = QChar();
-      } else if (TextLexer::IsQuote(c) && !TextLexer::Escaped(mText, mQuotesRead)) {
+      } else if (TextLexer::IsQuoteAt(mText, mQuotesRead)) {
         if (mOpen.isNull())
           mOpen = c;
         else if (mOpen == c)
@@ -1057,7 +1042,7 @@ class TextPairs {
     if (!WrittenValues::IsWritten(value, mText.sliced(close + 1, mLineEnd - close - 1)) ||
         KeptAsData(LastSegment(name), value))
       return close;
-    if (!value.isEmpty()) TakeValue(mReading, open + 1, close);
+    if (!value.isEmpty()) TakeIfOne(mReading, open + 1, close, ValueKind::Quoted);
     mFloor = close;
     return close;
   }
@@ -1076,8 +1061,9 @@ class TextPairs {
   qsizetype UnquotedValue(QStringView name, bool quotedName, qsizetype mark, qsizetype valueStart) {
     qsizetype valueEnd = WordEnd(valueStart, quotedName);
     // An authorization's scheme stays; the credentials after it go.
-    if (IsAuthScheme(mText.sliced(valueStart, valueEnd - valueStart)) && valueEnd < mText.size() &&
-        TextLexer::IsBlank(mText.at(valueEnd))) {
+    const bool afterScheme = IsAuthScheme(mText.sliced(valueStart, valueEnd - valueStart)) && valueEnd < mText.size() &&
+                             TextLexer::IsBlank(mText.at(valueEnd));
+    if (afterScheme) {
       valueStart = valueEnd;
       while (valueStart < mText.size() && TextLexer::IsBlank(mText.at(valueStart))) ++valueStart;
       valueEnd = WordEnd(valueStart, quotedName);
@@ -1094,20 +1080,22 @@ class TextPairs {
     if (quotedName && (value == u"0" || value == u"true" || value == u"false" || value == u"null")) return mark;
     // A setting's value of several words is the rest of its line, up to a
     // comment: one value ("password = correct horse battery").
-    if (!quotedName && !value.contains(u'=') && valueEnd < mText.size() && TextLexer::IsBlank(mText.at(valueEnd)) &&
-        IsSettingLine(mText, name.data() - mText.data(), mark)) {
+    if (!quotedName && !afterScheme && !value.contains(u'=') && valueEnd < mText.size() &&
+        TextLexer::IsBlank(mText.at(valueEnd)) && IsSettingLine(mText, name.data() - mText.data(), mark)) {
       const qsizetype end = SettingEnd(mText, valueStart, mLineEnd);
       // (The whole value is judged: a label of several words,
       // "password_confirmation: Подтверждение пароля", stays.)
-      if (end > valueEnd && mReading.Fits(valueStart, end, ValueKind::Setting)) {
-        if (KeptAsData(LastSegment(name), mText.sliced(valueStart, end - valueStart))) {
-          mFloor = end;
-          return end - 1;
-        }
-        valueEnd = end;
+      if (end > valueEnd) {
+        if (!KeptAsData(LastSegment(name), mText.sliced(valueStart, end - valueStart)))
+          mReading.Take(valueStart, end, ValueKind::Setting);
+        mFloor = end;
+        return end - 1;
       }
     }
-    TakeValue(mReading, valueStart, valueEnd);
+    if (PlacedValues::IsWord(mText, valueStart, valueEnd))
+      mReading.Take(valueStart, valueEnd, ValueKind::Word);
+    else
+      TakeField(mReading, valueStart, valueEnd);
     mFloor = valueEnd;
     return valueEnd - 1;
   }
@@ -1435,9 +1423,10 @@ std::optional<qsizetype> ProposeMultipart(const Reading& reading, QStringView co
       }
       if (!headerName.isEmpty() && IsCredentialHeader(headerName)) {
         qsizetype from = header.start + colon + 1;
-        const qsizetype to = header.start + header.text.size();
+        qsizetype to = header.start + header.text.size();
         while (from < to && TextLexer::IsBlank(body.at(from))) ++from;
-        if (from < to) TakeIfOne(reading, from, to, ValueKind::Setting);
+        while (to > from && TextLexer::IsBlank(body.at(to - 1))) --to;
+        if (from < to) reading.Take(from, to, ValueKind::Setting);
       }
       at = header.end;
       header = LineAt(body, at);
