@@ -184,10 +184,6 @@ void ProposeEmbeddedUrls(const Reading& reading, bool awsKeyId, bool parts = tru
 // "AccountKey", "Shared Access Signature").
 bool IsKeyChar(QChar c) { return c.isLetterOrNumber() || c == u' ' || c == u'_' || c == u'-' || c == u'.'; }
 
-// The values of a connection string's credential pairs: each pair begins
-// the text or follows a ";", its key made of IsKeyChar; a value in quotes
-// or braces is what they hold, any other runs to the next ";" (with
-// `entities`, one that ends no character reference).
 // The value of a connection string's credential pair: [from, end) up to
 // its ";", or the quotes or braces [open, close] hold. Code is judged by
 // its first word and what follows it ("data['password']" reads a
@@ -217,7 +213,12 @@ void ProposeConnectionValue(const Reading& reading, qsizetype from, qsizetype en
     TakeField(reading, from, to);
 }
 
-void ProposeConnectionPairs(const Reading& reading, bool entities) {
+// The values of a connection string's credential pairs: each pair begins
+// the text, a line or follows a ";", its key made of IsKeyChar; a value in
+// quotes or braces is what they hold, any other runs to the next ";" on
+// its line (with `entities`, one that ends no character reference; `inUrl`,
+// in a URL, to a "&" or "#" too).
+void ProposeConnectionPairs(const Reading& reading, bool entities, bool inUrl = false) {
   const QStringView text = reading.Text();
   if (!text.contains(QLatin1Char('='))) return;
   qsizetype start = 0;
@@ -245,6 +246,8 @@ void ProposeConnectionPairs(const Reading& reading, bool entities) {
       }
     }
     for (; end < text.size() && !TextLexer::IsLineEnd(text.at(end)); ++end) {
+      // (In a URL, its own separators end a value too.)
+      if (inUrl && (text.at(end) == u'&' || text.at(end) == u'#')) break;
       if (text.at(end) != u';') continue;
       if (!entities) break;
       qsizetype name = end;
@@ -634,8 +637,9 @@ void ProposeNetrcPasswords(const Reading& reading) {
 // "/" or "@", and the password no blank before a "=" or ":" (a backslash
 // makes the ":" after it part of a field). This is that password in the
 // line [start, end) of `reading`, as [from, to) (the rest of a setting's
-// line after its ":"); empty when the line is no such entry.
-std::pair<qsizetype, qsizetype> PgpassPassword(const Reading& reading, qsizetype start, qsizetype end) {
+// line after its ":"; empty when the entry holds none); nothing when the
+// line is no such entry.
+std::optional<std::pair<qsizetype, qsizetype>> PgpassPassword(const Reading& reading, qsizetype start, qsizetype end) {
   const QStringView line = reading.Text().sliced(start, end - start);
   std::vector<qsizetype> colons;
   bool plain = true;  // no blank and no "=" in the fields before the password
@@ -648,7 +652,7 @@ std::pair<qsizetype, qsizetype> PgpassPassword(const Reading& reading, qsizetype
     else
       plain = !c.isSpace() && c != u'=' && c != u'/' && c != u'@';
   }
-  if (colons.size() != 4 || !plain || line.startsWith(QLatin1Char('#'))) return {};
+  if (colons.size() != 4 || !plain || line.startsWith(QLatin1Char('#'))) return std::nullopt;
   const QStringView host = line.first(colons[0]);
   const QStringView port = line.sliced(colons[0] + 1, colons[1] - colons[0] - 1);
   const bool hostShaped =
@@ -663,11 +667,11 @@ std::pair<qsizetype, qsizetype> PgpassPassword(const Reading& reading, qsizetype
   const QStringView beforePair = password.first(mark);
   qsizetype last = password.size();
   while (last > 0 && TextLexer::IsBlank(password.at(last - 1))) --last;
-  if (!hostShaped || !portShaped || !named || last == 0 || TextLexer::IsBlank(password.front()) ||
+  if (!hostShaped || !portShaped || !named || (last > 0 && TextLexer::IsBlank(password.front())) ||
       std::any_of(beforePair.begin(), beforePair.end(), [](QChar c) { return c.isSpace(); }))
-    return {};
+    return std::nullopt;
   const qsizetype from = start + colons[3] + 1;
-  return {from, from + last};
+  return std::pair{from, from + last};
 }
 
 // How a pair's value is read in free text.
@@ -1223,8 +1227,11 @@ void ProposeFreeText(const Reading& text, bool atCut) {
   for (qsizetype start = 0; start < view.size();) {
     qsizetype end = start;
     while (end < view.size() && !TextLexer::IsLineEnd(view.at(end))) ++end;
-    if (const auto [from, to] = PgpassPassword(text, start, end); to > from) {
-      text.Take(from, to, ValueKind::Setting);
+    // (An entry whose password was taken reads as one still: what stands
+    // before it is never read as running on to a cut.)
+    if (const auto entry = PgpassPassword(text, start, end)) {
+      const auto [from, to] = *entry;
+      if (to > from) text.Take(from, to, ValueKind::Setting);
       if (from > read) ProposeAroundPgpass(text.Mid(read, from), false, awsKeyId);
       read = to;
     }
@@ -1279,7 +1286,7 @@ void ProposeValue(const Reading& value, ValueContext context) {
   // connection pairs too); every URL in it, a nested one too, loses its
   // user info. It holds no command, sentence or card.
   if (IsWholeUrl(text)) {
-    ProposeConnectionPairs(value, context.entities);
+    ProposeConnectionPairs(value, context.entities, true);
     ProposeUrlParts(Trimmed(value), {0, true, awsKeyId});
     ProposeEmbeddedUrls(value, awsKeyId, false);
     return;
