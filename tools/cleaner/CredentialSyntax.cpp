@@ -1387,17 +1387,63 @@ QString WithoutCutTextCredentials(const QString& text) {
   return Redactions::Settle(text, [](const Reading& reading) { ProposeCutText(reading); });
 }
 
-std::optional<qsizetype> ProposeMultipart(const Reading& reading, QStringView contentType, qsizetype stopAfter) {
-  const QStringView body = reading.Text();
-  QString boundary = HeaderParameter(contentType, QLatin1StringView("boundary"));
-  for (qsizetype at = 0; boundary.isEmpty() && at < body.size();) {
+namespace {
+
+// A part's header line: a credential header loses its value. True when it
+// is the part's Content-Disposition and names a credential (also written
+// name*=UTF-8''...).
+bool ProposePartHeader(const Reading& reading, const Line& header) {
+  const qsizetype colon = header.text.indexOf(QLatin1Char(':'));
+  const QStringView name = colon > 0 ? header.text.first(colon).trimmed() : QStringView();
+  if (name.isEmpty()) return false;
+  if (IsCredentialHeader(name)) {
+    qsizetype from = header.start + colon + 1;
+    qsizetype to = header.start + header.text.size();
+    while (from < to && TextLexer::IsBlank(reading.Text().at(from))) ++from;
+    while (to > from && TextLexer::IsBlank(reading.Text().at(to - 1))) --to;
+    if (from < to) reading.Take(from, to, ValueKind::Setting);
+  }
+  if (name.compare(QLatin1StringView("content-disposition"), Qt::CaseInsensitive) != 0) return false;
+  const QStringView value = header.text.mid(colon + 1);
+  const QString field = HeaderParameter(value, QLatin1StringView("name"));
+  const QString extended = HeaderParameter(value, QLatin1StringView("name*"));
+  return (!field.isEmpty() && IsCredentialName(field)) ||
+         (!extended.isEmpty() && IsCredentialName(ExtendedParameter(extended)));
+}
+
+// The content [from, to) of a part: a credential's, or one that holds a
+// private key whatever its name or type (an uploaded key file), goes
+// whole; any other is read by what it is (a file of .env lines, a CSV
+// file, a request of a batch with its headers).
+void ProposePartContent(const Reading& reading, qsizetype from, qsizetype to, bool secret) {
+  if (to <= from) return;
+  if (secret || HoldsPrivateKey(reading.Text().sliced(from, to - from)))
+    TakeIfOne(reading, from, to, ValueKind::PartContent);
+  else
+    ProposeText(reading.Mid(from, to));
+}
+
+// The boundary of a multipart body: its content type's, or the one its
+// first line that is not blank begins with "--"; empty when there is none.
+QString BoundaryOf(QStringView body, QStringView contentType) {
+  const QString boundary = HeaderParameter(contentType, QLatin1StringView("boundary"));
+  if (!boundary.isEmpty()) return boundary;
+  for (qsizetype at = 0; at < body.size();) {
     const Line line = LineAt(body, at);
     at = line.end;
     if (line.text.trimmed().isEmpty()) continue;
     if (line.text.startsWith(QLatin1StringView("--")) && line.text.size() > 2)
-      boundary = line.text.mid(2).trimmed().toString();
+      return line.text.mid(2).trimmed().toString();
     break;
   }
+  return {};
+}
+
+}  // namespace
+
+std::optional<qsizetype> ProposeMultipart(const Reading& reading, QStringView contentType, qsizetype stopAfter) {
+  const QStringView body = reading.Text();
+  const QString boundary = BoundaryOf(body, contentType);
   if (boundary.isEmpty()) return std::nullopt;
   const QString open = QStringLiteral("--") + boundary;
   const QString close = open + QStringLiteral("--");
@@ -1414,55 +1460,26 @@ std::optional<qsizetype> ProposeMultipart(const Reading& reading, QStringView co
     if (!delimiter(line)) continue;
     seen = true;
     if (line.text.trimmed() == close) continue;
-    // The part's headers, up to a blank line; a credential header among
-    // them loses its value.
+    // The part's headers, up to a blank line.
     bool secret = false;
     Line header = LineAt(body, at);
-    while (at < body.size() && !delimiter(header) && !header.text.trimmed().isEmpty()) {
-      const qsizetype colon = header.text.indexOf(QLatin1Char(':'));
-      const QStringView headerName = colon > 0 ? header.text.first(colon).trimmed() : QStringView();
-      if (headerName.compare(QLatin1StringView("content-disposition"), Qt::CaseInsensitive) == 0) {
-        const QStringView value = header.text.mid(colon + 1);
-        const QString name = HeaderParameter(value, QLatin1StringView("name"));
-        const QString extended = HeaderParameter(value, QLatin1StringView("name*"));
-        secret = (!name.isEmpty() && IsCredentialName(name)) ||
-                 (!extended.isEmpty() && IsCredentialName(ExtendedParameter(extended)));
-      }
-      if (!headerName.isEmpty() && IsCredentialHeader(headerName)) {
-        qsizetype from = header.start + colon + 1;
-        qsizetype to = header.start + header.text.size();
-        while (from < to && TextLexer::IsBlank(body.at(from))) ++from;
-        while (to > from && TextLexer::IsBlank(body.at(to - 1))) --to;
-        if (from < to) reading.Take(from, to, ValueKind::Setting);
-      }
+    for (; at < body.size() && !delimiter(header) && !header.text.trimmed().isEmpty(); header = LineAt(body, at)) {
+      secret = ProposePartHeader(reading, header) || secret;
       at = header.end;
-      header = LineAt(body, at);
     }
     if (at >= body.size() || delimiter(header)) continue;
     // The blank line, then the content up to the next boundary; the line
-    // end just before the boundary belongs to the boundary. A credential's
-    // content goes; any other is read by what it is (a file of .env
-    // lines, a request of a batch with its headers).
+    // end just before the boundary belongs to the boundary.
     at = header.end;
-    Line last;
-    bool content = false;
+    qsizetype contentEnd = at;
     qsizetype next = at;
     while (next < body.size()) {
       const Line candidate = LineAt(body, next);
       if (delimiter(candidate)) break;
-      last = candidate;
-      content = true;
+      contentEnd = candidate.start + candidate.text.size();
       next = candidate.end;
     }
-    if (content) {
-      const qsizetype contentEnd = next < body.size() ? last.start + last.text.size() : next;
-      // A part that holds a private key is a secret whatever its name or
-      // type (an uploaded key file).
-      if (contentEnd > at && (secret || HoldsPrivateKey(body.sliced(at, contentEnd - at))))
-        reading.Take(at, contentEnd, ValueKind::PartContent);
-      else if (contentEnd > at)
-        ProposeText(reading.Mid(at, contentEnd));
-    }
+    ProposePartContent(reading, at, next < body.size() ? contentEnd : next, secret);
     at = next;
   }
   if (!seen) return std::nullopt;

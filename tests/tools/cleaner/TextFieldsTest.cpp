@@ -1,4 +1,6 @@
 #include "tests/support/ValueChanges.h"
+#include "tools/cleaner/CredentialSyntax.h"
+#include "tools/cleaner/CredentialXml.h"
 #include "tools/cleaner/Redactions.h"
 #include "tools/cleaner/RequestCleaner.h"
 
@@ -36,8 +38,25 @@ QString CleanBody(const QString& body, Body as) {
       .body.value_or(QStringLiteral("(none)"));
 }
 
+// The body read once by the reader of its syntax, its kept text written
+// in one pass.
+QString ReadOnce(const QString& body, Body as) {
+  return Redactions::Once(body, [&](const Reading& text) {
+    if (QString::fromUtf8(as.contentType).startsWith(QLatin1StringView("multipart/")))
+      Credentials::ProposeMultipart(text, QString::fromUtf8(as.contentType));
+    else if (as.kind == BodyKind::Form)
+      Credentials::ProposeForm(text);
+    else if (body.startsWith(u'<'))
+      Credentials::ProposeXml(text);
+    else
+      Credentials::ProposeText(text);
+  });
+}
+
 // Each body is kept as given, every change one value of its kind, no
-// proposal refused, and what is kept is kept again as it is.
+// proposal refused, and what is kept is kept again as it is. One reading
+// finds every secret: the body read once is kept so, and reading what it
+// keeps once more changes nothing.
 void ExpectKept(std::initializer_list<Case> cases, Body as = {}) {
   for (const Case& c : cases) {
     const QString sent = QString::fromUtf8(c.sent);
@@ -48,6 +67,8 @@ void ExpectKept(std::initializer_list<Case> cases, Body as = {}) {
     EXPECT_EQ(kept, expected) << c.sent;
     EXPECT_EQ(ValueChanges::CheckPasses(trace.Passes()), QString()) << c.sent;
     EXPECT_EQ(CleanBody(kept, as), kept) << c.sent;
+    EXPECT_EQ(ReadOnce(sent, as), expected) << c.sent;
+    EXPECT_EQ(ReadOnce(expected, as), expected) << c.sent;
     EXPECT_EQ(Redactions::Refused(), refused) << c.sent;
   }
 }
