@@ -184,16 +184,69 @@ void ProposeEmbeddedUrls(const Reading& reading, bool awsKeyId, bool parts = tru
 // "AccountKey", "Shared Access Signature").
 bool IsKeyChar(QChar c) { return c.isLetterOrNumber() || c == u' ' || c == u'_' || c == u'-' || c == u'.'; }
 
-// The value of a connection string's credential pair: [from, end) up to
-// its ";", or the quotes or braces [open, close] hold. Code is judged by
-// its first word and what follows it ("data['password']" reads a
-// subscript).
-void ProposeConnectionValue(const Reading& reading, qsizetype from, qsizetype end, qsizetype open, qsizetype close) {
+// One piece of a text read as a connection string: a "key=value" pair or
+// what stands between two ";" without one.
+struct ConnectionPiece {
+  QStringView key;  // empty when the piece is no pair
+  qsizetype valueStart = 0;
+  qsizetype end = 0;                // the ";", the line end or the text's end after it
+  qsizetype open = -1, close = -1;  // the quotes or braces around its value
+  bool endsLine = false;
+};
+
+// The piece of `text` that begins at `start` (see ProposeConnectionPairs).
+ConnectionPiece ConnectionPieceAt(QStringView text, qsizetype start, bool entities, bool inUrl) {
+  ConnectionPiece piece;
+  qsizetype equals = start;
+  while (equals < text.size() && IsKeyChar(text.at(equals))) ++equals;
+  const QStringView key = text.sliced(start, equals - start).trimmed();
+  const bool pair = equals < text.size() && text.at(equals) == u'=' && !key.isEmpty();
+  if (pair) piece.key = key;
+  // The end of this piece: past a quoted or braced value, the next ";" on
+  // its line.
+  qsizetype end = pair ? equals + 1 : start;
+  while (pair && end < text.size() && TextLexer::IsBlank(text.at(end))) ++end;
+  piece.valueStart = end;
+  if (pair && end < text.size() && (TextLexer::IsQuote(text.at(end)) || text.at(end) == u'{')) {
+    // (One that does not close on its line is no quoted value: it runs to
+    // the next ";" as any other.)
+    const QChar closer = text.at(end) == u'{' ? QChar(u'}') : text.at(end);
+    qsizetype closed = end + 1;
+    while (closed < text.size() && text.at(closed) != closer && !TextLexer::IsLineEnd(text.at(closed))) ++closed;
+    if (closed < text.size() && text.at(closed) == closer) {
+      piece.open = end;
+      piece.close = closed;
+      end = closed + 1;
+    }
+  }
+  for (; end < text.size() && !TextLexer::IsLineEnd(text.at(end)); ++end) {
+    // (In a URL, its own separators end a value too.)
+    if (inUrl && (text.at(end) == u'&' || text.at(end) == u'#')) break;
+    if (text.at(end) != u';') continue;
+    if (!entities) break;
+    qsizetype name = end;
+    while (name > start && end - name < 12 && (text.at(name - 1).isLetterOrNumber() || text.at(name - 1) == u'#'))
+      --name;
+    if (!(name > start && name < end && text.at(name - 1) == u'&')) break;
+  }
+  piece.end = end;
+  piece.endsLine = end >= text.size() || TextLexer::IsLineEnd(text.at(end));
+  return piece;
+}
+
+// The value of a connection string's credential pair: up to its ";", or
+// what its quotes or braces hold. A value of several words is taken whole
+// only in a line that is a `connection` string. Code is judged by its first
+// word and what follows it ("data['password']" reads a subscript).
+void ProposeConnectionValue(const Reading& reading, const ConnectionPiece& piece, bool connection) {
   const QStringView text = reading.Text();
+  const qsizetype from = piece.valueStart;
+  const qsizetype end = piece.end;
   qsizetype to = end;
   while (to > from && TextLexer::IsBlank(text.at(to - 1))) --to;
   if (to <= from) return;
-  if (open >= 0) {
+  if (piece.open >= 0) {
+    const qsizetype open = piece.open, close = piece.close;
     const QStringView content = text.sliced(open + 1, close - open - 1);
     if (content.isEmpty() || !WrittenValues::IsWritten(content, text.sliced(close + 1, end - close - 1))) return;
     // Quotes and braces keep their place when what they hold is one value
@@ -202,63 +255,52 @@ void ProposeConnectionValue(const Reading& reading, qsizetype from, qsizetype en
     if (text.at(open) == u'{' ? PlacedValues::IsWord(text, open + 1, close)
                               : reading.Fits(open + 1, close, ValueKind::Quoted))
       reading.Take(open + 1, close, text.at(open) == u'{' ? ValueKind::Word : ValueKind::Quoted);
-    else
+    else if (connection)
       TakeField(reading, open, close + 1);
     return;
   }
   qsizetype word = from;
   while (word < to && !TextLexer::EndsWordAt(text, word)) ++word;
   if (word == from) word = to;
-  if (WrittenValues::IsWritten(text.sliced(from, word - from), text.sliced(word, end - word)))
+  if (!WrittenValues::IsWritten(text.sliced(from, word - from), text.sliced(word, end - word))) return;
+  // (A value of several words that runs to its line's end is the rest of
+  // a setting's line.)
+  if (PlacedValues::IsWord(text, from, to))
+    reading.Take(from, to, ValueKind::Word);
+  else if (connection)
     TakeField(reading, from, to);
+  else if (piece.endsLine && OnOneLine(text, from, to))
+    reading.Take(from, to, ValueKind::Setting);
 }
 
 // The values of a connection string's credential pairs: each pair begins
 // the text, a line or follows a ";", its key made of IsKeyChar; a value in
 // quotes or braces is what they hold, any other runs to the next ";" on
 // its line (with `entities`, one that ends no character reference; `inUrl`,
-// in a URL, to a "&" or "#" too).
+// in a URL, to a "&" or "#" too). A value of several words is one only on
+// a line that is a connection string: two pairs or more, and nothing else
+// between its ";".
 void ProposeConnectionPairs(const Reading& reading, bool entities, bool inUrl = false) {
   const QStringView text = reading.Text();
   if (!text.contains(QLatin1Char('='))) return;
-  qsizetype start = 0;
-  while (start < text.size()) {
-    qsizetype equals = start;
-    while (equals < text.size() && IsKeyChar(text.at(equals))) ++equals;
-    const QStringView key = text.sliced(start, equals - start).trimmed();
-    const bool pair = equals < text.size() && text.at(equals) == u'=' && !key.isEmpty();
-    // The end of this piece: past a quoted or braced value, the next ";"
-    // on its line.
-    qsizetype end = pair ? equals + 1 : start;
-    while (pair && end < text.size() && TextLexer::IsBlank(text.at(end))) ++end;
-    const qsizetype valueStart = end;
-    qsizetype open = -1, close = -1;
-    if (pair && end < text.size() && (TextLexer::IsQuote(text.at(end)) || text.at(end) == u'{')) {
-      // (One that does not close on its line is no quoted value: it runs
-      // to the next ";" as any other.)
-      const QChar closer = text.at(end) == u'{' ? QChar(u'}') : text.at(end);
-      qsizetype closed = end + 1;
-      while (closed < text.size() && text.at(closed) != closer && !TextLexer::IsLineEnd(text.at(closed))) ++closed;
-      if (closed < text.size() && text.at(closed) == closer) {
-        open = end;
-        close = closed;
-        end = closed + 1;
-      }
-    }
-    for (; end < text.size() && !TextLexer::IsLineEnd(text.at(end)); ++end) {
-      // (In a URL, its own separators end a value too.)
-      if (inUrl && (text.at(end) == u'&' || text.at(end) == u'#')) break;
-      if (text.at(end) != u';') continue;
-      if (!entities) break;
-      qsizetype name = end;
-      while (name > start && end - name < 12 && (text.at(name - 1).isLetterOrNumber() || text.at(name - 1) == u'#'))
-        --name;
-      if (!(name > start && name < end && text.at(name - 1) == u'&')) break;
-    }
-    if (pair && IsCredentialName(key)) ProposeConnectionValue(reading, valueStart, end, open, close);
-    // (A line end ends a pair as a ";" does.)
-    start = end + 1;
+  std::vector<ConnectionPiece> line;
+  const auto proposeLine = [&] {
+    const bool connection =
+        std::count_if(line.begin(), line.end(), [](const auto& p) { return !p.key.isEmpty(); }) >= 2 &&
+        std::all_of(line.begin(), line.end(), [&](const ConnectionPiece& p) {
+          return !p.key.isEmpty() || text.sliced(p.valueStart, p.end - p.valueStart).trimmed().isEmpty();
+        });
+    for (const ConnectionPiece& piece : line)
+      if (!piece.key.isEmpty() && IsCredentialName(piece.key)) ProposeConnectionValue(reading, piece, connection);
+    line.clear();
+  };
+  for (qsizetype start = 0; start < text.size();) {
+    const ConnectionPiece piece = ConnectionPieceAt(text, start, entities, inUrl);
+    line.push_back(piece);
+    if (piece.endsLine) proposeLine();
+    start = piece.end + 1;
   }
+  proposeLine();
 }
 
 // The first "user:pass@" of a URL with or without a scheme: [from, to)
@@ -363,16 +405,18 @@ bool EncodesValue(QStringView value) {
   return false;
 }
 
-// A form field's value read as ProposeValue reads one, as written and,
-// when it encodes what it holds, percent-decoded.
+// A form field's value read as ProposeValue reads one: as written, or,
+// when it encodes what it holds, percent-decoded, once. (The URLs written
+// in it as they are are read so too: a URL keeps its own escapes, and its
+// user info "u:p%40ss@" ends at the "@" written.)
 void ProposeFieldValue(const Reading& value) {
   const QStringView text = value.Text();
-  const bool encoded = EncodesValue(text);
-  // (A value encoded whole is read decoded alone, once; one that holds an
-  // "@", a "=" or a "://" as written is read as written too.)
-  if (!encoded || text.contains(u'@') || text.contains(u'=') || text.contains(QLatin1StringView("://")))
+  if (!EncodesValue(text)) {
     ProposeValue(value);
-  if (encoded) ProposeValue(value.Decoded(0, value.Size(), Escapes::Form));
+    return;
+  }
+  if (text.contains(u'@')) ProposeEmbeddedUrls(value, true, false);
+  ProposeValue(value.Decoded(0, value.Size(), Escapes::Form));
 }
 
 // A field's value as it is stored, for judging what it names.
@@ -1051,6 +1095,12 @@ class TextPairs {
     return close;
   }
 
+  // True when `at` follows a pair's "=" or ":" and the blanks after it.
+  bool IsSettingStart(qsizetype at) const {
+    while (at > mLineStart && TextLexer::IsBlank(mText.at(at - 1))) --at;
+    return at > mLineStart && (mText.at(at - 1) == u'=' || mText.at(at - 1) == u':');
+  }
+
   // The end of a word without quotes from `from`: up to a blank or what
   // ends a value.
   qsizetype WordEnd(qsizetype from, bool quotedName) const {
@@ -1095,6 +1145,17 @@ class TextPairs {
         mFloor = end;
         return end - 1;
       }
+    }
+    // A word that a ";" ends with no blank or quote after it on its line
+    // runs to the line's end: the line sets one value
+    // ("PASSWORD=s3cr;et99").
+    if (mSyntax.colons && !quotedName && !afterScheme && valueEnd < mLineEnd && mText.at(valueEnd) == u';' &&
+        std::none_of(mText.begin() + valueEnd, mText.begin() + mLineEnd,
+                     [](QChar c) { return c.isSpace() || TextLexer::IsQuote(c); }) &&
+        IsSettingStart(valueStart)) {
+      mReading.Take(valueStart, mLineEnd, ValueKind::Setting);
+      mFloor = mLineEnd;
+      return mLineEnd - 1;
     }
     if (PlacedValues::IsWord(mText, valueStart, valueEnd))
       mReading.Take(valueStart, valueEnd, ValueKind::Word);
