@@ -175,7 +175,7 @@ class Reader {
     if (Has("{") && Has(": ")) FlowMappings();
     if (Has("key=") && Has("value=")) KeyValueAttributes();
     if (Has("-----BEGIN OpenVPN") || Has("<auth-user-pass>")) KeyBlocks();
-    if (!mLines.empty()) Table();
+    if (!mLines.empty()) Tables();
     mMailSync = Has("IMAPAccount") || Has("IMAPStore");
     for (std::size_t l = 0; l < mLines.size(); ++l) Line(l);
   }
@@ -362,25 +362,35 @@ class Reader {
   // -------------------------------------------------------------------------
   // A bare "key" under a member whose name says it holds key material
   // (encryption:, kms:, signing:, an app_key: of its own): the key's
-  // value, unless it is a public key.
+  // value, or its block scalar's lines, unless it is a public key.
   void BareKeys() {
-    constexpr std::size_t kLongestReach = 64;
     for (std::size_t l = 0; l < mLines.size(); ++l) {
       const std::optional<YamlKey> key = KeyOf(mText, mLines[l]);
-      if (!key || !Is(At(key->key), QLatin1StringView("key"))) continue;
+      if (!key || !Is(At(key->key), QLatin1StringView("key")) || !UnderKeyMaterial(l, *key)) continue;
+      const QStringView rest = mText.sliced(key->value, mLines[l].end - key->value).trimmed();
+      if (rest.startsWith(u'|') || rest.startsWith(u'>')) {
+        const auto lines = PlacedValues::BlockScalarLines(mText, mLines[l].end, key->column);
+        if (lines && !IsPublicKey(mText.sliced(lines->first, lines->second - lines->first).trimmed()))
+          mReading.Take(lines->first, lines->second, ValueKind::BlockScalar);
+        continue;
+      }
       const Span value = ScalarAt(mText, key->value, mLines[l].end);
       const QStringView text = Unquoted(At(value));
-      if (value.empty() || IsPublicKey(text) || !WrittenValues::IsWritten(text, {})) continue;
-      // The member that holds it: the first key line above whose key
-      // stands further left, and opens a mapping.
-      for (std::size_t m = l, read = 0; m-- > 0 && read < kLongestReach; ++read) {
-        const std::optional<YamlKey> holder = KeyOf(mText, mLines[m]);
-        if (!holder || holder->column >= key->column) continue;
-        if (ScalarAt(mText, holder->value, mLines[m].end).empty() && HoldsKeyMaterial(At(holder->key)))
-          TakeSetting(value);
-        break;
-      }
+      if (!value.empty() && !IsPublicKey(text) && WrittenValues::IsWritten(text, {})) TakeSetting(value);
     }
+  }
+
+  // True when the member that holds the key on line `l` (the first key line
+  // above whose key stands further left) opens a mapping named for key
+  // material.
+  bool UnderKeyMaterial(std::size_t l, const YamlKey& key) const {
+    constexpr std::size_t kLongestReach = 64;
+    for (std::size_t m = l, read = 0; m-- > 0 && read < kLongestReach; ++read) {
+      const std::optional<YamlKey> holder = KeyOf(mText, mLines[m]);
+      if (!holder || holder->column >= key.column) continue;
+      return ScalarAt(mText, holder->value, mLines[m].end).empty() && HoldsKeyMaterial(At(holder->key));
+    }
+    return false;
   }
 
   // A member's name that says it holds key material.
@@ -784,47 +794,69 @@ class Reader {
 
   // -------------------------------------------------------------------------
   // A table exported as CSV (a password manager's or a browser's export, a
-  // spreadsheet's, an import file): its first row names the columns, its
-  // cells parted by ",", ";" (as spreadsheets write it where the comma is
-  // the decimal mark) or a tab, as the header row is; the columns named
-  // for a credential lose their cells in every row that has as many.
-  void Table() {
-    std::size_t header = 0;
-    while (header < mLines.size() && mLines[header].empty()) ++header;
-    if (header >= mLines.size()) return;
+  // spreadsheet's, an import file), at the text's start or further on (in a
+  // note, a notebook's output): its header row names the columns, its cells
+  // parted by ",", ";" (as spreadsheets write it where the comma is the
+  // decimal mark) or a tab, as the header row is; the columns named for a
+  // credential lose their cells in every row that has as many.
+  void Tables() {
+    for (std::size_t l = 0; l < mLines.size();) l += std::max<std::size_t>(Table(l), 1);
+  }
+
+  // The table whose header row is line `header`: how many lines it holds
+  // (0 when the line heads none). A table that begins the text runs to its
+  // end, rows of another width (a cell of several lines) passed over; one
+  // further on ends at the first such row, and its names hold no blank.
+  std::size_t Table(std::size_t header) {
     const QChar separator = CellSeparator(mLines[header]);
-    if (separator.isNull()) return;
+    if (separator.isNull()) return 0;
     const std::vector<Span> names = Cells(mLines[header], separator);
     std::vector<std::size_t> secret;
     for (std::size_t i = 0; i < names.size(); ++i) {
-      const QStringView name = Unquoted(At(names[i]).trimmed());
-      if (name.isEmpty() || name.size() > kLongestWord || !std::all_of(name.begin(), name.end(), [](QChar c) {
-            return IsIdentifierChar(c) || c == u' ' || c == u'-' || c == u'.';
+      const QStringView name = ColumnName(names[i]);
+      if (name.isEmpty() || name.size() > kLongestWord || !std::all_of(name.begin(), name.end(), [&](QChar c) {
+            return IsIdentifierChar(c) || c == u'-' || c == u'.' || (c == u' ' && header == 0);
           }))
-        return;
+        return 0;
       if (Credentials::IsCredentialName(name)) secret.push_back(i);
     }
-    if (secret.empty() || names.size() < 2) return;
-    for (std::size_t l = header + 1; l < mLines.size(); ++l) {
+    if (secret.empty() || names.size() < 2) return 0;
+    std::size_t l = header + 1;
+    for (; l < mLines.size(); ++l) {
       const std::vector<Span> cells = Cells(mLines[l], separator);
-      if (cells.size() != names.size()) continue;
-      for (std::size_t i : secret) TakeCell(Unquoted(At(names[i]).trimmed()), cells[i]);
+      if (cells.size() != names.size()) {
+        if (header == 0) continue;
+        break;
+      }
+      for (std::size_t i : secret) TakeCell(ColumnName(names[i]), cells[i]);
     }
+    return l - header;
+  }
+
+  // A header row's cell as the column's name: without its quotes and the
+  // blanks around it, and the byte order mark a file may begin with.
+  QStringView ColumnName(Span cell) const {
+    QStringView name = At(cell).trimmed();
+    while (name.startsWith(QChar(0xFEFF))) name = name.sliced(1);
+    return Unquoted(name.trimmed());
   }
 
   // The one of ",", ";" and tab that parts a header row into the most
   // cells, outside quotes; none when none does.
   QChar CellSeparator(Span header) const {
-    QChar best;
-    std::size_t most = 1;
-    for (const QChar separator : {QChar(u','), QChar(u';'), QChar(u'\t')}) {
-      const std::size_t count = Cells(header, separator).size();
-      if (count > most) {
-        most = count;
-        best = separator;
-      }
+    std::size_t commas = 1, semicolons = 1, tabs = 1;
+    bool quoted = false;
+    for (qsizetype at = header.start; at < header.end; ++at) {
+      const QChar c = mText.at(at);
+      if (c == u'"') quoted = !quoted;
+      if (quoted) continue;
+      commas += c == u',';
+      semicolons += c == u';';
+      tabs += c == u'\t';
     }
-    return best;
+    const std::size_t most = std::max({commas, semicolons, tabs});
+    if (most < 2) return {};
+    return most == commas ? QChar(u',') : most == semicolons ? QChar(u';') : QChar(u'\t');
   }
 
   // A credential column's cell: its quotes' content (a cell quoted with

@@ -73,9 +73,11 @@ void TakeField(const Reading& text, qsizetype from, qsizetype to) {
   while (from < to && IsFieldBlank(view.at(from))) ++from;
   while (to > from && IsFieldBlank(view.at(to - 1))) --to;
   if (to <= from || !OnOneLine(view, from, to)) return;
+  // (What follows a piece of a text may be seen by the writer alone: a
+  // field read in a form's value, a URL's query before its fragment.)
   if (PlacedValues::IsWord(view, from, to))
     text.Take(from, to, ValueKind::Word);
-  else if (IsBetweenSeparators(view, from, to))
+  else if (IsBetweenSeparators(view, from, to) && text.Fits(from, to, ValueKind::Field))
     text.Take(from, to, ValueKind::Field);
 }
 
@@ -263,14 +265,12 @@ void ProposeConnectionValue(const Reading& reading, const ConnectionPiece& piece
   while (word < to && !TextLexer::EndsWordAt(text, word)) ++word;
   if (word == from) word = to;
   if (!WrittenValues::IsWritten(text.sliced(from, word - from), text.sliced(word, end - word))) return;
-  // (A value of several words that runs to its line's end is the rest of
-  // a setting's line.)
+  // (A value of several words that runs to its line's end is its field's
+  // whole value too.)
   if (PlacedValues::IsWord(text, from, to))
     reading.Take(from, to, ValueKind::Word);
-  else if (connection)
+  else if (connection || piece.endsLine)
     TakeField(reading, from, to);
-  else if (piece.endsLine && OnOneLine(text, from, to))
-    reading.Take(from, to, ValueKind::Setting);
 }
 
 // The values of a connection string's credential pairs: each pair begins
@@ -1054,19 +1054,9 @@ class TextPairs {
   // `mark`): each blank or indented past the key, up to the first that is
   // not; what reading goes on from.
   qsizetype BlockScalar(QStringView name, qsizetype mark) {
-    const qsizetype column = name.data() - mText.data() - mLineStart;
-    const qsizetype from = TextLexer::NextLine(mText, mLineEnd);
-    qsizetype to = -1;
-    for (qsizetype at = from; at < mText.size();) {
-      const qsizetype end = TextLexer::LineEnd(mText, at);
-      qsizetype indent = at;
-      while (indent < end && TextLexer::IsBlank(mText.at(indent))) ++indent;
-      if (indent < end && indent - at <= column) break;
-      if (indent < end) to = end;
-      if (end >= mText.size()) break;
-      at = TextLexer::NextLine(mText, end);
-    }
-    if (to < 0) return mark;
+    const auto lines = PlacedValues::BlockScalarLines(mText, mLineEnd, name.data() - mText.data() - mLineStart);
+    if (!lines) return mark;
+    const auto [from, to] = *lines;
     const QStringView content = mText.sliced(from, to - from).trimmed();
     if (!KeptAsData(LastSegment(name), content) &&
         (!OnOneLine(content, 0, content.size()) || WrittenValues::IsWritten(content, {})))

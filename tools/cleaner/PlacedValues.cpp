@@ -43,6 +43,24 @@ void Propose(const Reading& text, qsizetype from, qsizetype to, ValueKind unquot
   text.TakeIfOne(from, to, unquoted, mark);
 }
 
+std::optional<std::pair<qsizetype, qsizetype>> BlockScalarLines(QStringView text, qsizetype keyLineEnd,
+                                                                qsizetype column) {
+  if (keyLineEnd >= text.size()) return std::nullopt;
+  const qsizetype from = TextLexer::NextLine(text, keyLineEnd);
+  qsizetype to = -1;
+  for (qsizetype at = from; at < text.size();) {
+    const qsizetype end = TextLexer::LineEnd(text, at);
+    qsizetype indent = at;
+    while (indent < end && TextLexer::IsBlank(text.at(indent))) ++indent;
+    if (indent < end && indent - at <= column) break;
+    if (indent < end) to = end;
+    if (end >= text.size()) break;
+    at = TextLexer::NextLine(text, end);
+  }
+  if (to < 0) return std::nullopt;
+  return std::pair{from, to};
+}
+
 qsizetype QuotedEnd(QStringView text, qsizetype at, qsizetype longest) {
   if (at >= text.size() || !TextLexer::IsQuote(text.at(at))) return -1;
   for (qsizetype k = at + 1; k < text.size() && k - at < longest && !TextLexer::IsLineEnd(text.at(k)); ++k) {
