@@ -804,9 +804,10 @@ class Reader {
   }
 
   // The table whose header row is line `header`: how many lines it holds
-  // (0 when the line heads none). A table that begins the text runs to its
-  // end, rows of another width (a cell of several lines) passed over; one
-  // further on ends at the first such row, and its names hold no blank.
+  // (0 when the line heads none), up to a blank line. A table that begins
+  // the text passes over rows of another width (a cell of several lines);
+  // one further on ends at the first such row, and its names hold no
+  // blank.
   std::size_t Table(std::size_t header) {
     const QChar separator = CellSeparator(mLines[header]);
     if (separator.isNull()) return 0;
@@ -823,6 +824,8 @@ class Reader {
     if (secret.empty() || names.size() < 2) return 0;
     std::size_t l = header + 1;
     for (; l < mLines.size(); ++l) {
+      // (A blank line ends the table.)
+      if (TextLexer::NextLine(mText, mLines[l - 1].end) != mLines[l].start) break;
       const std::vector<Span> cells = Cells(mLines[l], separator);
       if (cells.size() != names.size()) {
         if (header == 0) continue;

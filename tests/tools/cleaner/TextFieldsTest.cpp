@@ -98,6 +98,9 @@ const std::initializer_list<Case> kSettingLines = {
     {"passwort: Pw13abc\nbenutzer: ann", "passwort: \nbenutzer: ann"},
     {"db_password=Pw14abc\ndb_password_file=/run/secrets/db\nenabled=true",
      "db_password=\ndb_password_file=/run/secrets/db\nenabled=true"},
+    // A ";" in a value that nothing else follows on its line is the
+    // value's.
+    {"API_SECRET=Pw15;tail\nNEXT=1", "API_SECRET=\nNEXT=1"},
 };
 
 TEST(TextFieldsTest, TheLinesAfterASettingStay) {
@@ -159,11 +162,18 @@ TEST(TextFieldsTest, ATablesCredentialColumnsLoseTheirCells) {
        "user\tpassphrase\tgroup\nann\t\tstaff\nbob\t\tops"},
       {"name,secret,note\nx,\"Pw5 \"\"q\"\" z\",kept\n", "name,secret,note\nx,,kept\n"},
       {"Login;API Key\r\nann;Pw6abc\r\n", "Login;API Key\r\nann;\r\n"},
+      {"\ufeffuser,password\nann,Pw7abc", "\ufeffuser,password\nann,"},
+      // A table further on in a note ends at its first row of another
+      // width.
+      {"Here is the export:\nuser;password\nann;Pw8abc\nbob;Pw9abc\n\nThanks, Ann; Bob",
+       "Here is the export:\nuser;password\nann;\nbob;\n\nThanks, Ann; Bob"},
       // Look-alikes: no credential column, a date under a password's
-      // change, a row of another width.
+      // change, a row of another width, words in a note that only
+      // resemble a header.
       {"id;name;password_changed_at\n1;ann;2024-01-01"},
       {"name;city\nann;Paris"},
       {"user;password\nshort"},
+      {"Notes\nreset password, then login\nsoon, maybe"},
   };
   ExpectKept(cases);
   ExpectKept(cases, {BodyKind::Text, "text/csv"});
@@ -197,6 +207,7 @@ TEST(TextFieldsTest, AKeyInAKeysContextGoes) {
       {"encryption:\n  key: Pw6Zm9vYmFyYmF6\n  algorithm: AES-256", "encryption:\n  key: \n  algorithm: AES-256"},
       {"signing:\n  key: \"Pw7c2VjcmV0\"\n", "signing:\n  key: \"\"\n"},
       {"app_key:\n  key: Pw8abcdef\n  id: 4", "app_key:\n  key: \n  id: 4"},
+      {"encryption:\n  key: |\n    Pw10abc\n    def\n  algorithm: aes", "encryption:\n  key: |\n\n  algorithm: aes"},
       {"deploy_key:\n  key: ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIOMq user@h"},
       {"partition:\n  key: user_id"},
       {"headers:\n- name: api_key\n  value: X-Api-Key\n- name: region\n  value: eu"},
