@@ -213,7 +213,7 @@ class Reader {
     if (quoted)
       mReading.TakeIfOne(from, to, ValueKind::Quoted);
     else if (PlacedValues::IsWord(mText, from, to))
-      mReading.TakeIfOne(from, to, ValueKind::Word, mark);
+      mReading.Take(from, to, ValueKind::Word, mark);
   }
 
   // A password (or its hash) that a file's shape places between its
@@ -221,7 +221,7 @@ class Reader {
   // variable: here it is none.)
   void TakeHash(qsizetype from, qsizetype to, Mark mark = Mark::Auto) const {
     if (to > from && mText.sliced(from, to - from) != QLatin1StringView("...") && PlacedValues::IsWord(mText, from, to))
-      mReading.TakeIfOne(from, to, ValueKind::Word, mark);
+      mReading.Take(from, to, ValueKind::Word, mark);
   }
 
   qsizetype SkipBlanks(qsizetype at, bool lines = false) const {
@@ -928,7 +928,7 @@ class Reader {
     if (known) return *known;
     bool every = true;
     for (std::size_t l = 0; l < mLines.size() && every; ++l) {
-      const std::vector<Span> words = WordsOf(mText, mLines[l]);
+      const std::vector<Span>& words = LineWords(l);
       if (words.empty() || At(words[0]).startsWith(u'#')) continue;
       every = (this->*is)(words);
     }
@@ -953,12 +953,19 @@ class Reader {
     if (i + 1 == words.size()) Take(words[i], Mark::Removed);
   }
 
+  // The words of line `l`, read once.
+  const std::vector<Span>& LineWords(std::size_t l) {
+    if (mWords.empty()) mWords.resize(mLines.size());
+    if (!mWords[l]) mWords[l] = WordsOf(mText, mLines[l]);
+    return *mWords[l];
+  }
+
   // Each line read by the rules of the files it may belong to, in turn,
   // until one knows its shape.
   void Line(std::size_t l) {
     const Span line = mLines[l];
     if (line.empty()) return;
-    const Words words = WordsOf(mText, line);
+    const Words& words = LineWords(l);
     if (words.empty()) return;
     const QStringView first = At(words[0]);
     if (first.startsWith(u'#') || first.startsWith(QLatin1StringView("//"))) return;
@@ -1369,6 +1376,8 @@ class Reader {
   bool mMailSync = false;  // an mbsync configuration
   // What EveryLine found of each file's shape, once asked.
   std::optional<bool> mUserlist, mNtpKeys;
+  // Each line's words, once read.
+  std::vector<std::optional<std::vector<Span>>> mWords;
 };
 
 }  // namespace

@@ -42,8 +42,7 @@ class Reader {
         if (protocol.size() == 2 && (mText.sliced(at).startsWith(QLatin1StringView("@//")) ||
                                      mText.sliced(start + colon + 1, at - start - colon - 1).contains(u':')))
           continue;
-        if (PlacedValues::IsWord(mText, start + colon + 1, at))
-          mReading.TakeIfOne(start + colon + 1, at, ValueKind::Word);
+        if (PlacedValues::IsWord(mText, start + colon + 1, at)) mReading.Take(start + colon + 1, at, ValueKind::Word);
       }
     }
     const QLatin1StringView oracle("jdbc:oracle:");
@@ -58,8 +57,7 @@ class Reader {
         ++end;
       const qsizetype slash = mText.sliced(user, end - user).indexOf(u'/');
       if (end >= mText.size() || mText.at(end) != u'@' || slash <= 0) continue;
-      if (PlacedValues::IsWord(mText, user + slash + 1, end))
-        mReading.TakeIfOne(user + slash + 1, end, ValueKind::Word);
+      if (PlacedValues::IsWord(mText, user + slash + 1, end)) mReading.Take(user + slash + 1, end, ValueKind::Word);
     }
     if (mText.contains(u'/') && mText.contains(u'@')) EasyConnect();
     if (mText.contains(QLatin1StringView("assword")) || mText.contains(QLatin1StringView("ASSWORD"))) KeywordStrings();
@@ -105,7 +103,7 @@ class Reader {
                (port == after.size() || after.at(port) == u'/' || after.at(port) == u':' ||
                 TextLexer::EndsWordAt(after, port));
       }
-      if (host && PlacedValues::IsWord(mText, slash, at)) mReading.TakeIfOne(slash, at, ValueKind::Word);
+      if (host && PlacedValues::IsWord(mText, slash, at)) mReading.Take(slash, at, ValueKind::Word);
     }
   }
 

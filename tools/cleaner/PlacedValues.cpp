@@ -39,7 +39,10 @@ void Propose(const Reading& text, qsizetype from, qsizetype to, ValueKind unquot
     text.TakeIfOne(from + 1, to - 1, ValueKind::Quoted);
     return;
   }
-  if (unquoted == ValueKind::Word && !IsWord(text.Text(), from, to)) return;
+  if (unquoted == ValueKind::Word) {
+    if (IsWord(text.Text(), from, to)) text.Take(from, to, ValueKind::Word, mark);
+    return;
+  }
   text.TakeIfOne(from, to, unquoted, mark);
 }
 

@@ -1,5 +1,6 @@
 #include "tools/cleaner/ProtocolCredentials.h"
 
+#include "tools/cleaner/PlacedValues.h"
 #include "tools/cleaner/Redactions.h"
 #include "tools/cleaner/WrittenValues.h"
 #include "tools/cleaner/TextLexer.h"
@@ -41,8 +42,8 @@ void TakeWord(const Reading& reading, qsizetype from, qsizetype to) {
   qsizetype lineEnd = to;
   while (lineEnd < text.size() && !TextLexer::IsLineEnd(text.at(lineEnd))) ++lineEnd;
   if (WrittenValues::IsWritten(text.sliced(from, to - from), text.sliced(to, lineEnd - to)) &&
-      reading.Fits(from, to, ValueKind::Word))
-    reading.TakeIfOne(from, to, ValueKind::Word, Mark::Removed);
+      PlacedValues::IsWord(text, from, to))
+    reading.Take(from, to, ValueKind::Word, Mark::Removed);
 }
 
 // The tokens of the subprotocol list [from, to) of `text`.
@@ -202,8 +203,7 @@ void TakeArgument(const Reading& reading, qsizetype from, qsizetype to, qsizetyp
   if (quote == u'"' || quote == u'\'') {
     qsizetype close = from + 1;
     while (close < lineEnd && text.at(close) != quote) ++close;
-    if (close < lineEnd && WrittenValues::IsWritten(text.sliced(from + 1, close - from - 1), {}) &&
-        reading.Fits(from + 1, close, ValueKind::Quoted))
+    if (close < lineEnd && WrittenValues::IsWritten(text.sliced(from + 1, close - from - 1), {}))
       reading.TakeIfOne(from + 1, close, ValueKind::Quoted);
     return;
   }
@@ -256,8 +256,7 @@ void InlineCommands(const Reading& reading) {
     if (k >= text.size() || (text.at(k) != u'"' && text.at(k) != u'\'')) continue;
     const qsizetype close = text.indexOf(text.at(k), k + 1);
     if (close > k + 1 && close - k < 4096 && !text.sliced(k, close - k).contains(u'\n') &&
-        WrittenValues::IsWritten(text.sliced(k + 1, close - k - 1), {}) &&
-        reading.Fits(k + 1, close, ValueKind::Quoted))
+        WrittenValues::IsWritten(text.sliced(k + 1, close - k - 1), {}))
       reading.TakeIfOne(k + 1, close, ValueKind::Quoted);
   }
 }
