@@ -371,7 +371,7 @@ class Reader {
       if (rest.startsWith(u'|') || rest.startsWith(u'>')) {
         const auto lines = PlacedValues::BlockScalarLines(mText, mLines[l].end, key->column);
         if (lines && !IsPublicKey(mText.sliced(lines->first, lines->second - lines->first).trimmed()))
-          mReading.Take(lines->first, lines->second, ValueKind::BlockScalar);
+          mReading.Take(lines->first, lines->second, ValueKind::BlockLines);
         continue;
       }
       const Span value = ScalarAt(mText, key->value, mLines[l].end);

@@ -1060,7 +1060,7 @@ class TextPairs {
     const QStringView content = mText.sliced(from, to - from).trimmed();
     if (!KeptAsData(LastSegment(name), content) &&
         (!OnOneLine(content, 0, content.size()) || WrittenValues::IsWritten(content, {})))
-      mReading.Take(from, to, ValueKind::BlockScalar);
+      mReading.Take(from, to, ValueKind::BlockLines);
     mFloor = to;
     return to;
   }
@@ -1299,7 +1299,7 @@ void ProposeFreeText(const Reading& text, bool atCut) {
 // `stopAfter`, read once, as far as the reader went.
 template <typename Propose>
 QString Clean(const QString& text, qsizetype stopAfter, Propose propose) {
-  if (stopAfter < 0) return Redactions::Settle(text, [&](const Reading& reading) { propose(reading, -1); });
+  if (stopAfter < 0) return Redactions::Once(text, [&](const Reading& reading) { propose(reading, -1); });
   Redactions edits(text);
   const qsizetype stopped = propose(edits.Whole(), stopAfter);
   return edits.Apply(stopped);
@@ -1310,7 +1310,7 @@ QString Clean(const QString& text, qsizetype stopAfter, Propose propose) {
 void ProposeUrl(const Reading& url) { ProposeUrlParts(Trimmed(url), {}); }
 
 QString WithoutUrlCredentials(const QString& url) {
-  return Redactions::Settle(url, [](const Reading& reading) { ProposeUrl(reading); });
+  return Redactions::Once(url, [](const Reading& reading) { ProposeUrl(reading); });
 }
 
 qsizetype SafeUrlCut(QStringView url, qsizetype from) {
@@ -1353,7 +1353,7 @@ void ProposeValue(const Reading& value, ValueContext context) {
 }
 
 QString WithoutValueCredentials(const QString& value, ValueContext context) {
-  return Redactions::Settle(value, [context](const Reading& reading) { ProposeValue(reading, context); });
+  return Redactions::Once(value, [context](const Reading& reading) { ProposeValue(reading, context); });
 }
 
 void ProposeHeaderValue(const Reading& value) {
@@ -1364,7 +1364,7 @@ void ProposeHeaderValue(const Reading& value) {
 }
 
 QString WithoutHeaderValueCredentials(const QString& value) {
-  return Redactions::Settle(value, [](const Reading& reading) { ProposeHeaderValue(reading); });
+  return Redactions::Once(value, [](const Reading& reading) { ProposeHeaderValue(reading); });
 }
 
 void ProposeHeaders(const Reading& headers) {
@@ -1411,7 +1411,7 @@ void ProposeHeaders(const Reading& headers) {
 QString WithoutHeaderCredentials(const QString& headers) {
   QString lines = headers;
   lines.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return Redactions::Settle(lines, [](const Reading& reading) { ProposeHeaders(reading); });
+  return Redactions::Once(lines, [](const Reading& reading) { ProposeHeaders(reading); });
 }
 
 qsizetype ProposeForm(const Reading& body, qsizetype stopAfter) {
@@ -1429,13 +1429,13 @@ QString WithoutTextCredentials(const QString& text, qsizetype stopAfter) {
   // (What a text holds is read whole: a command or a manifest read where
   // a reader stopped would read otherwise than in the whole.)
   (void)stopAfter;
-  return Redactions::Settle(text, [](const Reading& reading) { ProposeText(reading); });
+  return Redactions::Once(text, [](const Reading& reading) { ProposeText(reading); });
 }
 
 void ProposeCutText(const Reading& text) { ProposeFreeText(text, true); }
 
 QString WithoutCutTextCredentials(const QString& text) {
-  return Redactions::Settle(text, [](const Reading& reading) { ProposeCutText(reading); });
+  return Redactions::Once(text, [](const Reading& reading) { ProposeCutText(reading); });
 }
 
 namespace {

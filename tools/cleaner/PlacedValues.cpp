@@ -49,9 +49,11 @@ void Propose(const Reading& text, qsizetype from, qsizetype to, ValueKind unquot
 std::optional<std::pair<qsizetype, qsizetype>> BlockScalarLines(QStringView text, qsizetype keyLineEnd,
                                                                 qsizetype column) {
   if (keyLineEnd >= text.size()) return std::nullopt;
-  const qsizetype from = TextLexer::NextLine(text, keyLineEnd);
+  // (The first line's indent stays, as a one-line value's blanks do.)
+  qsizetype from = TextLexer::NextLine(text, keyLineEnd);
+  while (from < text.size() && TextLexer::IsBlank(text.at(from))) ++from;
   qsizetype to = -1;
-  for (qsizetype at = from; at < text.size();) {
+  for (qsizetype at = TextLexer::LineStart(text, from); at < text.size();) {
     const qsizetype end = TextLexer::LineEnd(text, at);
     qsizetype indent = at;
     while (indent < end && TextLexer::IsBlank(text.at(indent))) ++indent;

@@ -39,9 +39,9 @@ void Propose(const Reading& text, qsizetype from, qsizetype to, ValueKind unquot
 
 // The lines of the YAML block scalar whose key's line ("password: |",
 // its indicator the last on it) ends at `keyLineEnd` and whose key stands
-// at `column` of it: [from, to), from the line after it to the end of the
-// last line indented past the key, up to the first line that is not blank
-// and is not. Nothing when no line holds any of it.
+// at `column` of it: [from, to), from the line after it (past its indent)
+// to the end of the last line indented past the key, up to the first line
+// that is not blank and is not. Nothing when no line holds any of it.
 std::optional<std::pair<qsizetype, qsizetype>> BlockScalarLines(QStringView text, qsizetype keyLineEnd,
                                                                 qsizetype column);
 

@@ -337,11 +337,18 @@ bool IsReference(QStringView value, Place place) {
 bool IsWritten(QStringView value, QStringView after, Place place) {
   const QStringView word = value.trimmed();
   if (word.isEmpty()) return false;
-  if (word == QLatin1StringView("...") || word == QLatin1StringView("***")) return false;
+  // (The writer's marks, "..." and "0", stand where a value was taken.)
+  if (word == QLatin1StringView("...") || word == QLatin1StringView("***") || word == QLatin1StringView("0"))
+    return false;
   const QChar first = word.front();
   // Structure, or the rest of an operator ("==", ":=", "=>").
   if (QStringView(u"[{(<=>!").contains(first)) return false;
   if (IsReference(word, place)) return false;
+  // A literal's prefix (SQL's N'', Python's b''): the string after it is
+  // the value, and is read as one.
+  if (word.size() == 1 && value.back() == word.back() && after.startsWith(u'\'') &&
+      QStringView(u"NEBXUbrfRFnexu").contains(first))
+    return false;
   // A reader may stop a word at a bracket that an expansion opened at its
   // end goes on with ("%" of "%[env(X)]"): the expansion decides.
   if (!after.isEmpty() && QStringView(u"$%#@<{").contains(word.back()) && value.back() == word.back()) {

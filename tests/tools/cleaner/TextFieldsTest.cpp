@@ -1,4 +1,4 @@
-#include "tests/support/ValueChanges.h"
+#include "tests/support/KeptText.h"
 #include "tools/cleaner/CredentialSyntax.h"
 #include "tools/cleaner/CredentialXml.h"
 #include "tools/cleaner/Redactions.h"
@@ -65,7 +65,7 @@ void ExpectKept(std::initializer_list<Case> cases, Body as = {}) {
     const Redactions::Trace trace;
     const QString kept = CleanBody(sent, as);
     EXPECT_EQ(kept, expected) << c.sent;
-    EXPECT_EQ(ValueChanges::CheckPasses(trace.Passes()), QString()) << c.sent;
+    EXPECT_EQ(KeptText::CheckPasses(trace.Passes()), QString()) << c.sent;
     EXPECT_EQ(CleanBody(kept, as), kept) << c.sent;
     EXPECT_EQ(ReadOnce(sent, as), expected) << c.sent;
     EXPECT_EQ(ReadOnce(expected, as), expected) << c.sent;
@@ -181,15 +181,16 @@ TEST(TextFieldsTest, ATablesCredentialColumnsLoseTheirCells) {
 }
 
 // A YAML block scalar under a credential's key goes, all its lines as one
-// value: its indicator and the lines after it stay.
+// value: its indicator, its first line's indent and the lines after it
+// stay.
 TEST(TextFieldsTest, ABlockScalarUnderACredentialGoesWhole) {
   const std::initializer_list<Case> cases = {
-      {"db:\n  password: |\n    Pw1 line\n    second\n  host: db\n", "db:\n  password: |\n\n  host: db\n"},
-      {"private_key: >-\n  Pw2abc\n  def\nnext: 1", "private_key: >-\n\nnext: 1"},
-      {"- token: |2  # rotated\n    Pw3\n- name: x", "- token: |2  # rotated\n\n- name: x"},
-      {"secret: |\n  Pw4\n\n  more\nkey2: v", "secret: |\n\nkey2: v"},
+      {"db:\n  password: |\n    Pw1 line\n    second\n  host: db\n", "db:\n  password: |\n    \n  host: db\n"},
+      {"private_key: >-\n  Pw2abc\n  def\nnext: 1", "private_key: >-\n  \nnext: 1"},
+      {"- token: |2  # rotated\n    Pw3\n- name: x", "- token: |2  # rotated\n    \n- name: x"},
+      {"secret: |\n  Pw4\n\n  more\nkey2: v", "secret: |\n  \nkey2: v"},
       {"data:\n  credentials: |\n    [default]\n    key_id = Pw5x\n  region: eu",
-       "data:\n  credentials: |\n\n  region: eu"},
+       "data:\n  credentials: |\n    \n  region: eu"},
       // Look-alikes: a block under another key is read line by line; an
       // empty block.
       {"script: |\n  echo start\n  make build\nnext: 1"},
@@ -207,7 +208,8 @@ TEST(TextFieldsTest, AKeyInAKeysContextGoes) {
       {"encryption:\n  key: Pw6Zm9vYmFyYmF6\n  algorithm: AES-256", "encryption:\n  key: \n  algorithm: AES-256"},
       {"signing:\n  key: \"Pw7c2VjcmV0\"\n", "signing:\n  key: \"\"\n"},
       {"app_key:\n  key: Pw8abcdef\n  id: 4", "app_key:\n  key: \n  id: 4"},
-      {"encryption:\n  key: |\n    Pw10abc\n    def\n  algorithm: aes", "encryption:\n  key: |\n\n  algorithm: aes"},
+      {"encryption:\n  key: |\n    Pw10abc\n    def\n  algorithm: aes",
+       "encryption:\n  key: |\n    \n  algorithm: aes"},
       {"deploy_key:\n  key: ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIOMq user@h"},
       {"partition:\n  key: user_id"},
       {"headers:\n- name: api_key\n  value: X-Api-Key\n- name: region\n  value: eu"},
