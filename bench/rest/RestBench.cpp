@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -385,6 +386,44 @@ RestSpec HistoryRequest(const std::string& shape) {
     spec.BodyType = RestSpec::BodyForm;
     spec.Body = QStringLiteral("to=ann%40h.test&text=") +
                 QStringLiteral("Hallo+Jonas%2C%0ADas+Kennwort+lautet%3A+Fichte-Moos-884%0A").repeated(17000);
+  } else if (shape == "xml-text-entities") {
+    // XML text holding a connection string whose passwords hold character
+    // references: 1 MB.
+    spec.BodyType = RestSpec::BodyText;
+    spec.Body = QStringLiteral("<a>Server=db;") + QStringLiteral("Password=x&amp;y;").repeated(1000000 / 17) +
+                QStringLiteral("</a>");
+  } else if (shape == "text-netrc-run") {
+    // A .netrc entry whose password is followed by a megabyte of words on
+    // its line.
+    spec.BodyType = RestSpec::BodyText;
+    spec.Body = QStringLiteral("machine h password ") + QStringLiteral("x ").repeated(500000);
+  } else if (shape == "form-random-text") {
+    // A form of random pieces: percent escapes whole and broken, controls,
+    // separators, line separators and emoji, credential fields among
+    // them: 872,070 characters or more.
+    spec.BodyType = RestSpec::BodyForm;
+    const QString pieces[] = {QStringLiteral("%41"),  QStringLiteral("%2"),        QStringLiteral("%zz"),
+                              QStringLiteral("&"),    QStringLiteral("="),         QStringLiteral("a"),
+                              QStringLiteral("\x01"), QStringLiteral("\x7f"),      QStringLiteral("\u2028"),
+                              QStringLiteral("😀"),    QStringLiteral(" "),         QStringLiteral("+"),
+                              QStringLiteral(";"),    QStringLiteral("password="), QStringLiteral("\r\n")};
+    std::uint32_t seed = 7;
+    while (spec.Body.size() < 872070) {
+      seed = seed * 1664525u + 1013904223u;
+      spec.Body += pieces[(seed >> 16) % std::size(pieces)];
+    }
+  } else if (shape == "csv-semicolons") {
+    // A spreadsheet's export parted by ";", a credential column among
+    // quoted cells: 1 MB.
+    spec.BodyType = RestSpec::BodyText;
+    spec.Body = QStringLiteral("id;name;password;note\n") +
+                QStringLiteral("1;\"Ann; Lee\";Wq8v T2nX;\"say \"\"hi\"\"\"\n").repeated(1000000 / 36);
+  } else if (shape == "yaml-block-scalars") {
+    // Block scalars under credential keys and others: 1 MB.
+    spec.BodyType = RestSpec::BodyText;
+    spec.Body = QStringLiteral("items:\n") +
+                QStringLiteral("- password: |\n    Wq8v T2nX\n    second\n  script: >-\n    echo a\n  name: n\n")
+                    .repeated(1000000 / 72);
   } else if (shape == "data-url") {
     spec.Method = QStringLiteral("GET");
     spec.Url = QStringLiteral("data:text/plain;base64,") + QString(17 * 1024 * 1024, QLatin1Char('A'));
@@ -424,6 +463,11 @@ const char* const kHistoryShapes[] = {"multipart-lines",
                                       "json-translations",
                                       "text-separators",
                                       "form-encoded-text",
+                                      "xml-text-entities",
+                                      "text-netrc-run",
+                                      "form-random-text",
+                                      "csv-semicolons",
+                                      "yaml-block-scalars",
                                       "text-log-10mb"};
 
 // The peak resident size of a fresh copy of this program that builds the

@@ -3,6 +3,7 @@
 #include "tools/cleaner/Credentials.h"
 #include "tools/cleaner/PlacedValues.h"
 #include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/TextLexer.h"
 #include "tools/cleaner/WrittenValues.h"
 
 #include <QStringList>
@@ -23,9 +24,6 @@ namespace {
 constexpr qsizetype kLongestValue = 4096;
 constexpr qsizetype kLongestWord = 256;
 
-bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
-bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r'; }
-bool IsQuote(QChar c) { return c == u'"' || c == u'\''; }
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool IsIdentifierChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
@@ -48,10 +46,10 @@ std::vector<Span> LinesOf(QStringView text) {
   std::vector<Span> lines;
   for (qsizetype start = 0; start <= text.size();) {
     qsizetype end = start;
-    while (end < text.size() && !IsLineEnd(text.at(end))) ++end;
+    while (end < text.size() && !TextLexer::IsLineEnd(text.at(end))) ++end;
     if (end > start) lines.push_back({start, end});
     if (end >= text.size()) break;
-    start = end + (text.at(end) == u'\r' && end + 1 < text.size() && text.at(end + 1) == u'\n' ? 2 : 1);
+    start = TextLexer::NextLine(text, end);
   }
   return lines;
 }
@@ -61,13 +59,13 @@ std::vector<Span> LinesOf(QStringView text) {
 std::vector<Span> WordsOf(QStringView text, Span line) {
   std::vector<Span> words;
   for (qsizetype at = line.start; at < line.end;) {
-    if (IsBlank(text.at(at))) {
+    if (TextLexer::IsBlank(text.at(at))) {
       ++at;
       continue;
     }
     const qsizetype start = at;
-    while (at < line.end && !IsBlank(text.at(at))) {
-      if (IsQuote(text.at(at))) {
+    while (at < line.end && !TextLexer::IsBlank(text.at(at))) {
+      if (TextLexer::IsQuoteAt(text, at)) {
         const qsizetype close = text.sliced(at + 1, line.end - at - 1).indexOf(text.at(at));
         if (close >= 0) {
           at += close + 2;
@@ -85,34 +83,30 @@ QStringView Slice(QStringView text, Span span) { return text.sliced(span.start, 
 
 using PlacedValues::Unquoted;
 
-// What ends a word: a blank or a line end, a quote, a bracket or a
-// separator.
-bool IsStop(QChar c) { return c.isSpace() || IsQuote(c) || QStringView(u"()[]{}<>,;&").contains(c); }
-
 // A scalar that begins at or after `from` on its line (blanks skipped):
 // a quoted string with its quotes, or the words up to a comment (" #"),
 // or up to one of `stops`. Empty when there is none, or when it opens a
 // block or a collection.
 Span ScalarAt(QStringView text, qsizetype from, qsizetype lineEnd, QStringView stops = {}) {
-  while (from < lineEnd && IsBlank(text.at(from))) ++from;
+  while (from < lineEnd && TextLexer::IsBlank(text.at(from))) ++from;
   if (from >= lineEnd) return {};
   const QChar c = text.at(from);
-  if (IsQuote(c)) {
+  if (TextLexer::IsQuote(c)) {
     const qsizetype close = text.sliced(from + 1, lineEnd - from - 1).indexOf(c);
     return close < 0 ? Span{} : Span{from, from + close + 2};
   }
   if (c == u'|' || c == u'>' || c == u'[' || c == u'{' || c == u'&' || c == u'*') return {};
   qsizetype end = from;
   while (end < lineEnd && !stops.contains(text.at(end)) &&
-         !(text.at(end) == u'#' && end > from && IsBlank(text.at(end - 1))))
+         !(text.at(end) == u'#' && end > from && TextLexer::IsBlank(text.at(end - 1))))
     ++end;
-  while (end > from && IsBlank(text.at(end - 1))) --end;
+  while (end > from && TextLexer::IsBlank(text.at(end - 1))) --end;
   return {from, end};
 }
 
 qsizetype Indent(QStringView text, Span line) {
   qsizetype at = line.start;
-  while (at < line.end && IsBlank(text.at(at))) ++at;
+  while (at < line.end && TextLexer::IsBlank(text.at(at))) ++at;
   return at - line.start;
 }
 
@@ -127,16 +121,16 @@ struct YamlKey {
 
 std::optional<YamlKey> KeyOf(QStringView text, Span line) {
   qsizetype at = line.start;
-  while (at < line.end && IsBlank(text.at(at))) ++at;
+  while (at < line.end && TextLexer::IsBlank(text.at(at))) ++at;
   bool item = false;
-  if (at + 1 < line.end && text.at(at) == u'-' && IsBlank(text.at(at + 1))) {
+  if (at + 1 < line.end && text.at(at) == u'-' && TextLexer::IsBlank(text.at(at + 1))) {
     item = true;
     at += 2;
-    while (at < line.end && IsBlank(text.at(at))) ++at;
+    while (at < line.end && TextLexer::IsBlank(text.at(at))) ++at;
   }
   qsizetype start = at;
   qsizetype end = at;
-  if (at < line.end && IsQuote(text.at(at))) {
+  if (at < line.end && TextLexer::IsQuote(text.at(at))) {
     const qsizetype close = text.sliced(at + 1, line.end - at - 1).indexOf(text.at(at));
     if (close < 0) return std::nullopt;
     start = at + 1;
@@ -146,7 +140,8 @@ std::optional<YamlKey> KeyOf(QStringView text, Span line) {
     while (at < line.end && (IsIdentifierChar(text.at(at)) || text.at(at) == u'-' || text.at(at) == u'.')) ++at;
     end = at;
   }
-  if (end == start || at >= line.end || text.at(at) != u':' || (at + 1 < line.end && !IsBlank(text.at(at + 1))))
+  if (end == start || at >= line.end || text.at(at) != u':' ||
+      (at + 1 < line.end && !TextLexer::IsBlank(text.at(at + 1))))
     return std::nullopt;
   return YamlKey{{start, end}, start - line.start, at + 1, item};
 }
@@ -171,6 +166,7 @@ class Reader {
     if (Has("<key>")) PropertyLists();
     if (Has("value")) NamedValues();
     if (Has("inline_string") || Has("inline_bytes")) DataSources();
+    if (Has("key:") || Has("Key:")) BareKeys();
     if (Has("NoEcho") || Has("secureString") || Has("securestring") || Has("SecureString") || Has("@secure"))
       HiddenParameters();
     if (Has("chpasswd")) FirstBootUsers();
@@ -179,7 +175,7 @@ class Reader {
     if (Has("{") && Has(": ")) FlowMappings();
     if (Has("key=") && Has("value=")) KeyValueAttributes();
     if (Has("-----BEGIN OpenVPN") || Has("<auth-user-pass>")) KeyBlocks();
-    if (!mLines.empty()) Table();
+    if (!mLines.empty()) Tables();
     mMailSync = Has("IMAPAccount") || Has("IMAPStore");
     for (std::size_t l = 0; l < mLines.size(); ++l) Line(l);
   }
@@ -193,7 +189,7 @@ class Reader {
   // The quoted string that opens at `at` (blanks skipped): its span with
   // its quotes, or empty.
   Span QuotedAt(qsizetype at) const {
-    while (at < mText.size() && IsBlank(mText.at(at))) ++at;
+    while (at < mText.size() && TextLexer::IsBlank(mText.at(at))) ++at;
     const qsizetype end = PlacedValues::QuotedEnd(mText, at, kLongestValue);
     return end < 0 ? Span{} : Span{at, end};
   }
@@ -217,7 +213,7 @@ class Reader {
     if (quoted)
       mReading.TakeIfOne(from, to, ValueKind::Quoted);
     else if (PlacedValues::IsWord(mText, from, to))
-      mReading.TakeIfOne(from, to, ValueKind::Word, mark);
+      mReading.Take(from, to, ValueKind::Word, mark);
   }
 
   // A password (or its hash) that a file's shape places between its
@@ -225,11 +221,12 @@ class Reader {
   // variable: here it is none.)
   void TakeHash(qsizetype from, qsizetype to, Mark mark = Mark::Auto) const {
     if (to > from && mText.sliced(from, to - from) != QLatin1StringView("...") && PlacedValues::IsWord(mText, from, to))
-      mReading.TakeIfOne(from, to, ValueKind::Word, mark);
+      mReading.Take(from, to, ValueKind::Word, mark);
   }
 
   qsizetype SkipBlanks(qsizetype at, bool lines = false) const {
-    while (at < mText.size() && (IsBlank(mText.at(at)) || (lines && IsLineEnd(mText.at(at))))) ++at;
+    while (at < mText.size() && (TextLexer::IsBlank(mText.at(at)) || (lines && TextLexer::IsLineEnd(mText.at(at)))))
+      ++at;
     return at;
   }
 
@@ -303,8 +300,11 @@ class Reader {
       // before it up to the line that begins the item.
       const auto member = [&](std::size_t m) {
         const std::optional<YamlKey> other = KeyOf(mText, mLines[m]);
-        if (other && other->column == key->column && Is(At(other->key), QLatin1StringView("value")))
-          TakeSetting(ScalarAt(mText, other->value, mLines[m].end));
+        if (!other || other->column != key->column || !Is(At(other->key), QLatin1StringView("value"))) return;
+        const Span value = ScalarAt(mText, other->value, mLines[m].end);
+        // (The name of the header that carries it is no secret:
+        // name: api_key, value: X-Api-Key.)
+        if (!IsHeaderName(Unquoted(At(value)))) TakeSetting(value);
       };
       for (std::size_t m = l + 1; m < mLines.size(); ++m) {
         const qsizetype indent = Indent(mText, mLines[m]);
@@ -357,6 +357,67 @@ class Reader {
         break;
       }
     }
+  }
+
+  // -------------------------------------------------------------------------
+  // A bare "key" under a member whose name says it holds key material
+  // (encryption:, kms:, signing:, an app_key: of its own): the key's
+  // value, or its block scalar's lines, unless it is a public key.
+  void BareKeys() {
+    for (std::size_t l = 0; l < mLines.size(); ++l) {
+      const std::optional<YamlKey> key = KeyOf(mText, mLines[l]);
+      if (!key || !Is(At(key->key), QLatin1StringView("key")) || !UnderKeyMaterial(l, *key)) continue;
+      const QStringView rest = mText.sliced(key->value, mLines[l].end - key->value).trimmed();
+      if (rest.startsWith(u'|') || rest.startsWith(u'>')) {
+        const auto lines = PlacedValues::BlockScalarLines(mText, mLines[l].end, key->column);
+        if (lines && !IsPublicKey(mText.sliced(lines->first, lines->second - lines->first).trimmed()))
+          mReading.Take(lines->first, lines->second, ValueKind::BlockLines);
+        continue;
+      }
+      const Span value = ScalarAt(mText, key->value, mLines[l].end);
+      const QStringView text = Unquoted(At(value));
+      if (!value.empty() && !IsPublicKey(text) && WrittenValues::IsWritten(text, {})) TakeSetting(value);
+    }
+  }
+
+  // True when the member that holds the key on line `l` (the first key line
+  // above whose key stands further left) opens a mapping named for key
+  // material.
+  bool UnderKeyMaterial(std::size_t l, const YamlKey& key) const {
+    constexpr std::size_t kLongestReach = 64;
+    for (std::size_t m = l, read = 0; m-- > 0 && read < kLongestReach; ++read) {
+      const std::optional<YamlKey> holder = KeyOf(mText, mLines[m]);
+      if (!holder || holder->column >= key.column) continue;
+      return ScalarAt(mText, holder->value, mLines[m].end).empty() && HoldsKeyMaterial(At(holder->key));
+    }
+    return false;
+  }
+
+  // A member's name that says it holds key material.
+  static bool HoldsKeyMaterial(QStringView name) {
+    const QStringList words = Credentials::NameParts(name);
+    if (words.isEmpty()) return false;
+    if (IsOneOf(words.back(), {"encryption", "encrypt", "encryptor", "kms", "signing", "cipher", "crypto", "hmac",
+                               "aes", "unseal", "wrapping", "jwt", "master"}))
+      return true;
+    return words.back() == QLatin1StringView("key") && words.size() >= 2 && Credentials::IsCredentialName(name);
+  }
+
+  // A public key written as a value ("ssh-ed25519 AAAA...", a PEM public
+  // key).
+  static bool IsPublicKey(QStringView value) {
+    for (const char* prefix : {"ssh-", "ecdsa-sha2-", "sk-ssh-", "sk-ecdsa-", "-----BEGIN PUBLIC KEY", "age1"})
+      if (value.startsWith(QLatin1StringView(prefix))) return true;
+    return false;
+  }
+
+  // A header's name ("X-Api-Key", "Authorization") written as a value.
+  // (Words of letters joined by "-": a password holds a digit or a mark.)
+  static bool IsHeaderName(QStringView value) {
+    if (!value.contains(u'-') || value.size() > kLongestWord) return false;
+    for (QStringView word : value.split(u'-'))
+      if (word.isEmpty() || !std::all_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); })) return false;
+    return Credentials::IsCredentialHeader(value);
   }
 
   // The object that holds position `at`, as far as a short reach: where
@@ -502,7 +563,7 @@ class Reader {
         // A line of the list: user:password, also as an item; the password
         // is the rest of the line, or a part of its quotes.
         qsizetype start = line.start + indent;
-        if (mText.at(start) == u'-' && start + 1 < line.end && IsBlank(mText.at(start + 1))) start += 2;
+        if (mText.at(start) == u'-' && start + 1 < line.end && TextLexer::IsBlank(mText.at(start + 1))) start += 2;
         const Span entry = ScalarAt(mText, start, line.end);
         const QStringView text = Unquoted(At(entry));
         const qsizetype colon = text.indexOf(u':');
@@ -515,7 +576,7 @@ class Reader {
         // (A crypt hash, "$y$...", may read as a variable: here it is none.)
         if (from < entry.end && password != QLatin1StringView("..."))
           mReading.TakeIfOne(from, from + password.size(),
-                             IsQuote(mText.at(entry.start)) ? ValueKind::Quoted : ValueKind::Setting);
+                             TextLexer::IsQuote(mText.at(entry.start)) ? ValueKind::Quoted : ValueKind::Setting);
       }
     }
   }
@@ -576,7 +637,7 @@ class Reader {
     bool quoted = false;
     if (value.empty()) {
       value = {at, at};
-      while (value.end < line.end && !IsStop(mText.at(value.end))) ++value.end;
+      while (value.end < line.end && !TextLexer::EndsWordAt(mText, value.end)) ++value.end;
     } else {
       value = {value.start + 1, value.end - 1};
       quoted = true;
@@ -607,12 +668,12 @@ class Reader {
       }
       if (at > 0 && QStringView(u"=!<>").contains(mText.at(at - 1))) continue;
       qsizetype end = at;
-      while (end > 0 && IsBlank(mText.at(end - 1))) --end;
+      while (end > 0 && TextLexer::IsBlank(mText.at(end - 1))) --end;
       QStringView name;
-      if (end >= 2 && mText.at(end - 1) == u']' && IsQuote(mText.at(end - 2))) {
+      if (end >= 2 && mText.at(end - 1) == u']' && TextLexer::IsQuote(mText.at(end - 2))) {
         const QChar quote = mText.at(end - 2);
         qsizetype open = end - 3;
-        while (open >= 0 && mText.at(open) != quote && !IsLineEnd(mText.at(open))) --open;
+        while (open >= 0 && mText.at(open) != quote && !TextLexer::IsLineEnd(mText.at(open))) --open;
         if (open < 1 || mText.at(open) != quote || mText.at(open - 1) != u'[') continue;
         name = mText.sliced(open + 1, end - 3 - open);
       } else {
@@ -645,21 +706,23 @@ class Reader {
         std::optional<Span> pairValue;
         bool namesCredential = false;
         while (at < text.size() && text.at(at) != u'}' && text.at(at) != u'{') {
-          while (at < text.size() && (IsBlank(text.at(at)) || text.at(at) == u',')) ++at;
+          while (at < text.size() && (TextLexer::IsBlank(text.at(at)) || text.at(at) == u',')) ++at;
           qsizetype key = at;
           while (at < text.size() && (IsIdentifierChar(text.at(at)) || text.at(at) == u'-' || text.at(at) == u'.'))
             ++at;
           const QStringView name = text.sliced(key, at - key);
-          if (name.isEmpty() || at + 1 >= text.size() || text.at(at) != u':' || !IsBlank(text.at(at + 1))) break;
+          if (name.isEmpty() || at + 1 >= text.size() || text.at(at) != u':' || !TextLexer::IsBlank(text.at(at + 1)))
+            break;
           const Span value = ScalarAt(mText, line.start + at + 1, line.end, u",}");
           if (value.empty()) break;
           // (A call, pwd: passwordPrompt(), asks for the secret.)
-          if (!IsQuote(mText.at(value.start)) && !At(value).contains(u'(') && NamesSecret(name, At(value))) Take(value);
+          if (!TextLexer::IsQuote(mText.at(value.start)) && !At(value).contains(u'(') && NamesSecret(name, At(value)))
+            Take(value);
           if (Credentials::NamesThePair(name) && Credentials::IsCredentialName(Unquoted(At(value))))
             namesCredential = true;
           if (Is(name, QLatin1StringView("value"))) pairValue = value;
           at = value.end - line.start;
-          while (at < text.size() && IsBlank(text.at(at))) ++at;
+          while (at < text.size() && TextLexer::IsBlank(text.at(at))) ++at;
           if (at >= text.size() || text.at(at) != u',') break;
         }
         if (namesCredential && pairValue) Take(*pairValue);
@@ -673,15 +736,16 @@ class Reader {
   void KeyValueAttributes() {
     for (qsizetype at = mText.indexOf(QLatin1StringView("key=")); at >= 0;
          at = mText.indexOf(QLatin1StringView("key="), at + 4)) {
-      if (at > 0 && !IsBlank(mText.at(at - 1))) continue;
+      if (at > 0 && !TextLexer::IsBlank(mText.at(at - 1))) continue;
       const Span name = QuotedAt(at + 4);
       if (name.empty()) continue;
       // The tag around it: back to its "<", on to its ">".
       qsizetype open = at;
-      while (open > 0 && at - open < kLongestWord && mText.at(open) != u'<' && !IsLineEnd(mText.at(open))) --open;
+      while (open > 0 && at - open < kLongestWord && mText.at(open) != u'<' && !TextLexer::IsLineEnd(mText.at(open)))
+        --open;
       qsizetype close = name.end;
       while (close < mText.size() && close - at < kLongestValue && mText.at(close) != u'>' &&
-             !IsLineEnd(mText.at(close)))
+             !TextLexer::IsLineEnd(mText.at(close)))
         ++close;
       if (mText.at(open) != u'<') continue;
       const QStringView tag = mText.sliced(open, close - open);
@@ -729,38 +793,99 @@ class Reader {
   }
 
   // -------------------------------------------------------------------------
-  // A password manager's or a browser's CSV export (Chrome, Firefox,
-  // Bitwarden, LastPass, KeePassXC): a header line names the columns, and
-  // the columns named for a credential (password, totp, ...) lose their
-  // values on every row that has as many fields.
-  void Table() {
-    std::size_t header = 0;
-    while (header < mLines.size() && mLines[header].empty()) ++header;
-    if (header >= mLines.size() || !At(mLines[header]).contains(u',')) return;
-    const std::vector<Span> names = Fields(mLines[header]);
-    std::vector<std::size_t> secret;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      const QStringView name = Unquoted(At(names[i]).trimmed());
-      if (name.isEmpty() || !std::all_of(name.begin(), name.end(), [](QChar c) {
-            return IsIdentifierChar(c) || c == u' ' || c == u'-' || c == u'.';
-          }))
-        return;
-      if (Credentials::IsCredentialName(name)) secret.push_back(i);
-    }
-    if (secret.empty() || names.size() < 2) return;
-    for (std::size_t l = header + 1; l < mLines.size(); ++l) {
-      const std::vector<Span> fields = Fields(mLines[l]);
-      if (fields.size() != names.size()) continue;
-      for (std::size_t i : secret)
-        if (!Credentials::KeptAsData(Unquoted(At(names[i]).trimmed()), Unquoted(At(fields[i])))) Take(fields[i]);
-    }
+  // A table exported as CSV (a password manager's or a browser's export, a
+  // spreadsheet's, an import file), at the text's start or further on (in a
+  // note, a notebook's output): its header row names the columns, its cells
+  // parted by ",", ";" (as spreadsheets write it where the comma is the
+  // decimal mark) or a tab, as the header row is; the columns named for a
+  // credential lose their cells in every row that has as many.
+  void Tables() {
+    for (std::size_t l = 0; l < mLines.size();) l += std::max<std::size_t>(Table(l), 1);
   }
 
-  // The comma-separated fields of a line, a quoted one with its quotes.
-  std::vector<Span> Fields(Span line) const {
-    std::vector<Span> fields;
+  // The table whose header row is line `header`: how many lines it holds
+  // (0 when the line heads none), up to a blank line. A table that begins
+  // the text passes over rows of another width (a cell of several lines);
+  // one further on ends at the first such row, and its names hold no
+  // blank.
+  std::size_t Table(std::size_t header) {
+    const QChar separator = CellSeparator(mLines[header]);
+    if (separator.isNull()) return 0;
+    const std::vector<Span> names = Cells(mLines[header], separator);
+    std::vector<std::size_t> secret;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const QStringView name = ColumnName(names[i]);
+      if (name.isEmpty() || name.size() > kLongestWord || !std::all_of(name.begin(), name.end(), [&](QChar c) {
+            return IsIdentifierChar(c) || c == u'-' || c == u'.' || (c == u' ' && header == 0);
+          }))
+        return 0;
+      if (Credentials::IsCredentialName(name)) secret.push_back(i);
+    }
+    if (secret.empty() || names.size() < 2) return 0;
+    std::size_t l = header + 1;
+    for (; l < mLines.size(); ++l) {
+      // (A blank line ends the table.)
+      if (TextLexer::NextLine(mText, mLines[l - 1].end) != mLines[l].start) break;
+      const std::vector<Span> cells = Cells(mLines[l], separator);
+      if (cells.size() != names.size()) {
+        if (header == 0) continue;
+        break;
+      }
+      for (std::size_t i : secret) TakeCell(ColumnName(names[i]), cells[i]);
+    }
+    return l - header;
+  }
+
+  // A header row's cell as the column's name: without its quotes and the
+  // blanks around it, and the byte order mark a file may begin with.
+  QStringView ColumnName(Span cell) const {
+    QStringView name = At(cell).trimmed();
+    while (name.startsWith(QChar(0xFEFF))) name = name.sliced(1);
+    return Unquoted(name.trimmed());
+  }
+
+  // The one of ",", ";" and tab that parts a header row into the most
+  // cells, outside quotes; none when none does.
+  QChar CellSeparator(Span header) const {
+    std::size_t commas = 1, semicolons = 1, tabs = 1;
+    bool quoted = false;
+    for (qsizetype at = header.start; at < header.end; ++at) {
+      const QChar c = mText.at(at);
+      if (c == u'"') quoted = !quoted;
+      if (quoted) continue;
+      commas += c == u',';
+      semicolons += c == u';';
+      tabs += c == u'\t';
+    }
+    const std::size_t most = std::max({commas, semicolons, tabs});
+    if (most < 2) return {};
+    return most == commas ? QChar(u',') : most == semicolons ? QChar(u';') : QChar(u'\t');
+  }
+
+  // A credential column's cell: its quotes' content (a cell quoted with
+  // its quotes doubled inside, whole), or the cell.
+  void TakeCell(QStringView name, Span cell) const {
+    while (cell.start < cell.end && TextLexer::IsBlank(mText.at(cell.start)) && mText.at(cell.start) != u'\t')
+      ++cell.start;
+    while (cell.end > cell.start && TextLexer::IsBlank(mText.at(cell.end - 1)) && mText.at(cell.end - 1) != u'\t')
+      --cell.end;
+    const QStringView value = Unquoted(At(cell));
+    if (value.isEmpty() || value == QLatin1StringView("...") || Credentials::KeptAsData(name, value) ||
+        WrittenValues::IsReference(value))
+      return;
+    if (value.size() < cell.end - cell.start && !value.contains(u'"') &&
+        mReading.TakeIfOne(cell.start + 1, cell.end - 1, ValueKind::Quoted))
+      return;
+    mReading.Take(cell.start, cell.end, ValueKind::Field);
+  }
+
+  // The cells of a row parted by `separator`, a quoted one (its quotes
+  // doubled inside) with its quotes.
+  std::vector<Span> Cells(Span line, QChar separator) const {
+    std::vector<Span> cells;
     for (qsizetype at = line.start; at <= line.end;) {
       qsizetype end = at;
+      while (end < line.end && TextLexer::IsBlank(mText.at(end)) && mText.at(end) != separator) ++end;
       if (end < line.end && mText.at(end) == u'"') {
         for (++end; end < line.end; ++end) {
           if (mText.at(end) != u'"') continue;
@@ -772,11 +897,11 @@ class Reader {
           break;
         }
       }
-      while (end < line.end && mText.at(end) != u',') ++end;
-      fields.push_back({at, end});
+      while (end < line.end && mText.at(end) != separator) ++end;
+      cells.push_back({at, end});
       at = end + 1;
     }
-    return fields;
+    return cells;
   }
 
   // -------------------------------------------------------------------------
@@ -803,7 +928,7 @@ class Reader {
     if (known) return *known;
     bool every = true;
     for (std::size_t l = 0; l < mLines.size() && every; ++l) {
-      const std::vector<Span> words = WordsOf(mText, mLines[l]);
+      const std::vector<Span>& words = LineWords(l);
       if (words.empty() || At(words[0]).startsWith(u'#')) continue;
       every = (this->*is)(words);
     }
@@ -811,35 +936,62 @@ class Reader {
     return every;
   }
 
+  // The words of a line: the rules below know a line by its words and
+  // where they stand. A word taken leaves "..." (a quoted one its quotes),
+  // so the line keeps its words and reads the same when it is cleaned
+  // again.
+  using Words = std::vector<Span>;
+
+  void TakeWord(const Words& words, std::size_t i) const {
+    if (i < words.size()) Take(words[i], Mark::Removed);
+  }
+
+  // The rest of the line from word `i`, where no "=" or ":" stands before
+  // it: one word, or one quoted string. (Several words are no value of a
+  // kind, and stay.)
+  void TakeRest(const Words& words, std::size_t i) const {
+    if (i + 1 == words.size()) Take(words[i], Mark::Removed);
+  }
+
+  // The words of line `l`, read once.
+  const std::vector<Span>& LineWords(std::size_t l) {
+    if (mWords.empty()) mWords.resize(mLines.size());
+    if (!mWords[l]) mWords[l] = WordsOf(mText, mLines[l]);
+    return *mWords[l];
+  }
+
+  // Each line read by the rules of the files it may belong to, in turn,
+  // until one knows its shape.
   void Line(std::size_t l) {
     const Span line = mLines[l];
     if (line.empty()) return;
-    const std::vector<Span> words = WordsOf(mText, line);
+    const Words& words = LineWords(l);
     if (words.empty()) return;
     const QStringView first = At(words[0]);
     if (first.startsWith(u'#') || first.startsWith(QLatin1StringView("//"))) return;
-    // The rules below know a line by its words and where they stand: a
-    // word taken leaves "..." (a quoted one its quotes), so the line keeps
-    // its words and reads the same when it is cleaned again.
-    const auto takeWord = [&](std::size_t i) {
-      if (i < words.size()) Take(words[i], Mark::Removed);
+    using Rule = bool (Reader::*)(const Words&);
+    static constexpr Rule kRules[] = {
+        &Reader::PasswordDirective, &Reader::IpsecSecret,    &Reader::WifiKey,       &Reader::PasswdFileLine,
+        &Reader::SmbpasswdLine,     &Reader::RelayMap,       &Reader::PoolerUser,    &Reader::PppSecret,
+        &Reader::SnmpCommunity,     &Reader::SquidPeer,      &Reader::NtpKey,        &Reader::RunControlUser,
+        &Reader::HaproxyUser,       &Reader::Kickstart,      &Reader::DebconfAnswer, &Reader::DockerfileEnv,
+        &Reader::IrcLogin,          &Reader::GitExtraHeader, &Reader::MailSyncPass,
     };
-    // The rest of the line from word `i`, where no "=" or ":" stands before
-    // it: one word, or one quoted string. (Several words are no value of a
-    // kind, and stay.)
-    const auto takeRest = [&](std::size_t i) {
-      if (i + 1 == words.size()) Take(words[i], Mark::Removed);
-    };
+    for (const Rule rule : kRules)
+      if ((this->*rule)(words)) return;
+  }
 
-    // A directive named for a password, then its value alone:
-    // keepalived's auth_pass, Fluent Bit's HTTP_Passwd, Mosquitto's
-    // remote_password, Debian's interfaces' wpa-psk, SSSD's
-    // ldap_default_authtok, and their kin (a name of words joined by "_",
-    // "." or "-" whose last word is a password's, or nslcd's and
-    // pam_ldap's bindpw), also written "name = value". (What a pair's
-    // cleaning left, "name =", has no value.)
-    // (With "=", a name without "." and a value without a call's marks:
-    // user.password = hash(pw); is code.)
+  // A directive named for a password, then its value alone:
+  // keepalived's auth_pass, Fluent Bit's HTTP_Passwd, Mosquitto's
+  // remote_password, Debian's interfaces' wpa-psk, SSSD's
+  // ldap_default_authtok, and their kin (a name of words joined by "_",
+  // "." or "-" whose last word is a password's, or nslcd's and
+  // pam_ldap's bindpw), also written "name = value". (What a pair's
+  // cleaning left, "name =", has no value.)
+  // (With "=", a name without "." and a value without a call's marks:
+  // user.password = hash(pw); is code.)
+  bool PasswordDirective(const Words& words) {
+    const QStringView first = At(words[0]);
     const std::size_t valueWord = words.size() == 3 && At(words[1]) == QLatin1StringView("=") &&
                                           !first.contains(u'.') && !At(words[2]).contains(u'(') &&
                                           !At(words[2]).endsWith(u';')
@@ -849,24 +1001,33 @@ class Reader {
         !At(words[valueWord]).startsWith(u'=') && !At(words[valueWord]).startsWith(u':') &&
         !Credentials::KeptAsData(first, Unquoted(At(words[valueWord]))) &&
         !IsOneOf(Unquoted(At(words[valueWord])), {"true", "false", "yes", "no", "on", "off"})) {
-      takeWord(valueWord);
-      return;
+      TakeWord(words, valueWord);
+      return true;
     }
-    // IPsec secrets (strongSwan's ipsec.secrets, Libreswan):
-    // [ids] : PSK "secret", : EAP "pw", : XAUTH "pw", : NTLM "pw"; a key
-    // file's pass phrase after it (: RSA key.pem "pass phrase").
+    return false;
+  }
+
+  // IPsec secrets (strongSwan's ipsec.secrets, Libreswan):
+  // [ids] : PSK "secret", : EAP "pw", : XAUTH "pw", : NTLM "pw"; a key
+  // file's pass phrase after it (: RSA key.pem "pass phrase").
+  bool IpsecSecret(const Words& words) {
     for (std::size_t i = 0; i + 2 < words.size(); ++i) {
       if (At(words[i]) != QLatin1StringView(":")) continue;
       const QStringView type = At(words[i + 1]);
       if (IsOneOf(type, {"PSK", "EAP", "XAUTH", "NTLM"}))
-        takeWord(i + 2);
+        TakeWord(words, i + 2);
       else if (IsOneOf(type, {"RSA", "ECDSA", "BLISS", "PKCS8", "P12", "PKCS12", "PIN"}) && i + 3 < words.size())
-        takeWord(i + 3);
-      return;
+        TakeWord(words, i + 3);
+      return true;
     }
-    // wpa_supplicant, hostapd and NetworkManager keyfiles: psk="pw", a
-    // 64-hex psk=, sae_password=, wpa_passphrase=, the WEP keys, a private
-    // key's password.
+    return false;
+  }
+
+  // wpa_supplicant, hostapd and NetworkManager keyfiles: psk="pw", a
+  // 64-hex psk=, sae_password=, wpa_passphrase=, the WEP keys, a private
+  // key's password.
+  bool WifiKey(const Words& words) {
+    const QStringView first = At(words[0]);
     if (const qsizetype equals = first.indexOf(u'=');
         equals > 0 && IsOneOf(first.first(equals),
                               {"psk", "wpa_psk", "wpa_passphrase", "sae_password", "wep_key0", "wep_key1", "wep_key2",
@@ -878,8 +1039,13 @@ class Reader {
                              : words.size() > 1        ? words[1].start
                                                        : words[0].end;
       TakeSetting({from, words.back().end});
-      return;
+      return true;
     }
+    return false;
+  }
+
+  bool PasswdFileLine(const Words& words) {
+    const QStringView first = At(words[0]);
     if (words.size() == 1) {
       // Dovecot's passwd-file: user:{SCHEME}password:uid:gid:...
       const qsizetype colon = first.indexOf(u':');
@@ -895,48 +1061,73 @@ class Reader {
         }
       }
       HashByPlace(words[0]);
-      return;
+      return true;
     }
-    // Samba's smbpasswd file: user:uid:LM hash:NT hash:[flags]:LCT-...
-    if (Smbpasswd(mLines[l])) return;
-    // Postfix's sasl_passwd map: [relay]:587 user:password, relay:587
-    // user:password, @domain user:password.
+    return false;
+  }
+
+  // Samba's smbpasswd file: user:uid:LM hash:NT hash:[flags]:LCT-...
+  bool SmbpasswdLine(const Words& words) { return Smbpasswd({words.front().start, words.back().end}); }
+
+  // Postfix's sasl_passwd map: [relay]:587 user:password, relay:587
+  // user:password, @domain user:password.
+  bool RelayMap(const Words& words) {
+    const QStringView first = At(words[0]);
     if (words.size() == 2 && IsRelay(first)) {
       const QStringView credentials = At(words[1]);
       const qsizetype colon = credentials.indexOf(u':');
       if (colon > 0 && colon + 1 < credentials.size()) TakePart(words[1].start + colon + 1, words[1].end, false);
-      return;
+      return true;
     }
-    // PgBouncer's userlist.txt: "user" "password", a file of such lines
-    // alone (two quoted words in other text are no password).
+    return false;
+  }
+
+  // PgBouncer's userlist.txt: "user" "password", a file of such lines
+  // alone (two quoted words in other text are no password).
+  bool PoolerUser(const Words& words) {
     if (IsUserlistLine(words) && EveryLine(&Reader::IsUserlistLine, mUserlist)) {
-      takeWord(1);
-      return;
+      TakeWord(words, 1);
+      return true;
     }
-    // PPP's chap-secrets and pap-secrets: client server secret [addresses],
-    // the server most often "*".
-    if (words.size() >= 3 && words.size() <= 4 && At(words[1]) == QLatin1StringView("*") && IsQuote(first.front()) &&
-        IsQuote(At(words[2]).front())) {
-      takeWord(2);
-      return;
+    return false;
+  }
+
+  // PPP's chap-secrets and pap-secrets: client server secret [addresses],
+  // the server most often "*".
+  bool PppSecret(const Words& words) {
+    const QStringView first = At(words[0]);
+    if (words.size() >= 3 && words.size() <= 4 && At(words[1]) == QLatin1StringView("*") &&
+        TextLexer::IsQuote(first.front()) && TextLexer::IsQuote(At(words[2]).front())) {
+      TakeWord(words, 2);
+      return true;
     }
-    // Net-SNMP: createUser name auth-protocol auth-pass [priv-protocol
-    // priv-pass]; the v1/v2c community strings of rocommunity,
-    // rwcommunity (and their IPv6 forms) and com2sec name source community.
+    return false;
+  }
+
+  // Net-SNMP: createUser name auth-protocol auth-pass [priv-protocol
+  // priv-pass]; the v1/v2c community strings of rocommunity,
+  // rwcommunity (and their IPv6 forms) and com2sec name source community.
+  bool SnmpCommunity(const Words& words) {
+    const QStringView first = At(words[0]);
     if (first == QLatin1StringView("createUser") && words.size() >= 4) {
-      takeWord(3);
-      if (words.size() >= 6) takeWord(5);
-      return;
+      TakeWord(words, 3);
+      if (words.size() >= 6) TakeWord(words, 5);
+      return true;
     }
     if (IsOneOf(first, {"rocommunity", "rwcommunity", "rocommunity6", "rwcommunity6"}) && words.size() >= 2) {
-      takeWord(1);
-      return;
+      TakeWord(words, 1);
+      return true;
     }
     if (first == QLatin1StringView("com2sec") && words.size() == 4) {
-      takeWord(3);
-      return;
+      TakeWord(words, 3);
+      return true;
     }
-    // Squid: cache_peer ... login=user:password.
+    return false;
+  }
+
+  // Squid: cache_peer ... login=user:password.
+  bool SquidPeer(const Words& words) {
+    const QStringView first = At(words[0]);
     if (first == QLatin1StringView("cache_peer")) {
       for (const Span& word : words) {
         const QStringView text = At(word);
@@ -944,16 +1135,25 @@ class Reader {
         if (text.startsWith(QLatin1StringView("login=")) && colon > 6 && colon + 1 < text.size())
           TakePart(word.start + colon + 1, word.end, false);
       }
-      return;
+      return true;
     }
-    // NTP and chrony key files: id type key, a file of such lines alone
-    // ("2 MD5 collisions" in a note is none).
+    return false;
+  }
+
+  // NTP and chrony key files: id type key, a file of such lines alone
+  // ("2 MD5 collisions" in a note is none).
+  bool NtpKey(const Words& words) {
     if (IsNtpKeyLine(words) && EveryLine(&Reader::IsNtpKeyLine, mNtpKeys)) {
-      takeWord(2);
-      return;
+      TakeWord(words, 2);
+      return true;
     }
-    // A client's run-control file (.curlrc): user = "user:password",
-    // proxy-user "user:password".
+    return false;
+  }
+
+  // A client's run-control file (.curlrc): user = "user:password",
+  // proxy-user "user:password".
+  bool RunControlUser(const Words& words) {
+    const QStringView first = At(words[0]);
     if (IsOneOf(first, {"user", "proxy-user", "--user", "--proxy-user", "-u", "-U"}) &&
         (words.size() == 2 || (words.size() == 3 && At(words[1]) == QLatin1StringView("=")))) {
       const std::size_t value = words.size() - 1;
@@ -967,23 +1167,33 @@ class Reader {
         if (colon > 0 && !password.isEmpty() && !ids && !text.contains(QLatin1StringView("//")))
           TakePart(from, from + password.size(), text.size() < At(words[value]).size());
       }
-      return;
+      return true;
     }
-    // HAProxy: a userlist's user NAME insecure-password pw, and stats auth
-    // user:password.
+    return false;
+  }
+
+  // HAProxy: a userlist's user NAME insecure-password pw, and stats auth
+  // user:password.
+  bool HaproxyUser(const Words& words) {
+    const QStringView first = At(words[0]);
     if (first == QLatin1StringView("user")) {
       for (std::size_t i = 2; i + 1 < words.size(); ++i)
         if (At(words[i]) == QLatin1StringView("insecure-password") || At(words[i]) == QLatin1StringView("password"))
-          takeWord(i + 1);
+          TakeWord(words, i + 1);
     }
     if (first == QLatin1StringView("stats") && words.size() == 3 && At(words[1]) == QLatin1StringView("auth")) {
       const QStringView credentials = At(words[2]);
       const qsizetype colon = credentials.indexOf(u':');
       if (colon > 0 && colon + 1 < credentials.size()) TakePart(words[2].start + colon + 1, words[2].end, false);
-      return;
+      return true;
     }
-    // Kickstart: rootpw [--plaintext | --iscrypted] pw, sshpw ... pw, and
-    // --password on user, rootpw, sshpw and bootloader lines.
+    return false;
+  }
+
+  // Kickstart: rootpw [--plaintext | --iscrypted] pw, sshpw ... pw, and
+  // --password on user, rootpw, sshpw and bootloader lines.
+  bool Kickstart(const Words& words) {
+    const QStringView first = At(words[0]);
     if (IsOneOf(first, {"rootpw", "sshpw", "user", "bootloader", "network"})) {
       for (std::size_t i = 1; i < words.size(); ++i) {
         const QStringView word = At(words[i]);
@@ -991,7 +1201,7 @@ class Reader {
           if (word.startsWith(option) && word.size() > option.size() && word.at(option.size()) == u'=')
             Take({words[i].start + option.size() + 1, words[i].end});
           else if (word == option && i + 1 < words.size())
-            takeWord(i + 1);
+            TakeWord(words, i + 1);
         }
       }
       // rootpw's and sshpw's password: the last word that is no option.
@@ -1010,54 +1220,79 @@ class Reader {
           break;
         }
       }
-      return;
+      return true;
     }
-    // debconf answers (a preseed file): owner question password value,
-    // whatever the question, as its type hides it (d-i
-    // passwd/root-password password pw, passwd/user-password-again, ...).
-    // The Wi-Fi keys of the network's questions are strings.
+    return false;
+  }
+
+  // debconf answers (a preseed file): owner question password value,
+  // whatever the question, as its type hides it (d-i
+  // passwd/root-password password pw, passwd/user-password-again, ...).
+  // The Wi-Fi keys of the network's questions are strings.
+  bool DebconfAnswer(const Words& words) {
     if (words.size() >= 4 && At(words[1]).contains(u'/') &&
         (At(words[2]) == QLatin1StringView("password") ||
          (At(words[2]) == QLatin1StringView("string") &&
           (At(words[1]).endsWith(QLatin1StringView("/wireless_wpa")) ||
            At(words[1]).endsWith(QLatin1StringView("/wireless_wep")))))) {
-      takeRest(3);
-      return;
+      TakeRest(words, 3);
+      return true;
     }
-    // A Dockerfile's ENV NAME value (the form without "="): the value is
-    // the rest of the line.
+    return false;
+  }
+
+  // A Dockerfile's ENV NAME value (the form without "="): the value is
+  // the rest of the line.
+  bool DockerfileEnv(const Words& words) {
+    const QStringView first = At(words[0]);
     if (Is(first, QLatin1StringView("ENV")) && words.size() >= 3 && !At(words[1]).contains(u'=') &&
         NamesSecret(At(words[1]), At(words[2]))) {
-      takeRest(2);
-      return;
+      TakeRest(words, 2);
+      return true;
     }
-    // IRC services: /msg NickServ IDENTIFY [account] password (also
-    // PRIVMSG NickServ :IDENTIFY, /ns identify), and OPER name password.
+    return false;
+  }
+
+  // IRC services: /msg NickServ IDENTIFY [account] password (also
+  // PRIVMSG NickServ :IDENTIFY, /ns identify), and OPER name password.
+  bool IrcLogin(const Words& words) {
+    const QStringView first = At(words[0]);
     for (std::size_t i = 1; i + 1 < words.size(); ++i) {
       QStringView word = At(words[i]);
       if (word.startsWith(u':')) word = word.sliced(1);
       if (Is(word, QLatin1StringView("IDENTIFY")) && words.size() - i <= 3 &&
           (Is(At(words[i - 1]), QLatin1StringView("NickServ")) || (i == 1 && Is(first, QLatin1StringView("/ns"))))) {
-        takeWord(words.size() - 1);
-        return;
+        TakeWord(words, words.size() - 1);
+        return true;
       }
     }
     if (first == QLatin1StringView("OPER") && words.size() == 3) {
-      takeWord(2);
-      return;
+      TakeWord(words, 2);
+      return true;
     }
-    // git's configuration file: extraheader = Authorization: Basic ...
+    return false;
+  }
+
+  // git's configuration file: extraheader = Authorization: Basic ...
+  bool GitExtraHeader(const Words& words) {
+    const QStringView first = At(words[0]);
     if (Is(first, QLatin1StringView("extraheader")) && words.size() >= 4 && At(words[1]) == QLatin1StringView("=")) {
       const QStringView header = At(words[2]);
       if (header.endsWith(u':') && Credentials::IsCredentialHeader(header.chopped(1)))
         TakeSetting({words[3].start, words.back().end});
-      return;
+      return true;
     }
-    // isync's mbsync: Pass password.
+    return false;
+  }
+
+  // isync's mbsync: Pass password.
+  bool MailSyncPass(const Words& words) {
+    const QStringView first = At(words[0]);
     if (mMailSync && first == QLatin1StringView("Pass") && words.size() == 2) {
-      takeWord(1);
-      return;
+      TakeWord(words, 1);
+      return true;
     }
+    return false;
   }
 
   // The hashes of a line of Samba's smbpasswd file, unless unset ("XXX...").
@@ -1141,14 +1376,12 @@ class Reader {
   bool mMailSync = false;  // an mbsync configuration
   // What EveryLine found of each file's shape, once asked.
   std::optional<bool> mUserlist, mNtpKeys;
+  // Each line's words, once read.
+  std::vector<std::optional<std::vector<Span>>> mWords;
 };
 
 }  // namespace
 
 void Propose(const Reading& text) { Reader(text).Run(); }
-
-QString Without(const QString& text) {
-  return Redactions::Once(text, [&](const Reading& reading) { Propose(reading); });
-}
 
 }  // namespace ConfigCredentials

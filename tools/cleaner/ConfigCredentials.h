@@ -11,11 +11,16 @@
 //     web application's configuration, a literal assigned to a subscript or
 //     a property ($db['default']['password'] = '...'); a property list's
 //     <key>Password</key><string>...</string>; YAML's flow mappings
-//     ({name: u, password: pw}); a password manager's or a browser's CSV
-//     export, by its header;
+//     ({name: u, password: pw}); a table exported as CSV (a password
+//     manager's, a browser's, a spreadsheet's), its credential columns
+//     told by its header row and its cells parted by ",", ";" or a tab, a
+//     quoted cell one cell; a bare "key" under a member named for key
+//     material (encryption:, kms:, signing:, an app_key:), unless it is a
+//     public key;
 //   - template parameters, environment entries and a proxy's headers
 //     written as a name and a value beside it (- name: DB_PASSWORD /
-//     value: ..., - key: x-api-key / value: ...), a hidden
+//     value: ..., - key: x-api-key / value: ...; a header's name as the
+//     value, - name: api_key / value: X-Api-Key, stays), a hidden
 //     parameter's default (NoEcho: true beside Default:, a secureString's
 //     defaultValue, a @secure() parameter's value);
 //   - first-boot user lists (chpasswd: list: | user:password);
@@ -34,13 +39,10 @@
 // Each shape is in a table or a rule (ConfigCredentials.cpp) with its
 // program or standard. Only the value is proposed, as the kind of value it
 // is (PlacedValues.h): a quoted string's content, one word, the rest of a
-// setting's line, an element's text or a key block; the rest of its line
-// stays.
+// setting's line, a CSV cell, an element's text or a key block; the rest
+// of its line stays.
 namespace ConfigCredentials {
 
 void Propose(const Reading& text);
-
-// `text` cleaned by Propose alone, in one pass.
-QString Without(const QString& text);
 
 }  // namespace ConfigCredentials

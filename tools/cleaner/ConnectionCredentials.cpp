@@ -2,6 +2,7 @@
 
 #include "tools/cleaner/PlacedValues.h"
 #include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/TextLexer.h"
 
 #include <QStringView>
 
@@ -13,13 +14,7 @@ namespace {
 // than a walk through it.
 constexpr qsizetype kLongestWord = 256;
 
-bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
-bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r'; }
-bool IsQuote(QChar c) { return c == u'"' || c == u'\''; }
 bool IsIdentifierChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
-// What ends a word of a connection string: a blank or a line end, a
-// quote, a bracket or a separator.
-bool IsStop(QChar c) { return c.isSpace() || IsQuote(c) || QStringView(u"()[]{}<>,;&").contains(c); }
 
 class Reader {
  public:
@@ -34,7 +29,7 @@ class Reader {
       qsizetype floor = 0;
       for (qsizetype at = mText.indexOf(protocol); at >= 0; floor = at + 1, at = mText.indexOf(protocol, at + 1)) {
         qsizetype start = at;
-        while (start > floor && at - start < kLongestWord && !IsStop(mText.at(start - 1)) &&
+        while (start > floor && at - start < kLongestWord && !TextLexer::EndsWordAt(mText, start - 1) &&
                mText.at(start - 1) != u'=')
           --start;
         const qsizetype colon = mText.sliced(start, at - start).indexOf(u':');
@@ -47,8 +42,7 @@ class Reader {
         if (protocol.size() == 2 && (mText.sliced(at).startsWith(QLatin1StringView("@//")) ||
                                      mText.sliced(start + colon + 1, at - start - colon - 1).contains(u':')))
           continue;
-        if (PlacedValues::IsWord(mText, start + colon + 1, at))
-          mReading.TakeIfOne(start + colon + 1, at, ValueKind::Word);
+        if (PlacedValues::IsWord(mText, start + colon + 1, at)) mReading.Take(start + colon + 1, at, ValueKind::Word);
       }
     }
     const QLatin1StringView oracle("jdbc:oracle:");
@@ -58,11 +52,12 @@ class Reader {
       if (k >= mText.size() || mText.at(k) != u':') continue;
       const qsizetype user = k + 1;
       qsizetype end = user;
-      while (end < mText.size() && end - user < kLongestWord && !IsStop(mText.at(end)) && mText.at(end) != u'@') ++end;
+      while (end < mText.size() && end - user < kLongestWord && !TextLexer::EndsWordAt(mText, end) &&
+             mText.at(end) != u'@')
+        ++end;
       const qsizetype slash = mText.sliced(user, end - user).indexOf(u'/');
       if (end >= mText.size() || mText.at(end) != u'@' || slash <= 0) continue;
-      if (PlacedValues::IsWord(mText, user + slash + 1, end))
-        mReading.TakeIfOne(user + slash + 1, end, ValueKind::Word);
+      if (PlacedValues::IsWord(mText, user + slash + 1, end)) mReading.Take(user + slash + 1, end, ValueKind::Word);
     }
     if (mText.contains(u'/') && mText.contains(u'@')) EasyConnect();
     if (mText.contains(QLatin1StringView("assword")) || mText.contains(QLatin1StringView("ASSWORD"))) KeywordStrings();
@@ -75,7 +70,8 @@ class Reader {
     qsizetype floor = 0;
     for (qsizetype at = mText.indexOf(u'@'); at >= 0; floor = at + 1, at = mText.indexOf(u'@', at + 1)) {
       qsizetype slash = at;
-      while (slash > floor && at - slash < kLongestWord && mText.at(slash - 1) != u'/' && !IsStop(mText.at(slash - 1)))
+      while (slash > floor && at - slash < kLongestWord && mText.at(slash - 1) != u'/' &&
+             !TextLexer::EndsWordAt(mText, slash - 1))
         --slash;
       if (slash == 0 || slash == at || mText.at(slash - 1) != u'/') continue;
       qsizetype user = slash - 1;
@@ -84,7 +80,8 @@ class Reader {
               mText.at(user - 1) == u'.'))
         --user;
       if (user == slash - 1 || !mText.at(user).isLetter() ||
-          (user > 0 && !IsStop(mText.at(user - 1)) && mText.at(user - 1) != u'=' && mText.at(user - 1) != u':'))
+          (user > 0 && !TextLexer::EndsWordAt(mText, user - 1) && mText.at(user - 1) != u'=' &&
+           mText.at(user - 1) != u':'))
         continue;
       // (A jdbc:oracle:...: user is read above; ":" before the user is
       // such a URL's.)
@@ -103,9 +100,10 @@ class Reader {
         while (port < after.size() && port - k < 7 && after.at(port).isDigit()) ++port;
         // (A port ends its run: image@sha256:4d5e... is a digest.)
         host = k > 0 && k < after.size() && after.at(k) == u':' && port > k + 1 &&
-               (port == after.size() || after.at(port) == u'/' || after.at(port) == u':' || IsStop(after.at(port)));
+               (port == after.size() || after.at(port) == u'/' || after.at(port) == u':' ||
+                TextLexer::EndsWordAt(after, port));
       }
-      if (host && PlacedValues::IsWord(mText, slash, at)) mReading.TakeIfOne(slash, at, ValueKind::Word);
+      if (host && PlacedValues::IsWord(mText, slash, at)) mReading.Take(slash, at, ValueKind::Word);
     }
   }
 
@@ -115,7 +113,7 @@ class Reader {
   void KeywordStrings() {
     for (qsizetype lineStart = 0, lineEnd = 0; lineStart < mText.size(); lineStart = lineEnd + 1) {
       lineEnd = lineStart;
-      while (lineEnd < mText.size() && !IsLineEnd(mText.at(lineEnd))) ++lineEnd;
+      while (lineEnd < mText.size() && !TextLexer::IsLineEnd(mText.at(lineEnd))) ++lineEnd;
       const QStringView line = mText.sliced(lineStart, lineEnd - lineStart);
       if (!line.contains(QLatin1StringView("assword")) && !line.contains(QLatin1StringView("ASSWORD"))) continue;
       if (!(line.contains(QLatin1StringView("host="), Qt::CaseInsensitive) ||
@@ -125,17 +123,18 @@ class Reader {
         continue;
       for (qsizetype at = line.indexOf(QLatin1StringView("password"), 0, Qt::CaseInsensitive); at >= 0;
            at = line.indexOf(QLatin1StringView("password"), at + 8, Qt::CaseInsensitive)) {
-        if (at > 0 && !(line.at(at - 1).isSpace() || line.at(at - 1) == u',' || IsQuote(line.at(at - 1)))) continue;
+        if (at > 0 && !(line.at(at - 1).isSpace() || line.at(at - 1) == u',' || TextLexer::IsQuote(line.at(at - 1))))
+          continue;
         qsizetype k = at + 8;
-        while (k < line.size() && IsBlank(line.at(k))) ++k;
+        while (k < line.size() && TextLexer::IsBlank(line.at(k))) ++k;
         if (k >= line.size() || line.at(k) != u'=') continue;
         qsizetype start = lineStart + k + 1;
-        while (start < lineEnd && IsBlank(mText.at(start))) ++start;
+        while (start < lineEnd && TextLexer::IsBlank(mText.at(start))) ++start;
         // libpq quotes a value with single quotes.
         qsizetype end = start < lineEnd && mText.at(start) == u'\'' ? PlacedValues::QuotedEnd(mText, start, 4096) : -1;
         if (end < 0) {
           end = start;
-          while (end < lineEnd && !IsStop(mText.at(end))) ++end;
+          while (end < lineEnd && !TextLexer::EndsWordAt(mText, end)) ++end;
           // (A name before "(" calls what makes the password: none is
           // written here.)
           if (end < lineEnd && mText.at(end) == u'(') continue;
@@ -153,9 +152,5 @@ class Reader {
 }  // namespace
 
 void Propose(const Reading& text) { Reader(text).Run(); }
-
-QString Without(const QString& text) {
-  return Redactions::Once(text, [&](const Reading& reading) { Propose(reading); });
-}
 
 }  // namespace ConnectionCredentials

@@ -19,7 +19,4 @@ namespace ConnectionCredentials {
 
 void Propose(const Reading& text);
 
-// `text` cleaned by Propose alone, in one pass.
-QString Without(const QString& text);
-
 }  // namespace ConnectionCredentials

@@ -3,10 +3,12 @@
 #include "tools/cleaner/CardNumbers.h"
 #include "tools/cleaner/CommandCredentials.h"
 #include "tools/cleaner/Credentials.h"
+#include "tools/cleaner/PlacedValues.h"
 #include "tools/cleaner/ProtocolCredentials.h"
 #include "tools/cleaner/SecretContainers.h"
 #include "tools/cleaner/SentenceCredentials.h"
 #include "tools/cleaner/SecretFormats.h"
+#include "tools/cleaner/TextLexer.h"
 #include "tools/cleaner/WrittenValues.h"
 
 #include <QByteArray>
@@ -29,54 +31,54 @@ constexpr int kUrlNesting = 4;
 // Past this length, the text before a colon is no quoted name.
 constexpr qsizetype kQuotedNameLimit = 1024;
 
-bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
-bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029); }
-bool IsQuote(QChar c) { return c == u'"' || c == u'\''; }
-
-// True for what ends an unquoted value: white space, line ends, quotes,
-// brackets, and the separators "," ";" "&".
-bool IsStop(QChar c) { return c.isSpace() || IsLineEnd(c) || QStringView(u"\"'`()[]{}<>,;&").contains(c); }
-
-// The value [from, to) of `text` is proposed as the kind it is written as:
-// one word, a part of a quoted string, the rest of a setting's line, or a
-// part of an element's text (a pair in XML text, "&amp;" and all). One
-// that is none of these (a value of several words between separators, in
-// no quotes) is no one value the writer may take, and stays.
-void TakeValue(const Reading& text, qsizetype from, qsizetype to, Mark mark = Mark::Auto) {
-  if (to <= from) return;
-  // (A quoted string's content whole is emptied as one, its quotes kept.)
-  const QStringView view = text.Text();
-  if (from > 0 && to < view.size() && IsQuote(view.at(from - 1)) && view.at(to) == view.at(from - 1) &&
-      text.Fits(from, to, ValueKind::Quoted)) {
-    text.Take(from, to, ValueKind::Quoted, mark);
-    return;
-  }
-  // A quote that opens a value running to its line's end and does not
-  // close there: what follows it is the quote's run. A quote alone, all
-  // that run leaves once taken, holds nothing. (A value that ends sooner,
-  // at a field's separator, stays: its quote's run would take the fields
-  // after it, and what another reading then takes before it.)
-  if (IsQuote(view.at(from))) {
-    if (to == from + 1) return;
-    qsizetype lineEnd = to;
-    while (lineEnd < view.size() && IsBlank(view.at(lineEnd))) ++lineEnd;
-    if ((lineEnd == view.size() || IsLineEnd(view.at(lineEnd))) &&
-        text.TakeIfOne(from + 1, lineEnd, ValueKind::OpenQuote, mark))
-      return;
-  }
-  for (ValueKind kind : {ValueKind::Word, ValueKind::Quoted, ValueKind::Setting, ValueKind::ElementText}) {
-    if (text.Fits(from, to, kind)) {
-      text.Take(from, to, kind, mark);
-      return;
-    }
-  }
-}
-
 // The value [from, to) of `text`, which the reader found to be of kind
 // `kind`, when the writer reads it so too (which quotes are open, which
 // lines end, are read alike); else it stays.
 void TakeIfOne(const Reading& text, qsizetype from, qsizetype to, ValueKind kind) {
   if (to > from && text.Fits(from, to, kind)) text.Take(from, to, kind);
+}
+
+// True when [from, to) of `text` holds no line end.
+bool OnOneLine(QStringView text, qsizetype from, qsizetype to) {
+  return std::none_of(text.begin() + from, text.begin() + to, TextLexer::IsLineEnd);
+}
+
+// The word [from, to) of `text` that its reader found (no blank, quote,
+// bracket or separator in it): a word that holds an apostrophe ("don't")
+// reads as a quote to the writer, and stays.
+void TakeWord(const Reading& text, qsizetype from, qsizetype to, Mark mark = Mark::Auto) {
+  if (PlacedValues::IsWord(text.Text(), from, to)) text.Take(from, to, ValueKind::Word, mark);
+}
+
+// True for a blank that is no separator of a field.
+bool IsFieldBlank(QChar c) { return TextLexer::IsBlank(c) && c != u'\t'; }
+
+// True when a field's separator ("=", ":", ",", ";", "&" or a tab), a line
+// end or the text's edge stands before `from` and after `to`, blanks
+// between.
+bool IsBetweenSeparators(QStringView text, qsizetype from, qsizetype to) {
+  while (from > 0 && IsFieldBlank(text.at(from - 1))) --from;
+  while (to < text.size() && IsFieldBlank(text.at(to))) ++to;
+  const auto separates = [](QChar c) { return TextLexer::IsLineEnd(c) || QStringView(u",;&\t").contains(c); };
+  return (from == 0 || separates(text.at(from - 1)) || text.at(from - 1) == u'=' || text.at(from - 1) == u':') &&
+         (to == text.size() || separates(text.at(to)));
+}
+
+// The value [from, to) of a field that its separators end (a form field, a
+// connection string's pair, a CSV cell), found whole by its reader: one
+// word as a word (its mark as a word's), any other as the field's value,
+// its quotes, blanks and separators inside it included.
+void TakeField(const Reading& text, qsizetype from, qsizetype to) {
+  const QStringView view = text.Text();
+  while (from < to && IsFieldBlank(view.at(from))) ++from;
+  while (to > from && IsFieldBlank(view.at(to - 1))) --to;
+  if (to <= from || !OnOneLine(view, from, to)) return;
+  // (What follows a piece of a text may be seen by the writer alone: a
+  // field read in a form's value, a URL's query before its fragment.)
+  if (PlacedValues::IsWord(view, from, to))
+    text.Take(from, to, ValueKind::Word);
+  else if (IsBetweenSeparators(view, from, to) && text.Fits(from, to, ValueKind::Field))
+    text.Take(from, to, ValueKind::Field);
 }
 
 bool IsSchemeLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
@@ -184,58 +186,121 @@ void ProposeEmbeddedUrls(const Reading& reading, bool awsKeyId, bool parts = tru
 // "AccountKey", "Shared Access Signature").
 bool IsKeyChar(QChar c) { return c.isLetterOrNumber() || c == u' ' || c == u'_' || c == u'-' || c == u'.'; }
 
+// One piece of a text read as a connection string: a "key=value" pair or
+// what stands between two ";" without one.
+struct ConnectionPiece {
+  QStringView key;  // empty when the piece is no pair
+  qsizetype valueStart = 0;
+  qsizetype end = 0;                // the ";", the line end or the text's end after it
+  qsizetype open = -1, close = -1;  // the quotes or braces around its value
+  bool endsLine = false;
+};
+
+// The piece of `text` that begins at `start` (see ProposeConnectionPairs).
+ConnectionPiece ConnectionPieceAt(QStringView text, qsizetype start, bool entities, bool inUrl) {
+  ConnectionPiece piece;
+  qsizetype equals = start;
+  while (equals < text.size() && IsKeyChar(text.at(equals))) ++equals;
+  const QStringView key = text.sliced(start, equals - start).trimmed();
+  const bool pair = equals < text.size() && text.at(equals) == u'=' && !key.isEmpty();
+  if (pair) piece.key = key;
+  // The end of this piece: past a quoted or braced value, the next ";" on
+  // its line.
+  qsizetype end = pair ? equals + 1 : start;
+  while (pair && end < text.size() && TextLexer::IsBlank(text.at(end))) ++end;
+  piece.valueStart = end;
+  if (pair && end < text.size() && (TextLexer::IsQuote(text.at(end)) || text.at(end) == u'{')) {
+    // (One that does not close on its line is no quoted value: it runs to
+    // the next ";" as any other.)
+    const QChar closer = text.at(end) == u'{' ? QChar(u'}') : text.at(end);
+    qsizetype closed = end + 1;
+    while (closed < text.size() && text.at(closed) != closer && !TextLexer::IsLineEnd(text.at(closed))) ++closed;
+    if (closed < text.size() && text.at(closed) == closer) {
+      piece.open = end;
+      piece.close = closed;
+      end = closed + 1;
+    }
+  }
+  for (; end < text.size() && !TextLexer::IsLineEnd(text.at(end)); ++end) {
+    // (In a URL, its own separators end a value too.)
+    if (inUrl && (text.at(end) == u'&' || text.at(end) == u'#')) break;
+    if (text.at(end) != u';') continue;
+    if (!entities) break;
+    qsizetype name = end;
+    while (name > start && end - name < 12 && (text.at(name - 1).isLetterOrNumber() || text.at(name - 1) == u'#'))
+      --name;
+    if (!(name > start && name < end && text.at(name - 1) == u'&')) break;
+  }
+  piece.end = end;
+  piece.endsLine = end >= text.size() || TextLexer::IsLineEnd(text.at(end));
+  return piece;
+}
+
+// The value of a connection string's credential pair: up to its ";", or
+// what its quotes or braces hold. A value of several words is taken whole
+// only in a line that is a `connection` string. Code is judged by its first
+// word and what follows it ("data['password']" reads a subscript).
+void ProposeConnectionValue(const Reading& reading, const ConnectionPiece& piece, bool connection) {
+  const QStringView text = reading.Text();
+  const qsizetype from = piece.valueStart;
+  const qsizetype end = piece.end;
+  qsizetype to = end;
+  while (to > from && TextLexer::IsBlank(text.at(to - 1))) --to;
+  if (to <= from) return;
+  if (piece.open >= 0) {
+    const qsizetype open = piece.open, close = piece.close;
+    const QStringView content = text.sliced(open + 1, close - open - 1);
+    if (content.isEmpty() || !WrittenValues::IsWritten(content, text.sliced(close + 1, end - close - 1))) return;
+    // Quotes and braces keep their place when what they hold is one value
+    // of a kind: a quoted string's content, one word in braces. Braces
+    // around words go with them, the pair's whole value.
+    if (text.at(open) == u'{' ? PlacedValues::IsWord(text, open + 1, close)
+                              : reading.Fits(open + 1, close, ValueKind::Quoted))
+      reading.Take(open + 1, close, text.at(open) == u'{' ? ValueKind::Word : ValueKind::Quoted);
+    else if (connection)
+      TakeField(reading, open, close + 1);
+    return;
+  }
+  qsizetype word = from;
+  while (word < to && !TextLexer::EndsWordAt(text, word)) ++word;
+  if (word == from) word = to;
+  if (!WrittenValues::IsWritten(text.sliced(from, word - from), text.sliced(word, end - word))) return;
+  // (A value of several words that runs to its line's end is its field's
+  // whole value too.)
+  if (PlacedValues::IsWord(text, from, to))
+    reading.Take(from, to, ValueKind::Word);
+  else if (connection || piece.endsLine)
+    TakeField(reading, from, to);
+}
+
 // The values of a connection string's credential pairs: each pair begins
-// the text or follows a ";", its key made of IsKeyChar; a value in quotes
-// or braces is what they hold, any other runs to the next ";" (with
-// `entities`, one that ends no character reference).
-void ProposeConnectionPairs(const Reading& reading, bool entities) {
+// the text, a line or follows a ";", its key made of IsKeyChar; a value in
+// quotes or braces is what they hold, any other runs to the next ";" on
+// its line (with `entities`, one that ends no character reference; `inUrl`,
+// in a URL, to a "&" or "#" too). A value of several words is one only on
+// a line that is a connection string: two pairs or more, and nothing else
+// between its ";".
+void ProposeConnectionPairs(const Reading& reading, bool entities, bool inUrl = false) {
   const QStringView text = reading.Text();
   if (!text.contains(QLatin1Char('='))) return;
-  qsizetype start = 0;
-  while (start < text.size()) {
-    qsizetype equals = start;
-    while (equals < text.size() && IsKeyChar(text.at(equals))) ++equals;
-    const QStringView key = text.sliced(start, equals - start).trimmed();
-    const bool pair = equals < text.size() && text.at(equals) == u'=' && !key.isEmpty();
-    // The end of this piece: past a quoted or braced value, the next ";".
-    qsizetype end = pair ? equals + 1 : start;
-    while (pair && end < text.size() && IsBlank(text.at(end))) ++end;
-    const qsizetype valueStart = end;
-    qsizetype open = -1, close = -1;
-    if (pair && end < text.size() && (IsQuote(text.at(end)) || text.at(end) == u'{')) {
-      // (One that does not close is no quoted value: it runs to the next
-      // ";" as any other.)
-      const QChar closer = text.at(end) == u'{' ? QChar(u'}') : text.at(end);
-      const qsizetype closed = text.indexOf(closer, end + 1);
-      if (closed >= 0) {
-        open = end;
-        close = closed;
-        end = closed + 1;
-      }
-    }
-    for (; end < text.size(); ++end) {
-      if (text.at(end) != u';') continue;
-      if (!entities) break;
-      qsizetype name = end;
-      while (name > start && (text.at(name - 1).isLetterOrNumber() || text.at(name - 1) == u'#')) --name;
-      if (!(name > start && name < end && text.at(name - 1) == u'&')) break;
-    }
-    if (pair && IsCredentialName(key)) {
-      qsizetype from = open >= 0 ? open + 1 : valueStart;
-      qsizetype to = open >= 0 ? close : end;
-      while (to > from && IsBlank(text.at(to - 1))) --to;
-
-      // Code is judged by its first word and what follows it
-      // ("data['password']" reads a subscript).
-      qsizetype word = from;
-      while (open < 0 && word < to && !IsStop(text.at(word))) ++word;
-      if (open >= 0 || word == from) word = to;
-      if (to > from && WrittenValues::IsWritten(text.sliced(from, word - from), text.sliced(word, end - word))) {
-        TakeValue(reading, from, to);
-      }
-    }
-    start = end + 1;
+  std::vector<ConnectionPiece> line;
+  const auto proposeLine = [&] {
+    const bool connection =
+        std::count_if(line.begin(), line.end(), [](const auto& p) { return !p.key.isEmpty(); }) >= 2 &&
+        std::all_of(line.begin(), line.end(), [&](const ConnectionPiece& p) {
+          return !p.key.isEmpty() || text.sliced(p.valueStart, p.end - p.valueStart).trimmed().isEmpty();
+        });
+    for (const ConnectionPiece& piece : line)
+      if (!piece.key.isEmpty() && IsCredentialName(piece.key)) ProposeConnectionValue(reading, piece, connection);
+    line.clear();
+  };
+  for (qsizetype start = 0; start < text.size();) {
+    const ConnectionPiece piece = ConnectionPieceAt(text, start, entities, inUrl);
+    line.push_back(piece);
+    if (piece.endsLine) proposeLine();
+    start = piece.end + 1;
   }
+  proposeLine();
 }
 
 // The first "user:pass@" of a URL with or without a scheme: [from, to)
@@ -266,8 +331,10 @@ std::optional<std::pair<qsizetype, qsizetype>> UserInfoOf(QStringView url, bool&
   // User info is one word: a blank, a quote or a bracket before the "@"
   // (which a URL encodes) says the text is no URL's authority.
   const QStringView info = url.sliced(hostStart, at - hostStart);
-  const auto separates = [](QChar c) { return c == u';' || c == u'&' || c == u','; };
-  if (std::any_of(info.begin(), info.end(), [&](QChar c) { return IsStop(c) && !separates(c); })) return std::nullopt;
+  for (qsizetype at = hostStart; at < hostStart + info.size(); ++at) {
+    const QChar c = url.at(at);
+    if (c != u';' && c != u'&' && c != u',' && TextLexer::EndsWordAt(url, at)) return std::nullopt;
+  }
   return std::pair{hostStart, at + 1};
 }
 
@@ -315,7 +382,7 @@ void ProposeNestedUrl(const Reading& value, UrlReading reading) {
     return;
   }
   if (reading.depth >= kUrlNesting) {
-    TakeValue(value, 0, value.Size());
+    TakeField(value, 0, value.Size());
     return;
   }
   const bool encoded = value.Text().contains(QLatin1Char('%'));
@@ -338,16 +405,18 @@ bool EncodesValue(QStringView value) {
   return false;
 }
 
-// A form field's value read as ProposeValue reads one, as written and,
-// when it encodes what it holds, percent-decoded.
+// A form field's value read as ProposeValue reads one: as written, or,
+// when it encodes what it holds, percent-decoded, once. (The URLs written
+// in it as they are are read so too: a URL keeps its own escapes, and its
+// user info "u:p%40ss@" ends at the "@" written.)
 void ProposeFieldValue(const Reading& value) {
   const QStringView text = value.Text();
-  const bool encoded = EncodesValue(text);
-  // (A value encoded whole is read decoded alone, once; one that holds an
-  // "@", a "=" or a "://" as written is read as written too.)
-  if (!encoded || text.contains(u'@') || text.contains(u'=') || text.contains(QLatin1StringView("://")))
+  if (!EncodesValue(text)) {
     ProposeValue(value);
-  if (encoded) ProposeValue(value.Decoded(0, value.Size(), Escapes::Form));
+    return;
+  }
+  if (text.contains(u'@')) ProposeEmbeddedUrls(value, true, false);
+  ProposeValue(value.Decoded(0, value.Size(), Escapes::Form));
 }
 
 // A field's value as it is stored, for judging what it names.
@@ -425,6 +494,22 @@ std::vector<qsizetype> BesideValues(QStringView text, QStringView separators) {
   return found;
 }
 
+// True when a form separates its fields by ";" (HTML 4's recommendation
+// for servers, which many still follow): it holds no "&", and every field
+// between its ";" and line ends is a "name=value" ("a=1;b=2"). In any
+// other form a ";" is a value's ("password=s3cr;et99" is one field).
+bool SeparatesBySemicolons(QStringView form) {
+  if (form.contains(u'&') || !form.contains(u';')) return false;
+  qsizetype start = 0;
+  for (qsizetype at = 0; at <= form.size(); ++at) {
+    if (at < form.size() && form.at(at) != u';' && !TextLexer::IsHeaderLineEnd(form.at(at))) continue;
+    const QStringView field = form.sliced(start, at - start).trimmed();
+    if (!field.isEmpty() && field.indexOf(u'=') <= 0) return false;
+    start = at + 1;
+  }
+  return true;
+}
+
 // The pairs of `reading`, separated by any of `separators`: the value of
 // every credential pair is taken. Parameters of a URL (`url` says how it
 // is read) have the URLs in their values read and their names and other
@@ -469,7 +554,7 @@ qsizetype ProposePairs(const Reading& reading, QStringView separators, Place pla
       while (from < valueEnd && text.at(from).isSpace()) ++from;
       if (from < valueEnd &&
           !WrittenValues::IsReference(FormDecoded(text.sliced(from, valueEnd - from)), {.expandsVariables = false}))
-        TakeValue(reading, from, valueEnd);
+        TakeField(reading, from, valueEnd);
     } else if (url != nullptr) {
       if (!url->formatsRead && equals > 0)
         SecretFormats::ProposeTokens(reading.Mid(start, start + equals), url->awsKeyId);
@@ -557,7 +642,7 @@ void ProposeNetrcPasswords(const Reading& reading) {
   bool entry = false;  // the lines above belong to a machine's entry
   for (qsizetype start = 0; start < text.size();) {
     qsizetype end = start;
-    while (end < text.size() && !IsLineEnd(text.at(end))) ++end;
+    while (end < text.size() && !TextLexer::IsLineEnd(text.at(end))) ++end;
     // The words of the line, as offsets.
     std::vector<std::pair<qsizetype, qsizetype>> words;
     for (qsizetype at = start; at < end;) {
@@ -580,13 +665,13 @@ void ProposeNetrcPasswords(const Reading& reading) {
       // after its keyword, quoted or not.
       const auto [from, to] = words[i + 1];
       if (to - from >= 2 && text.at(from) == u'"' && text.at(to - 1) == u'"')
-        TakeValue(reading, from + 1, to - 1);
+        TakeIfOne(reading, from + 1, to - 1, ValueKind::Quoted);
       else
-        TakeValue(reading, from, to);
+        TakeWord(reading, from, to);
       ++i;
     }
     start = end;
-    while (start < text.size() && IsLineEnd(text.at(start))) ++start;
+    while (start < text.size() && TextLexer::IsLineEnd(text.at(start))) ++start;
   }
 }
 
@@ -595,10 +680,10 @@ void ProposeNetrcPasswords(const Reading& reading) {
 // letter, "." or "*", no field before the password holds a blank, "=",
 // "/" or "@", and the password no blank before a "=" or ":" (a backslash
 // makes the ":" after it part of a field). This is that password in the
-// line [start, end) of `reading`, as [from, to); empty when the line is no
-// such entry or the writer would not take it, and [from, from) for an
-// entry whose password is empty.
-std::pair<qsizetype, qsizetype> PgpassPassword(const Reading& reading, qsizetype start, qsizetype end) {
+// line [start, end) of `reading`, as [from, to) (the rest of a setting's
+// line after its ":"; empty when the entry holds none); nothing when the
+// line is no such entry.
+std::optional<std::pair<qsizetype, qsizetype>> PgpassPassword(const Reading& reading, qsizetype start, qsizetype end) {
   const QStringView line = reading.Text().sliced(start, end - start);
   std::vector<qsizetype> colons;
   bool plain = true;  // no blank and no "=" in the fields before the password
@@ -611,7 +696,7 @@ std::pair<qsizetype, qsizetype> PgpassPassword(const Reading& reading, qsizetype
     else
       plain = !c.isSpace() && c != u'=' && c != u'/' && c != u'@';
   }
-  if (colons.size() != 4 || !plain || line.startsWith(QLatin1Char('#'))) return {};
+  if (colons.size() != 4 || !plain || line.startsWith(QLatin1Char('#'))) return std::nullopt;
   const QStringView host = line.first(colons[0]);
   const QStringView port = line.sliced(colons[0] + 1, colons[1] - colons[0] - 1);
   const bool hostShaped =
@@ -625,15 +710,12 @@ std::pair<qsizetype, qsizetype> PgpassPassword(const Reading& reading, qsizetype
   while (mark < password.size() && password.at(mark) != u'=' && password.at(mark) != u':') ++mark;
   const QStringView beforePair = password.first(mark);
   qsizetype last = password.size();
-  while (last > 0 && IsBlank(password.at(last - 1))) --last;
-  if (!hostShaped || !portShaped || !named || (last > 0 && IsBlank(password.front())) ||
+  while (last > 0 && TextLexer::IsBlank(password.at(last - 1))) --last;
+  if (!hostShaped || !portShaped || !named || (last > 0 && TextLexer::IsBlank(password.front())) ||
       std::any_of(beforePair.begin(), beforePair.end(), [](QChar c) { return c.isSpace(); }))
-    return {};
-  // (An entry whose password is empty, as a cleaning leaves it, is read
-  // as the entry it is, so that the kept text reads as the sent one did.)
+    return std::nullopt;
   const qsizetype from = start + colons[3] + 1;
-  if (last > 0 && !reading.Fits(from, from + last, ValueKind::Setting)) return {};
-  return {from, from + last};
+  return std::pair{from, from + last};
 }
 
 // How a pair's value is read in free text.
@@ -649,12 +731,13 @@ struct PairSyntax {
 QStringView PairName(QStringView text, qsizetype mark, qsizetype floor, bool& quoted) {
   quoted = false;
   qsizetype end = mark;
-  while (end > floor && IsBlank(text.at(end - 1))) --end;
-  if (text.at(mark) == u':' && end > floor && IsQuote(text.at(end - 1))) {
+  while (end > floor && TextLexer::IsBlank(text.at(end - 1))) --end;
+  if (text.at(mark) == u':' && end > floor && TextLexer::IsQuote(text.at(end - 1))) {
     const QChar quote = text.at(end - 1);
     const qsizetype lowest = qMax(floor, end - 1 - kQuotedNameLimit);
     // (A quoted name holds no "/": it never reaches back across a URL.)
-    for (qsizetype open = end - 2; open >= lowest && !IsLineEnd(text.at(open)) && text.at(open) != u'/'; --open) {
+    for (qsizetype open = end - 2; open >= lowest && !TextLexer::IsLineEnd(text.at(open)) && text.at(open) != u'/';
+         --open) {
       if (text.at(open) != quote) continue;
       quoted = true;
       return text.sliced(open + 1, end - open - 2);
@@ -665,10 +748,15 @@ QStringView PairName(QStringView text, qsizetype mark, qsizetype floor, bool& qu
   while (start > floor && !EndsTextName(text.at(start - 1)) && !(text.at(mark) == u':' && text.at(start - 1) == u':'))
     --start;
   if (text.at(mark) == u':') {
-    // A bare name before a colon counts only at the start of its line.
+    // A bare name before a colon counts only at the start of its line, or
+    // of a list item there ("- password: pw").
     qsizetype before = start;
-    while (before > floor && IsBlank(text.at(before - 1))) --before;
-    if (before > 0 && !IsLineEnd(text.at(before - 1))) return {};
+    while (before > floor && TextLexer::IsBlank(text.at(before - 1))) --before;
+    if (before > floor && before < start && text.at(before - 1) == u'-') {
+      --before;
+      while (before > floor && TextLexer::IsBlank(text.at(before - 1))) --before;
+    }
+    if (before > 0 && !TextLexer::IsLineEnd(text.at(before - 1))) return {};
   }
   return text.sliced(start, end - start);
 }
@@ -710,15 +798,17 @@ bool IsAuthScheme(QStringView word) {
 // (a command line, code) a value is one word.
 bool IsSettingLine(QStringView text, qsizetype nameStart, qsizetype mark) {
   qsizetype before = nameStart;
-  while (before > 0 && IsBlank(text.at(before - 1))) --before;
-  if (before > 0 && !IsLineEnd(text.at(before - 1))) return false;
+  while (before > 0 && TextLexer::IsBlank(text.at(before - 1))) --before;
+  if (before > 0 && !TextLexer::IsLineEnd(text.at(before - 1))) return false;
   if (text.at(mark) == u':') return true;
-  if ((mark > 0 && IsBlank(text.at(mark - 1))) || (mark + 1 < text.size() && IsBlank(text.at(mark + 1)))) return true;
+  if ((mark > 0 && TextLexer::IsBlank(text.at(mark - 1))) ||
+      (mark + 1 < text.size() && TextLexer::IsBlank(text.at(mark + 1))))
+    return true;
   // "password=pw 1" sets a value with a blank in it; "PGPASSWORD=pw psql
   // -h db" runs a command: options, paths, pairs or a command's separators
   // after the first word tell one.
   qsizetype end = mark + 1;
-  while (end < text.size() && !IsLineEnd(text.at(end))) ++end;
+  while (end < text.size() && !TextLexer::IsLineEnd(text.at(end))) ++end;
   bool first = true;
   for (QStringView word : text.sliced(mark + 1, end - mark - 1).split(u' ', Qt::SkipEmptyParts)) {
     if (std::exchange(first, false)) continue;
@@ -734,11 +824,11 @@ bool IsSettingLine(QStringView text, qsizetype nameStart, qsizetype mark) {
 qsizetype SettingEnd(QStringView text, qsizetype from, qsizetype lineEnd) {
   qsizetype end = from;
   for (; end < lineEnd; ++end) {
-    if (end > from && IsBlank(text.at(end - 1)) &&
+    if (end > from && TextLexer::IsBlank(text.at(end - 1)) &&
         (text.at(end) == u'#' || text.at(end) == u';' || text.sliced(end).startsWith(QLatin1StringView("//"))))
       break;
   }
-  while (end > from && IsBlank(text.at(end - 1))) --end;
+  while (end > from && TextLexer::IsBlank(text.at(end - 1))) --end;
   return end;
 }
 
@@ -758,11 +848,11 @@ void ProposeInlineElements(const Reading& reading) {
     if (!IsCredentialName(name)) continue;
     // Its start tag, on the same line, with nothing but text between.
     qsizetype open = close - 1;
-    while (open >= 0 && text.at(open) != u'>' && text.at(open) != u'<' && !IsLineEnd(text.at(open))) --open;
+    while (open >= 0 && text.at(open) != u'>' && text.at(open) != u'<' && !TextLexer::IsLineEnd(text.at(open))) --open;
     if (open < 0 || text.at(open) != u'>') continue;
     const qsizetype tag = text.lastIndexOf(u'<', open);
     if (tag < 0 || !text.sliced(tag + 1).startsWith(name) ||
-        !(text.at(tag + 1 + name.size()) == u'>' || IsBlank(text.at(tag + 1 + name.size()))))
+        !(text.at(tag + 1 + name.size()) == u'>' || TextLexer::IsBlank(text.at(tag + 1 + name.size()))))
       continue;
     qsizetype from = open + 1, to = close;
     while (from < to && text.at(from).isSpace()) ++from;
@@ -773,150 +863,320 @@ void ProposeInlineElements(const Reading& reading) {
   }
 }
 
+// A free text's line whose fields its separators end, read as such: a
+// form ("a=1&password=s3cr;et99", no blank, every field a pair) or a
+// connection string ("Server=db;Password=my pass;Database=x", pairs
+// parted by ";").
+enum class FieldLine { None, Form, Connection };
+
+FieldLine FieldLineOf(QStringView line) {
+  line = line.trimmed();
+  if (line.size() < 3 || !line.contains(u'=')) return FieldLine::None;
+  const auto pairs = [&](QChar separator, const auto& isName) {
+    int count = 0;
+    for (QStringView field : line.split(separator)) {
+      if (field.trimmed().isEmpty()) continue;
+      const qsizetype equals = field.indexOf(u'=');
+      if (equals <= 0 || !isName(field.first(equals).trimmed())) return 0;
+      ++count;
+    }
+    return count;
+  };
+  // (A URL's query is the URLs' reader's.)
+  const auto formName = [](QStringView name) {
+    return !name.isEmpty() &&
+           std::none_of(name.begin(), name.end(), [](QChar c) { return QStringView(u"/?#:").contains(c); });
+  };
+  const auto keyName = [](QStringView name) {
+    return !name.isEmpty() && name.front().isLetter() && std::all_of(name.begin(), name.end(), IsKeyChar);
+  };
+  if (line.contains(u'&') && std::none_of(line.begin(), line.end(), [](QChar c) { return c.isSpace(); }) &&
+      pairs(u'&', formName) >= 2)
+    return FieldLine::Form;
+  if (line.contains(u';') && !line.contains(u'&') && pairs(u';', keyName) >= 2) return FieldLine::Connection;
+  return FieldLine::None;
+}
+
+// The credential fields of a form written as a line of free text: each
+// value up to its "&" whole.
+void ProposeFormLine(const Reading& line) {
+  const QStringView text = line.Text();
+  for (qsizetype start = 0; start < text.size();) {
+    qsizetype end = text.indexOf(u'&', start);
+    if (end < 0) end = text.size();
+    const QStringView field = text.sliced(start, end - start);
+    const qsizetype equals = field.indexOf(u'=');
+    if (equals > 0) {
+      const QStringView name = field.first(equals).trimmed();
+      const QStringView value = field.sliced(equals + 1).trimmed();
+      if (!value.isEmpty() && IsCredentialField(name, Place::Body) &&
+          !KeptAsData(LastSegment(FormDecoded(name)), FormDecoded(value)) &&
+          !WrittenValues::IsReference(FormDecoded(value), {.expandsVariables = false}))
+        TakeField(line, start + equals + 1, end);
+    }
+    start = end + 1;
+  }
+}
+
+// The pairs of free text, or of a header's value, as ProposeText and
+// ProposeHeaderValue say, walked mark by mark ("=" or ":"), each line
+// read from its start once.
+class TextPairs {
+ public:
+  TextPairs(const Reading& reading, const PairSyntax& syntax)
+      : mReading(reading), mText(reading.Text()), mSyntax(syntax) {}
+
+  void Run() {
+    for (qsizetype mark = 0; mark < mText.size(); ++mark) {
+      while (mark < mText.size() && mText.at(mark) != u'=' && mText.at(mark) != u':') ++mark;
+      if (mark >= mText.size()) break;
+      EnterLine(mark);
+      if (mLineRead) {
+        mark = mLineEnd;
+        continue;
+      }
+      mark = Pair(mark);
+    }
+  }
+
+ private:
+  // The line that holds `mark`, once: a line of fields is read whole
+  // (free text only).
+  void EnterLine(qsizetype mark) {
+    if (mark >= mLineStart && mark < mLineEnd) return;
+    mLineStart = TextLexer::LineStart(mText, mark);
+    mLineEnd = TextLexer::LineEnd(mText, mark);
+    mBraces.clear();
+    mBracesRead = mLineStart;
+    mLineRead = false;
+    if (!mSyntax.colons) return;
+    const FieldLine kind = FieldLineOf(mText.sliced(mLineStart, mLineEnd - mLineStart));
+    if (kind == FieldLine::Form) ProposeFormLine(mReading.Mid(mLineStart, mLineEnd));
+    if (kind == FieldLine::Connection) ProposeConnectionPairs(mReading.Mid(mLineStart, mLineEnd), false);
+    mLineRead = kind != FieldLine::None;
+  }
+
+  // Which quote is open at `at`, read from its line's start.
+  QChar OpenQuoteAt(qsizetype at) {
+    for (; mQuotesRead < at; ++mQuotesRead) {
+      const QChar c = mText.at(mQuotesRead);
+      if (TextLexer::IsLineEnd(c)) {
+        mOpen = QChar();
+      } else if (TextLexer::IsQuoteAt(mText, mQuotesRead)) {
+        if (mOpen.isNull())
+          mOpen = c;
+        else if (mOpen == c)
+          mOpen = QChar();
+      }
+    }
+    return mOpen;
+  }
+
+  // The name of the object whose braces, opened on this line, hold `at`
+  // ("auth_requests_total" for a label in "auth_requests_total{code=...}";
+  // "{" for braces that follow no name), or nothing outside braces.
+  QString ParentAt(qsizetype at) {
+    for (; mBracesRead < at; ++mBracesRead) {
+      const QChar c = mText.at(mBracesRead);
+      if (c == u'{' && OpenQuoteAt(mBracesRead).isNull()) mBraces.push_back(mBracesRead);
+      if (c == u'}' && OpenQuoteAt(mBracesRead).isNull() && !mBraces.empty()) mBraces.pop_back();
+    }
+    if (mBraces.empty()) return {};
+    qsizetype end = mBraces.back();
+    while (end > mLineStart && QStringView(u" \t:=\"'").contains(mText.at(end - 1))) --end;
+    qsizetype start = end;
+    while (start > mLineStart &&
+           (mText.at(start - 1).isLetterOrNumber() || QStringView(u"_-.").contains(mText.at(start - 1))))
+      --start;
+    return start < end ? mText.sliced(start, end - start).toString() : QStringLiteral("{");
+  }
+
+  // True when `name`, whose pair stands at `at`, is a credential's: inside
+  // braces, as a member of what they belong to (a label "code" is data).
+  bool IsCredentialAt(QStringView name, qsizetype at) {
+    const QString parent = ParentAt(at);
+    if (parent.isEmpty()) return IsCredentialField(name, Place::Body);
+    return IsCredentialMember(parent, name) || IsCredentialMember(parent, FormDecoded(name));
+  }
+
+  // The pair whose "=" or ":" stands at `mark`: where reading goes on from.
+  qsizetype Pair(qsizetype mark) {
+    const bool colon = mText.at(mark) == u':';
+    if (colon && IsUrlMark(mText, mark)) return mark + 2;  // a URL's user info is the URLs' reader's
+    if (colon && !mSyntax.colons) return mark;
+    // ":=" assigns (Go, Pascal); "==", "!=", "<=", ">=", "=>" compare or
+    // map, and are no pairs.
+    const bool assigns = colon && mark + 1 < mText.size() && mText.at(mark + 1) == u'=' &&
+                         !(mark + 2 < mText.size() && mText.at(mark + 2) == u'=');
+    if (!colon && mark > 0 && QStringView(u"=!<>:").contains(mText.at(mark - 1))) return mark;
+    if (!assigns && mark + 1 < mText.size() && (mText.at(mark + 1) == u'=' || (mText.at(mark + 1) == u'>' && !colon)))
+      return mark + 1;
+    bool quotedName = false;
+    const QStringView name = PairName(mText, mark, mFloor, quotedName);
+    if (name.isEmpty()) return mark;
+    // A quoted "name" that holds a pair or a blank is a value, not a name.
+    if (quotedName &&
+        std::any_of(name.begin(), name.end(), [](QChar c) { return c == u'=' || c == u';' || c.isSpace(); }))
+      return mark;
+    qsizetype valueStart = mark + (assigns ? 2 : 1);
+    while (valueStart < mText.size() && TextLexer::IsBlank(mText.at(valueStart))) ++valueStart;
+    if (valueStart >= mText.size() || TextLexer::IsLineEnd(mText.at(valueStart))) return mark;
+    // A YAML block scalar's lines are its value; its "|" or ">" stays.
+    if (colon && !quotedName && OpensBlock(valueStart))
+      return IsCredentialAt(name, mark) ? BlockScalar(name, mark) : mark;
+    if (!IsCredentialAt(name, mark)) return mark;
+    // A literal's prefix before its quote (SQL's N'...', E'...').
+    if (valueStart + 1 < mText.size() && mText.at(valueStart).isLetter() &&
+        TextLexer::IsQuote(mText.at(valueStart + 1)))
+      ++valueStart;
+    if (TextLexer::IsQuote(mText.at(valueStart))) {
+      // A quote that closes the string the pair stands in ("a="b" c")
+      // opens no value.
+      if (OpenQuoteAt(valueStart) == mText.at(valueStart)) return mark;
+      return QuotedValue(name, valueStart);
+    }
+    // An option's optional argument in help text ("--password[=name]").
+    if (!colon && mark > 0 && mText.at(mark - 1) == u'[') return mark;
+    return UnquotedValue(name, quotedName, mark, valueStart);
+  }
+
+  // True when the rest of the line from `at` is a block scalar's
+  // indicator ("|", ">-", "|2"), a comment after it allowed.
+  bool OpensBlock(qsizetype at) const {
+    if (mText.at(at) != u'|' && mText.at(at) != u'>') return false;
+    qsizetype end = at + 1;
+    while (end < mLineEnd && (mText.at(end).isDigit() || mText.at(end) == u'-' || mText.at(end) == u'+')) ++end;
+    while (end < mLineEnd && TextLexer::IsBlank(mText.at(end))) ++end;
+    return end == mLineEnd || (mText.at(end) == u'#' && TextLexer::IsBlank(mText.at(end - 1)));
+  }
+
+  // The lines of the block scalar under the key `name` (its ":" at
+  // `mark`): each blank or indented past the key, up to the first that is
+  // not; what reading goes on from.
+  qsizetype BlockScalar(QStringView name, qsizetype mark) {
+    const auto lines = PlacedValues::BlockScalarLines(mText, mLineEnd, name.data() - mText.data() - mLineStart);
+    if (!lines) return mark;
+    const auto [from, to] = *lines;
+    const QStringView content = mText.sliced(from, to - from).trimmed();
+    if (!KeptAsData(LastSegment(name), content) &&
+        (!OnOneLine(content, 0, content.size()) || WrittenValues::IsWritten(content, {})))
+      mReading.Take(from, to, ValueKind::BlockLines);
+    mFloor = to;
+    return to;
+  }
+
+  // The quoted value that opens at `open`, up to its closing quote on its
+  // line; a quote that does not close there runs to the line's end.
+  qsizetype QuotedValue(QStringView name, qsizetype open) {
+    const QChar quote = mText.at(open);
+    qsizetype close = open + 1;
+    while (close < mLineEnd && !(mText.at(close) == quote && !TextLexer::Escaped(mText, close))) ++close;
+    if (close >= mLineEnd) {
+      if (close > open + 1) TakeIfOne(mReading, open + 1, close, ValueKind::OpenQuote);
+      mFloor = close;
+      return close - 1;
+    }
+    const QStringView value = mText.sliced(open + 1, close - open - 1);
+    if (!WrittenValues::IsWritten(value, mText.sliced(close + 1, mLineEnd - close - 1)) ||
+        KeptAsData(LastSegment(name), value))
+      return close;
+    if (!value.isEmpty()) TakeIfOne(mReading, open + 1, close, ValueKind::Quoted);
+    mFloor = close;
+    return close;
+  }
+
+  // True when `at` follows a pair's "=" or ":" and the blanks after it.
+  bool IsSettingStart(qsizetype at) const {
+    while (at > mLineStart && TextLexer::IsBlank(mText.at(at - 1))) --at;
+    return at > mLineStart && (mText.at(at - 1) == u'=' || mText.at(at - 1) == u':');
+  }
+
+  // The end of a word without quotes from `from`: up to a blank or what
+  // ends a value.
+  qsizetype WordEnd(qsizetype from, bool quotedName) const {
+    while (from < mText.size() && !TextLexer::EndsWordAt(mText, from) && !mSyntax.valueStops.contains(mText.at(from)) &&
+           !(mText.at(from) == u':' && quotedName))
+      ++from;
+    return from;
+  }
+
+  // A value without quotes: one word, or in a setting's line the rest of
+  // the line up to a comment.
+  qsizetype UnquotedValue(QStringView name, bool quotedName, qsizetype mark, qsizetype valueStart) {
+    qsizetype valueEnd = WordEnd(valueStart, quotedName);
+    // An authorization's scheme stays; the credentials after it go.
+    const bool afterScheme = IsAuthScheme(mText.sliced(valueStart, valueEnd - valueStart)) && valueEnd < mText.size() &&
+                             TextLexer::IsBlank(mText.at(valueEnd));
+    if (afterScheme) {
+      valueStart = valueEnd;
+      while (valueStart < mText.size() && TextLexer::IsBlank(mText.at(valueStart))) ++valueStart;
+      valueEnd = WordEnd(valueStart, quotedName);
+    }
+    const QStringView value = mText.sliced(valueStart, valueEnd - valueStart);
+    const QStringView after = mText.sliced(valueEnd, mLineEnd - qMin(valueEnd, mLineEnd));
+    if (value.isEmpty() || !WrittenValues::IsWritten(value, after, {quotedName}) ||
+        KeptAsData(LastSegment(name), value))
+      return mark;
+    // A name where a value would stand is a variable's ("password =
+    // password"), and an object's member set in code ("self.token = x")
+    // takes a value from code unless it is quoted.
+    if (IsVariableOf(name, value) || IsCodeMember(name)) return mark;
+    if (quotedName && (value == u"0" || value == u"true" || value == u"false" || value == u"null")) return mark;
+    // A setting's value of several words is the rest of its line, up to a
+    // comment: one value ("password = correct horse battery").
+    if (!quotedName && !afterScheme && !value.contains(u'=') && valueEnd < mText.size() &&
+        TextLexer::IsBlank(mText.at(valueEnd)) && IsSettingLine(mText, name.data() - mText.data(), mark)) {
+      const qsizetype end = SettingEnd(mText, valueStart, mLineEnd);
+      // (The whole value is judged: a label of several words,
+      // "password_confirmation: Подтверждение пароля", stays.)
+      if (end > valueEnd) {
+        if (!KeptAsData(LastSegment(name), mText.sliced(valueStart, end - valueStart)))
+          mReading.Take(valueStart, end, ValueKind::Setting);
+        mFloor = end;
+        return end - 1;
+      }
+    }
+    // A word that a ";" ends with no blank or quote after it on its line
+    // runs to the line's end: the line sets one value
+    // ("PASSWORD=s3cr;et99").
+    if (mSyntax.colons && !quotedName && !afterScheme && valueEnd < mLineEnd && mText.at(valueEnd) == u';' &&
+        std::none_of(mText.begin() + valueEnd, mText.begin() + mLineEnd,
+                     [](QChar c) { return c.isSpace() || TextLexer::IsQuote(c); }) &&
+        IsSettingStart(valueStart)) {
+      mReading.Take(valueStart, mLineEnd, ValueKind::Setting);
+      mFloor = mLineEnd;
+      return mLineEnd - 1;
+    }
+    if (PlacedValues::IsWord(mText, valueStart, valueEnd))
+      mReading.Take(valueStart, valueEnd, ValueKind::Word);
+    else
+      TakeField(mReading, valueStart, valueEnd);
+    mFloor = valueEnd;
+    return valueEnd - 1;
+  }
+
+  const Reading& mReading;
+  const QStringView mText;
+  const PairSyntax mSyntax;
+  // Where the last value taken ended: a name is never read back across it.
+  qsizetype mFloor = 0;
+  // The line read now; `mLineRead` when its fields were read whole.
+  qsizetype mLineStart = 0;
+  qsizetype mLineEnd = -1;
+  bool mLineRead = false;
+  // The quote open where the quotes were last read.
+  QChar mOpen;
+  qsizetype mQuotesRead = 0;
+  // The braces open on this line, read up to mBracesRead.
+  std::vector<qsizetype> mBraces;
+  qsizetype mBracesRead = 0;
+};
+
 void ProposeTextPairs(const Reading& reading, const PairSyntax& syntax) {
   const QStringView text = reading.Text();
   // Most large bodies hold no pair at all.
   if (!text.contains(QLatin1Char('=')) && !(syntax.colons && text.contains(QLatin1Char(':')))) return;
-  // Which quotes are open, read from each line's start.
-  QChar open;
-  qsizetype quotesRead = 0;
-  const auto openAt = [&](qsizetype at) {
-    for (; quotesRead < at; ++quotesRead) {
-      const QChar c = text.at(quotesRead);
-      if (IsLineEnd(c)) {
-        open = QChar();
-      } else if ((IsQuote(c) || c == u'`') && !(quotesRead > 0 && text.at(quotesRead - 1) == u'\\')) {
-        if (open.isNull())
-          open = c;
-        else if (open == c)
-          open = QChar();
-      }
-    }
-    return open;
-  };
-  // Where the last value taken ended: a name is never read back across it.
-  qsizetype floor = 0;
-  // The end of the line `from` stands in, found once a line: a body of one
-  // long line holds many pairs. (No line end stands in [knownFrom,
-  // knownLineEnd).)
-  qsizetype knownFrom = 0, knownLineEnd = -1;
-  const auto lineEnd = [&](qsizetype from) {
-    if (from >= knownFrom && from <= knownLineEnd) return knownLineEnd;
-    knownFrom = from;
-    knownLineEnd = from;
-    while (knownLineEnd < text.size() && !IsLineEnd(text.at(knownLineEnd))) ++knownLineEnd;
-    return knownLineEnd;
-  };
-  for (qsizetype mark = 0; mark < text.size(); ++mark) {
-    while (mark < text.size() && text.at(mark) != u'=' && text.at(mark) != u':') ++mark;
-    if (mark >= text.size()) break;
-    const bool colon = text.at(mark) == u':';
-    if (colon && IsUrlMark(text, mark)) {
-      // A URL's user info is the URLs' reader's.
-      mark += 2;
-      continue;
-    }
-    if (colon && !syntax.colons) continue;
-    // ":=" assigns (Go, Pascal); "==", "!=", "<=", ">=", "=>" compare or
-    // map, and are no pairs.
-    const bool assigns = colon && mark + 1 < text.size() && text.at(mark + 1) == u'=' &&
-                         !(mark + 2 < text.size() && text.at(mark + 2) == u'=');
-    if (!colon && mark > 0 && QStringView(u"=!<>:").contains(text.at(mark - 1))) continue;
-    if (!assigns && mark + 1 < text.size() && (text.at(mark + 1) == u'=' || (text.at(mark + 1) == u'>' && !colon))) {
-      ++mark;
-      continue;
-    }
-    bool quotedName = false;
-    const QStringView name = PairName(text, mark, floor, quotedName);
-    if (name.isEmpty() || !IsCredentialField(name, Place::Body)) continue;
-    // A quoted "name" that holds a pair or a blank is a value, not a name.
-    if (quotedName &&
-        std::any_of(name.begin(), name.end(), [](QChar c) { return c == u'=' || c == u';' || c.isSpace(); }))
-      continue;
-    qsizetype valueStart = mark + (assigns ? 2 : 1);
-    while (valueStart < text.size() && IsBlank(text.at(valueStart))) ++valueStart;
-    if (valueStart >= text.size() || IsLineEnd(text.at(valueStart))) continue;
-    // A literal's prefix before its quote (SQL's N'...', E'...').
-    if (valueStart + 1 < text.size() && text.at(valueStart).isLetter() && IsQuote(text.at(valueStart + 1)))
-      ++valueStart;
-    // A quote that closes the string the pair stands in ("a="b" c") opens
-    // no value.
-    if (IsQuote(text.at(valueStart)) && openAt(valueStart) == text.at(valueStart)) continue;
-    if (IsQuote(text.at(valueStart))) {
-      // A quoted value runs to its closing quote on its line.
-      const QChar quote = text.at(valueStart);
-      qsizetype close = valueStart + 1;
-      while (close < text.size() && !IsLineEnd(text.at(close)) &&
-             !(text.at(close) == quote && text.at(close - 1) != u'\\'))
-        ++close;
-      if (close >= text.size() || text.at(close) != quote) {
-        // A quote that does not close on its line: what follows it, to the
-        // line's end, is the value.
-        if (close > valueStart + 1) TakeIfOne(reading, valueStart + 1, close, ValueKind::OpenQuote);
-        floor = close;
-        mark = close - 1;
-        continue;
-      }
-      const QStringView value = text.sliced(valueStart + 1, close - valueStart - 1);
-      if (!WrittenValues::IsWritten(value, text.sliced(close + 1, lineEnd(close + 1) - close - 1)) ||
-          KeptAsData(LastSegment(name), value)) {
-        mark = close;
-        continue;
-      }
-      if (!value.isEmpty()) TakeValue(reading, valueStart + 1, close);
-      floor = close;
-      mark = close;
-      continue;
-    }
-    // Without quotes: one word, up to a blank or what ends a value; in a
-    // setting's line, the rest of the line.
-    const auto wordEnd = [&](qsizetype from) {
-      while (from < text.size() && !IsStop(text.at(from)) && !syntax.valueStops.contains(text.at(from)) &&
-             !(text.at(from) == u':' && quotedName))
-        ++from;
-      return from;
-    };
-    // An option's optional argument in help text ("--password[=name]").
-    if (!colon && mark > 0 && text.at(mark - 1) == u'[') continue;
-    qsizetype valueEnd = wordEnd(valueStart);
-    // An authorization's scheme stays; the credentials after it go.
-    if (IsAuthScheme(text.sliced(valueStart, valueEnd - valueStart)) && valueEnd < text.size() &&
-        IsBlank(text.at(valueEnd))) {
-      valueStart = valueEnd;
-      while (valueStart < text.size() && IsBlank(text.at(valueStart))) ++valueStart;
-      valueEnd = wordEnd(valueStart);
-    }
-    const QStringView value = text.sliced(valueStart, valueEnd - valueStart);
-    const QStringView after = text.sliced(valueEnd, lineEnd(valueEnd) - valueEnd);
-    if (value.isEmpty() || !WrittenValues::IsWritten(value, after, {quotedName}) ||
-        KeptAsData(LastSegment(name), value))
-      continue;
-    // A name where a value would stand is a variable's ("password =
-    // password"), and an object's member set in code ("self.token = x")
-    // takes a value from code unless it is quoted.
-    if (IsVariableOf(name, value) || IsCodeMember(name)) continue;
-    if (quotedName && (value == u"0" || value == u"true" || value == u"false" || value == u"null")) continue;
-    // A setting's value of several words is the rest of its line, up to a
-    // comment: one value ("password = correct horse battery"). A word that
-    // a separator ends is the value alone ("Password=P7;Encrypt=False").
-    if (!quotedName && !value.contains(u'=') && valueEnd < text.size() && IsBlank(text.at(valueEnd)) &&
-        IsSettingLine(text, name.data() - text.data(), mark)) {
-      const qsizetype end = SettingEnd(text, valueStart, lineEnd(valueStart));
-      // (The whole value is judged: a label of several words,
-      // "password_confirmation: Подтверждение пароля", stays.)
-      if (end > valueEnd && reading.Fits(valueStart, end, ValueKind::Setting)) {
-        if (KeptAsData(LastSegment(name), text.sliced(valueStart, end - valueStart))) {
-          floor = end;
-          mark = end - 1;
-          continue;
-        }
-        valueEnd = end;
-      }
-    }
-    TakeValue(reading, valueStart, valueEnd);
-    floor = valueEnd;
-    mark = valueEnd - 1;
-  }
+  TextPairs(reading, syntax).Run();
 }
 
 // The parameter `key` of a header value ("boundary" of a content type),
@@ -945,6 +1205,21 @@ QString ExtendedParameter(const QString& value) {
              : QString::fromLatin1(bytes);
 }
 
+// True when `text` holds a private key's BEGIN line ("-----BEGIN PRIVATE
+// KEY-----", "-----BEGIN OPENSSH PRIVATE KEY-----", PGP's "-----BEGIN PGP
+// PRIVATE KEY BLOCK-----").
+bool HoldsPrivateKey(QStringView text) {
+  for (qsizetype at = text.indexOf(QLatin1StringView("-----BEGIN ")); at >= 0;
+       at = text.indexOf(QLatin1StringView("-----BEGIN "), at + 11)) {
+    const qsizetype end = text.indexOf(QLatin1StringView("-----"), at + 11);
+    if (end < 0) return false;
+    const QStringView label = text.sliced(at + 11, end - at - 11);
+    if (label.contains(QLatin1StringView("PRIVATE KEY")) && OnOneLine(label, 0, label.size())) return true;
+    at = end;
+  }
+  return false;
+}
+
 // One line of a body with its line end, as offsets into the body.
 struct Line {
   qsizetype start = 0;
@@ -954,11 +1229,8 @@ struct Line {
 
 Line LineAt(QStringView text, qsizetype start) {
   qsizetype end = start;
-  while (end < text.size() && text.at(end) != u'\n' && text.at(end) != u'\r') ++end;
-  const QStringView content = text.sliced(start, end - start);
-  if (end < text.size() && text.at(end) == u'\r') ++end;
-  if (end < text.size() && text.at(end) == u'\n') ++end;
-  return {start, end, content};
+  while (end < text.size() && !TextLexer::IsHeaderLineEnd(text.at(end))) ++end;
+  return {start, TextLexer::NextLine(text, end), text.sliced(start, end - start)};
 }
 
 // True for a value that is a URL whole: a scheme and "://", no blank inside.
@@ -1005,14 +1277,17 @@ void ProposeFreeText(const Reading& text, bool atCut) {
   qsizetype read = 0;  // where the text not yet given to the others begins
   for (qsizetype start = 0; start < view.size();) {
     qsizetype end = start;
-    while (end < view.size() && !IsLineEnd(view.at(end))) ++end;
-    if (const auto [from, to] = PgpassPassword(text, start, end); from > 0) {
+    while (end < view.size() && !TextLexer::IsLineEnd(view.at(end))) ++end;
+    // (An entry whose password was taken reads as one still: what stands
+    // before it is never read as running on to a cut.)
+    if (const auto entry = PgpassPassword(text, start, end)) {
+      const auto [from, to] = *entry;
       if (to > from) text.Take(from, to, ValueKind::Setting);
       if (from > read) ProposeAroundPgpass(text.Mid(read, from), false, awsKeyId);
       read = to;
     }
     start = end;
-    while (start < view.size() && IsLineEnd(view.at(start))) ++start;
+    while (start < view.size() && TextLexer::IsLineEnd(view.at(start))) ++start;
   }
   if (read == 0)
     ProposeAroundPgpass(text, atCut, awsKeyId);
@@ -1062,7 +1337,7 @@ void ProposeValue(const Reading& value, ValueContext context) {
   // connection pairs too); every URL in it, a nested one too, loses its
   // user info. It holds no command, sentence or card.
   if (IsWholeUrl(text)) {
-    ProposeConnectionPairs(value, context.entities);
+    ProposeConnectionPairs(value, context.entities, true);
     ProposeUrlParts(Trimmed(value), {0, true, awsKeyId});
     ProposeEmbeddedUrls(value, awsKeyId, false);
     return;
@@ -1102,12 +1377,10 @@ void ProposeHeaders(const Reading& headers) {
     credentialStart = -1;
   };
   for (qsizetype start = 0; start <= text.size();) {
-    qsizetype end = start;
-    while (end < text.size() && text.at(end) != u'\n') ++end;
-    // (A CR before the LF is the line's end, not its text.)
-    const qsizetype textEnd = end > start && text.at(end - 1) == u'\r' ? end - 1 : end;
+    qsizetype textEnd = start;
+    while (textEnd < text.size() && !TextLexer::IsHeaderLineEnd(text.at(textEnd))) ++textEnd;
     const QStringView line = text.sliced(start, textEnd - start);
-    if (credentialStart >= 0 && !line.isEmpty() && IsBlank(line.front()) && !line.trimmed().isEmpty() &&
+    if (credentialStart >= 0 && !line.isEmpty() && TextLexer::IsBlank(line.front()) && !line.trimmed().isEmpty() &&
         !IsSentHeader(line)) {
       credentialEnd = textEnd;
     } else {
@@ -1129,8 +1402,8 @@ void ProposeHeaders(const Reading& headers) {
           ProtocolCredentials::ProposeWebSocketTokens(value);
       }
     }
-    if (end >= text.size()) break;
-    start = end + 1;
+    if (textEnd >= text.size()) break;
+    start = TextLexer::NextLine(text, textEnd);
   }
   endCredential();
 }
@@ -1142,11 +1415,7 @@ QString WithoutHeaderCredentials(const QString& headers) {
 }
 
 qsizetype ProposeForm(const Reading& body, qsizetype stopAfter) {
-  // A form without "&" may separate its fields by ";" instead (HTML 4's
-  // recommendation for servers, which many still follow); one that has
-  // "&" uses it, and a ";" there is a value's.
-  const QStringView separators =
-      body.Text().contains(QLatin1Char('&')) ? QStringView(u"&\r\n") : QStringView(u"&;\r\n");
+  const QStringView separators = SeparatesBySemicolons(body.Text()) ? QStringView(u"&;\r\n") : QStringView(u"&\r\n");
   return ProposePairs(body, separators, Place::Body, nullptr, stopAfter);
 }
 
@@ -1169,17 +1438,63 @@ QString WithoutCutTextCredentials(const QString& text) {
   return Redactions::Once(text, [](const Reading& reading) { ProposeCutText(reading); });
 }
 
-std::optional<qsizetype> ProposeMultipart(const Reading& reading, QStringView contentType, qsizetype stopAfter) {
-  const QStringView body = reading.Text();
-  QString boundary = HeaderParameter(contentType, QLatin1StringView("boundary"));
-  for (qsizetype at = 0; boundary.isEmpty() && at < body.size();) {
+namespace {
+
+// A part's header line: a credential header loses its value. True when it
+// is the part's Content-Disposition and names a credential (also written
+// name*=UTF-8''...).
+bool ProposePartHeader(const Reading& reading, const Line& header) {
+  const qsizetype colon = header.text.indexOf(QLatin1Char(':'));
+  const QStringView name = colon > 0 ? header.text.first(colon).trimmed() : QStringView();
+  if (name.isEmpty()) return false;
+  if (IsCredentialHeader(name)) {
+    qsizetype from = header.start + colon + 1;
+    qsizetype to = header.start + header.text.size();
+    while (from < to && TextLexer::IsBlank(reading.Text().at(from))) ++from;
+    while (to > from && TextLexer::IsBlank(reading.Text().at(to - 1))) --to;
+    if (from < to) reading.Take(from, to, ValueKind::Setting);
+  }
+  if (name.compare(QLatin1StringView("content-disposition"), Qt::CaseInsensitive) != 0) return false;
+  const QStringView value = header.text.mid(colon + 1);
+  const QString field = HeaderParameter(value, QLatin1StringView("name"));
+  const QString extended = HeaderParameter(value, QLatin1StringView("name*"));
+  return (!field.isEmpty() && IsCredentialName(field)) ||
+         (!extended.isEmpty() && IsCredentialName(ExtendedParameter(extended)));
+}
+
+// The content [from, to) of a part: a credential's, or one that holds a
+// private key whatever its name or type (an uploaded key file), goes
+// whole; any other is read by what it is (a file of .env lines, a CSV
+// file, a request of a batch with its headers).
+void ProposePartContent(const Reading& reading, qsizetype from, qsizetype to, bool secret) {
+  if (to <= from) return;
+  if (secret || HoldsPrivateKey(reading.Text().sliced(from, to - from)))
+    TakeIfOne(reading, from, to, ValueKind::PartContent);
+  else
+    ProposeText(reading.Mid(from, to));
+}
+
+// The boundary of a multipart body: its content type's, or the one its
+// first line that is not blank begins with "--"; empty when there is none.
+QString BoundaryOf(QStringView body, QStringView contentType) {
+  const QString boundary = HeaderParameter(contentType, QLatin1StringView("boundary"));
+  if (!boundary.isEmpty()) return boundary;
+  for (qsizetype at = 0; at < body.size();) {
     const Line line = LineAt(body, at);
     at = line.end;
     if (line.text.trimmed().isEmpty()) continue;
     if (line.text.startsWith(QLatin1StringView("--")) && line.text.size() > 2)
-      boundary = line.text.mid(2).trimmed().toString();
+      return line.text.mid(2).trimmed().toString();
     break;
   }
+  return {};
+}
+
+}  // namespace
+
+std::optional<qsizetype> ProposeMultipart(const Reading& reading, QStringView contentType, qsizetype stopAfter) {
+  const QStringView body = reading.Text();
+  const QString boundary = BoundaryOf(body, contentType);
   if (boundary.isEmpty()) return std::nullopt;
   const QString open = QStringLiteral("--") + boundary;
   const QString close = open + QStringLiteral("--");
@@ -1196,52 +1511,26 @@ std::optional<qsizetype> ProposeMultipart(const Reading& reading, QStringView co
     if (!delimiter(line)) continue;
     seen = true;
     if (line.text.trimmed() == close) continue;
-    // The part's headers, up to a blank line; a credential header among
-    // them loses its value.
+    // The part's headers, up to a blank line.
     bool secret = false;
     Line header = LineAt(body, at);
-    while (at < body.size() && !delimiter(header) && !header.text.trimmed().isEmpty()) {
-      const qsizetype colon = header.text.indexOf(QLatin1Char(':'));
-      const QStringView headerName = colon > 0 ? header.text.first(colon).trimmed() : QStringView();
-      if (headerName.compare(QLatin1StringView("content-disposition"), Qt::CaseInsensitive) == 0) {
-        const QStringView value = header.text.mid(colon + 1);
-        const QString name = HeaderParameter(value, QLatin1StringView("name"));
-        const QString extended = HeaderParameter(value, QLatin1StringView("name*"));
-        secret = (!name.isEmpty() && IsCredentialName(name)) ||
-                 (!extended.isEmpty() && IsCredentialName(ExtendedParameter(extended)));
-      }
-      if (!headerName.isEmpty() && IsCredentialHeader(headerName)) {
-        qsizetype from = header.start + colon + 1;
-        const qsizetype to = header.start + header.text.size();
-        while (from < to && IsBlank(body.at(from))) ++from;
-        if (from < to) TakeIfOne(reading, from, to, ValueKind::Setting);
-      }
+    for (; at < body.size() && !delimiter(header) && !header.text.trimmed().isEmpty(); header = LineAt(body, at)) {
+      secret = ProposePartHeader(reading, header) || secret;
       at = header.end;
-      header = LineAt(body, at);
     }
     if (at >= body.size() || delimiter(header)) continue;
     // The blank line, then the content up to the next boundary; the line
-    // end just before the boundary belongs to the boundary. A credential's
-    // content goes; any other is read by what it is (a file of .env
-    // lines, a request of a batch with its headers).
+    // end just before the boundary belongs to the boundary.
     at = header.end;
-    Line last;
-    bool content = false;
+    qsizetype contentEnd = at;
     qsizetype next = at;
     while (next < body.size()) {
       const Line candidate = LineAt(body, next);
       if (delimiter(candidate)) break;
-      last = candidate;
-      content = true;
+      contentEnd = candidate.start + candidate.text.size();
       next = candidate.end;
     }
-    if (content) {
-      const qsizetype contentEnd = next < body.size() ? last.start + last.text.size() : next;
-      if (secret && contentEnd > at)
-        TakeIfOne(reading, at, contentEnd, ValueKind::PartContent);
-      else if (contentEnd > at)
-        ProposeText(reading.Mid(at, contentEnd));
-    }
+    ProposePartContent(reading, at, next < body.size() ? contentEnd : next, secret);
     at = next;
   }
   if (!seen) return std::nullopt;

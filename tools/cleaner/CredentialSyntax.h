@@ -57,8 +57,9 @@ qsizetype SafeUrlCut(QStringView url, qsizetype from);
 // (SecretFormats.h); a value that is a URL whole (a JDBC URL too) is read
 // as the request's URL is; in any other, every URL's user info and the
 // values of its credential parameters; each credential pair of a
-// connection string, a "name=value" at the start or after a ";"
-// ("Server=db;Password=pw;" keeps "Server=db;Password=;"); what commands
+// connection string, a "name=value" at the start of a line or after a
+// ";", its value whole up to the next ";" on its line ("Server=db;
+// Password=my pw;" keeps "Server=db;Password=;"); what commands
 // and statements hold by place (CommandCredentials.h); a password stated
 // in a sentence (SentenceCredentials.h).
 void ProposeValue(const Reading& value, ValueContext context = {});
@@ -85,10 +86,13 @@ QString WithoutHeaderCredentials(const QString& headers);
 void ProposeHeaderValue(const Reading& value);
 QString WithoutHeaderValueCredentials(const QString& value);
 
-// A form body: name=value pairs separated by "&" (or ";" in a form
-// without "&") or line ends (an encoded one-line form and key=value lines
-// alike; names compared as written and percent-decoded). A credential
-// field's value is taken; every other value is read as ProposeValue says,
+// A form body: name=value pairs separated by "&" or line ends (an encoded
+// one-line form and key=value lines alike; names compared as written and
+// percent-decoded), or by ";" in a form without "&" whose every field is a
+// pair ("a=1;b=2"; in any other a ";" is a value's: "password=s3cr;et99"
+// is one field). A credential field's value is taken whole up to its
+// separator, a ";", blanks or quotes in it included; every other value is
+// read as ProposeValue says,
 // where it is percent-decoded when it encodes what it holds. A "value"
 // field beside a "key" or "name" field that names a credential
 // ("key=DEPLOY_TOKEN&value=...") is a credential too: each such field is
@@ -100,14 +104,22 @@ QString WithoutFormCredentials(const QString& body, qsizetype stopAfter = -1);
 // Free text: secrets known by their format (SecretFormats.h); a .netrc
 // entry's password ("machine h login u password pw") and a .pgpass
 // line's (host:port:database:user:password); every URL's user info and
-// credential parameters; every "name=value" (white space allowed around
-// "="), quoted name followed by a colon ("password": "pw", as in JSON that
-// cannot be read) and name that begins a line followed by a colon
-// (password: pw, as in YAML) whose name is a credential: a quoted value's
-// content, a quote that does not close its rest of the line, the rest of
-// a setting's line ("password = correct horse battery"), or else one word.
-// A value that opens an object or a list after a colon is left as it is. A
-// name begins after a "/" ("path/password=pw" names "password"). Then an
+// credential parameters; a line that is a form ("a=1&password=x;y&b=2")
+// or a connection string ("Server=db;Password=my pass;Database=x"), each
+// credential field's value whole up to its separator; every "name=value"
+// (white space allowed around "="), quoted name followed by a colon
+// ("password": "pw", as in JSON that cannot be read) and name that begins
+// a line or a list item there followed by a colon (password: pw, as in
+// YAML) whose name is a credential: a quoted value's content, a quote that
+// does not close its rest of the line, the rest of a setting's line
+// ("password = correct horse battery"), or else one word; a YAML block
+// scalar's lines ("password: |" and the lines indented under it), its
+// indicator kept. A value never runs past its line's end. A pair inside
+// braces on its line (a label set, "requests_total{code=\"401\"}") is
+// judged as a member of what the braces belong to ("code" is a credential
+// only at the top). A value that opens an object or a list after a colon
+// is left as it is. A name begins after a "/" ("path/password=pw" names
+// "password"). Then an
 // element written in a line ("<password>pw</password>"), what commands,
 // statements, key files and manifests hold by place
 // (CommandCredentials.h), and passwords stated in sentences
@@ -124,8 +136,9 @@ void ProposeCutText(const Reading& text);
 QString WithoutCutTextCredentials(const QString& text);
 
 // A multipart body: the content of every part whose Content-Disposition
-// name (also written name*=UTF-8''...) is a credential is taken, its
-// headers and the boundaries kept; any other part's content is read as
+// name (also written name*=UTF-8''...) is a credential, or that holds a
+// private key whatever its name and type, is taken whole, its headers and
+// the boundaries kept; any other part's content is read as
 // free text (a file of settings, a request of a batch with its
 // Authorization line), and a part header that is a credential's loses its
 // value. The boundary comes from the content type

@@ -95,8 +95,7 @@ class XmlCleaner {
   void TakeText(qsizetype from, qsizetype to) {
     while (from < to && IsXmlSpace(mText[from])) ++from;
     while (to > from && IsXmlSpace(mText[to - 1])) --to;
-    if (from < to && mReading.Fits(from, to, ValueKind::ElementText))
-      mReading.TakeIfOne(from, to, ValueKind::ElementText);
+    if (from < to) mReading.Take(from, to, ValueKind::ElementText);
   }
 
   // A value as it is stored, for judging what it names.

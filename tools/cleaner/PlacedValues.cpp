@@ -1,27 +1,17 @@
 #include "tools/cleaner/PlacedValues.h"
 
+#include "tools/cleaner/TextLexer.h"
 #include "tools/cleaner/WrittenValues.h"
 
 namespace PlacedValues {
 
-namespace {
-
-bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r'; }
-bool IsQuote(QChar c) { return c == u'"' || c == u'\''; }
-
-}  // namespace
-
 bool IsWordText(QStringView value) {
   if (value.isEmpty()) return false;
+  // (Any quote but an escaped one ends a word here, as the writer reads
+  // one, an apostrophe inside a word too.)
   for (qsizetype at = 0; at < value.size(); ++at) {
     const QChar c = value.at(at);
-    if (IsQuote(c) || c == u'`') {
-      qsizetype slashes = 0;
-      while (at - slashes > 0 && value.at(at - slashes - 1) == u'\\') ++slashes;
-      if (slashes % 2 == 0) return false;
-    } else if (c.isSpace() || QStringView(u"()[]{}<>,;&").contains(c)) {
-      return false;
-    }
+    if (TextLexer::IsQuote(c) ? !TextLexer::Escaped(value, at) : c.isSpace() || TextLexer::IsWordStop(c)) return false;
   }
   return true;
 }
@@ -35,7 +25,7 @@ bool IsWord(QStringView text, qsizetype from, qsizetype to) {
 }
 
 QStringView Unquoted(QStringView value) {
-  if (value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front())
+  if (value.size() >= 2 && TextLexer::IsQuote(value.front()) && value.back() == value.front())
     return value.sliced(1, value.size() - 2);
   return value;
 }
@@ -49,13 +39,36 @@ void Propose(const Reading& text, qsizetype from, qsizetype to, ValueKind unquot
     text.TakeIfOne(from + 1, to - 1, ValueKind::Quoted);
     return;
   }
-  if (unquoted == ValueKind::Word && !IsWord(text.Text(), from, to)) return;
+  if (unquoted == ValueKind::Word) {
+    if (IsWord(text.Text(), from, to)) text.Take(from, to, ValueKind::Word, mark);
+    return;
+  }
   text.TakeIfOne(from, to, unquoted, mark);
 }
 
+std::optional<std::pair<qsizetype, qsizetype>> BlockScalarLines(QStringView text, qsizetype keyLineEnd,
+                                                                qsizetype column) {
+  if (keyLineEnd >= text.size()) return std::nullopt;
+  // (The first line's indent stays, as a one-line value's blanks do.)
+  qsizetype from = TextLexer::NextLine(text, keyLineEnd);
+  while (from < text.size() && TextLexer::IsBlank(text.at(from))) ++from;
+  qsizetype to = -1;
+  for (qsizetype at = TextLexer::LineStart(text, from); at < text.size();) {
+    const qsizetype end = TextLexer::LineEnd(text, at);
+    qsizetype indent = at;
+    while (indent < end && TextLexer::IsBlank(text.at(indent))) ++indent;
+    if (indent < end && indent - at <= column) break;
+    if (indent < end) to = end;
+    if (end >= text.size()) break;
+    at = TextLexer::NextLine(text, end);
+  }
+  if (to < 0) return std::nullopt;
+  return std::pair{from, to};
+}
+
 qsizetype QuotedEnd(QStringView text, qsizetype at, qsizetype longest) {
-  if (at >= text.size() || !IsQuote(text.at(at))) return -1;
-  for (qsizetype k = at + 1; k < text.size() && k - at < longest && !IsLineEnd(text.at(k)); ++k) {
+  if (at >= text.size() || !TextLexer::IsQuote(text.at(at))) return -1;
+  for (qsizetype k = at + 1; k < text.size() && k - at < longest && !TextLexer::IsLineEnd(text.at(k)); ++k) {
     if (text.at(k) == u'\\') {
       ++k;
       continue;

@@ -4,6 +4,9 @@
 
 #include <QStringView>
 
+#include <optional>
+#include <utility>
+
 // How the readers of secrets known by their place (CommandCredentials.h,
 // ConfigCredentials.h, ConnectionCredentials.h) propose a value, so that
 // they read values alike: a value quoted whole is the content of its quotes, one written
@@ -33,6 +36,14 @@ bool IsWord(QStringView text, qsizetype from, qsizetype to);
 // ("..."), or a "word" that is none (IsWord): several words where no "="
 // or ":" stands before them are no value of a kind, and stay.
 void Propose(const Reading& text, qsizetype from, qsizetype to, ValueKind unquoted, Mark mark = Mark::Auto);
+
+// The lines of the YAML block scalar whose key's line ("password: |",
+// its indicator the last on it) ends at `keyLineEnd` and whose key stands
+// at `column` of it: [from, to), from the line after it (past its indent)
+// to the end of the last line indented past the key, up to the first line
+// that is not blank and is not. Nothing when no line holds any of it.
+std::optional<std::pair<qsizetype, qsizetype>> BlockScalarLines(QStringView text, qsizetype keyLineEnd,
+                                                                qsizetype column);
 
 // The end (past its closing quote) of the quoted string that opens at
 // `at`, closed on its line within `longest` characters (a backslash

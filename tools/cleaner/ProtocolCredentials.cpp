@@ -1,7 +1,9 @@
 #include "tools/cleaner/ProtocolCredentials.h"
 
+#include "tools/cleaner/PlacedValues.h"
 #include "tools/cleaner/Redactions.h"
 #include "tools/cleaner/WrittenValues.h"
+#include "tools/cleaner/TextLexer.h"
 
 #include <QStringView>
 
@@ -12,8 +14,6 @@
 namespace ProtocolCredentials {
 
 namespace {
-
-bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r'; }
 
 // Subprotocols that say the next one is a token, as servers and their
 // clients name them (Hasura, Supabase, API gateways, graphql-ws servers).
@@ -40,10 +40,10 @@ const QLatin1StringView kTokenPrefixes[] = {
 void TakeWord(const Reading& reading, qsizetype from, qsizetype to) {
   const QStringView text = reading.Text();
   qsizetype lineEnd = to;
-  while (lineEnd < text.size() && !IsLineEnd(text.at(lineEnd))) ++lineEnd;
+  while (lineEnd < text.size() && !TextLexer::IsLineEnd(text.at(lineEnd))) ++lineEnd;
   if (WrittenValues::IsWritten(text.sliced(from, to - from), text.sliced(to, lineEnd - to)) &&
-      reading.Fits(from, to, ValueKind::Word))
-    reading.TakeIfOne(from, to, ValueKind::Word, Mark::Removed);
+      PlacedValues::IsWord(text, from, to))
+    reading.Take(from, to, ValueKind::Word, Mark::Removed);
 }
 
 // The tokens of the subprotocol list [from, to) of `text`.
@@ -203,8 +203,7 @@ void TakeArgument(const Reading& reading, qsizetype from, qsizetype to, qsizetyp
   if (quote == u'"' || quote == u'\'') {
     qsizetype close = from + 1;
     while (close < lineEnd && text.at(close) != quote) ++close;
-    if (close < lineEnd && WrittenValues::IsWritten(text.sliced(from + 1, close - from - 1), {}) &&
-        reading.Fits(from + 1, close, ValueKind::Quoted))
+    if (close < lineEnd && WrittenValues::IsWritten(text.sliced(from + 1, close - from - 1), {}))
       reading.TakeIfOne(from + 1, close, ValueKind::Quoted);
     return;
   }
@@ -219,7 +218,7 @@ void InlineCommands(const Reading& reading) {
   const QStringView text = reading.Text();
   for (qsizetype start = 0, end = 0; start < text.size(); start = end + 1) {
     end = start;
-    while (end < text.size() && !IsLineEnd(text.at(end))) ++end;
+    while (end < text.size() && !TextLexer::IsLineEnd(text.at(end))) ++end;
     const QStringView line = text.sliced(start, end - start);
     const bool hello = line.contains(QLatin1StringView("HELLO")) || line.contains(QLatin1StringView("hello"));
     const bool migrate = line.contains(QLatin1StringView("MIGRATE")) || line.contains(QLatin1StringView("migrate"));
@@ -257,8 +256,7 @@ void InlineCommands(const Reading& reading) {
     if (k >= text.size() || (text.at(k) != u'"' && text.at(k) != u'\'')) continue;
     const qsizetype close = text.indexOf(text.at(k), k + 1);
     if (close > k + 1 && close - k < 4096 && !text.sliced(k, close - k).contains(u'\n') &&
-        WrittenValues::IsWritten(text.sliced(k + 1, close - k - 1), {}) &&
-        reading.Fits(k + 1, close, ValueKind::Quoted))
+        WrittenValues::IsWritten(text.sliced(k + 1, close - k - 1), {}))
       reading.TakeIfOne(k + 1, close, ValueKind::Quoted);
   }
 }
@@ -281,7 +279,7 @@ void Propose(const Reading& reading) {
       // a quoted header (curl -H '...').
       const QChar quote = at > 0 && (view.at(at - 1) == u'\'' || view.at(at - 1) == u'"') ? view.at(at - 1) : QChar();
       qsizetype end = at + header.size();
-      while (end < view.size() && !IsLineEnd(view.at(end)) && view.at(end) != quote) ++end;
+      while (end < view.size() && !TextLexer::IsLineEnd(view.at(end)) && view.at(end) != quote) ++end;
       WebSocketTokens(reading, at + header.size(), end);
     }
   }
@@ -294,10 +292,6 @@ void Propose(const Reading& reading) {
 
 QString Without(const QString& text) {
   return Redactions::Once(text, [&](const Reading& reading) { Propose(reading); });
-}
-
-QString WithoutWebSocketTokens(const QString& value) {
-  return Redactions::Once(value, [&](const Reading& reading) { ProposeWebSocketTokens(reading); });
 }
 
 }  // namespace ProtocolCredentials

@@ -26,9 +26,7 @@ void Propose(const Reading& text);
 // Proposes the tokens of the value of a Sec-WebSocket-Protocol header.
 void ProposeWebSocketTokens(const Reading& value);
 
-// `text` and `value` cleaned by Propose and ProposeWebSocketTokens, in one
-// pass each.
+// `text` cleaned by Propose, in one pass.
 QString Without(const QString& text);
-QString WithoutWebSocketTokens(const QString& value);
 
 }  // namespace ProtocolCredentials

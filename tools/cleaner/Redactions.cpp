@@ -146,8 +146,15 @@ namespace {
 bool IsPartContent(QStringView text, qsizetype from, qsizetype to) {
   const QStringView head = text.first(from);
   if (!head.endsWith(QLatin1StringView("\n\n")) && !head.endsWith(QLatin1StringView("\n\r\n"))) return false;
-  // (A part holds no boundary line.)
-  if (text.sliced(from, to - from).contains(QLatin1StringView("\n--"))) return false;
+  // (A part holds no boundary line; a key block's BEGIN and END lines are
+  // none.)
+  const QStringView content = text.sliced(from, to - from);
+  for (qsizetype at = content.indexOf(QLatin1StringView("\n--")); at >= 0;
+       at = content.indexOf(QLatin1StringView("\n--"), at + 3)) {
+    const QStringView line = content.sliced(at + 1);
+    if (!line.startsWith(QLatin1StringView("-----BEGIN ")) && !line.startsWith(QLatin1StringView("-----END ")))
+      return false;
+  }
   const QStringView tail = text.sliced(to);
   return tail.isEmpty() || tail.startsWith(QLatin1StringView("\r\n--")) || tail.startsWith(QLatin1StringView("\n--"));
 }
@@ -219,6 +226,21 @@ bool IsAnswerLine(QStringView text, qsizetype from, qsizetype to) {
   QStringView before = text.sliced(start, from - start).trimmed();
   if (before.compare(QLatin1StringView("C:"), Qt::CaseInsensitive) == 0) before = {};
   return before.isEmpty();
+}
+
+bool IsFieldSeparator(QChar c) { return c == u',' || c == u';' || c == u'&' || c == u'\t'; }
+
+bool IsField(QStringView text, qsizetype from, qsizetype to) {
+  const auto blank = [](QChar c) { return IsBlank(c) && c != u'\t'; };
+  if (HoldsLineEnd(text, from, to) || blank(text.at(from)) || blank(text.at(to - 1))) return false;
+  qsizetype before = from;
+  while (before > 0 && blank(text.at(before - 1))) --before;
+  if (before > 0 && !IsLineEnd(text.at(before - 1)) && !IsFieldSeparator(text.at(before - 1)) &&
+      text.at(before - 1) != u'=' && text.at(before - 1) != u':')
+    return false;
+  qsizetype after = to;
+  while (after < text.size() && blank(text.at(after))) ++after;
+  return after == text.size() || IsLineEnd(text.at(after)) || IsFieldSeparator(text.at(after));
 }
 
 // True when [from, to) splits a surrogate pair.
@@ -482,6 +504,8 @@ bool Redactions::Fits(int frame, qsizetype from, qsizetype to, ValueKind kind, Q
       return IsOpenQuote(text, from, to, openAt(from));
     case ValueKind::BlockLines:
       return IsBlockLines(text, from, to);
+    case ValueKind::Field:
+      return IsField(text, from, to);
     case ValueKind::AnswerLine:
       return IsAnswerLine(text, from, to);
     case ValueKind::CredentialHeader:

@@ -41,7 +41,13 @@
 //                than the key's line before them, up to the last one's end;
 //   AnswerLine   a client's answer in an exchange written line by line:
 //                the rest of its line after its blanks and a "C:" that
-//                says who speaks.
+//                says who speaks;
+//   Field        a value between the separators of a row or a list of
+//                pairs (a CSV cell, a form field's value, a connection
+//                string's): after a line's start, "=", ":", ",", ";", "&"
+//                or a tab (and the blanks after it), up to ",", ";", "&",
+//                a tab, a line end or the text's end (and the blanks
+//                before it); it holds no line end.
 // Lines, blanks, quotes and words are read as TextLexer.h reads them, by
 // the readers and the writer alike. A proposal that is not one value
 // of its kind, that splits a character, or that crosses one already taken
@@ -75,6 +81,7 @@ enum class ValueKind : std::uint8_t {
   OpenQuote,
   BlockLines,
   AnswerLine,
+  Field,
   // The exception above: whole header lines, replaced by their comment.
   CredentialHeader,
 };

@@ -14,13 +14,20 @@
 
 namespace {
 
+// Each reader alone, in one pass.
+QString ConfigWithout(const QString& text) { return Redactions::Once(text, ConfigCredentials::Propose); }
+QString ConnectionWithout(const QString& text) { return Redactions::Once(text, ConnectionCredentials::Propose); }
+QString WebSocketTokensWithout(const char* value) {
+  return Redactions::Once(QString::fromUtf8(value), ProtocolCredentials::ProposeWebSocketTokens);
+}
+
 // Each text gives the clean text by CommandCredentials::WithoutPlaced.
 void ExpectClean(const Cases& cases) { ExpectClean(&CommandCredentials::WithoutPlaced, cases); }
 
 // Text that only resembles these shapes, or names where a secret is kept,
 // stays as it is.
 void ExpectKept(std::initializer_list<const char*> texts) {
-  ExpectUnchanged({&ConfigCredentials::Without, &CommandCredentials::WithoutPlaced}, texts);
+  ExpectUnchanged({&ConfigWithout, &CommandCredentials::WithoutPlaced}, texts);
 }
 
 // Source files and templates that hold a secret beside its name.
@@ -233,7 +240,7 @@ TEST(ConfigCredentialsTest, DaemonConfigurationsLoseTheirSecrets) {
   });
   // pgpool's pool_passwd: an MD5 hash after "md5" (no secret's mark can
   // stand in its hex).
-  EXPECT_EQ(ConfigCredentials::Without("app:md5a0b1c2d3e4f5a6b7c8d9e0f1a2b3c4d5\nops:md5short"), "app:\nops:md5short");
+  EXPECT_EQ(ConfigWithout("app:md5a0b1c2d3e4f5a6b7c8d9e0f1a2b3c4d5\nops:md5short"), "app:\nops:md5short");
 }
 
 // Installer answers, a Dockerfile's ENV, and a script's answer to a
@@ -294,7 +301,6 @@ TEST(ConfigCredentialsTest, AnswersOfSeveralWordsInNoQuotesStay) {
       "d-i passwd/user-password password Pw6 and more",
       "env SMTP_PASSWORD Pw15 and more",
       "ENV API_TOKEN Pw9 with words",
-      "name,password\nann,Pw1 with spaces",
       "vars: {ansible_user: admin, ansible_become_pass: Pw3 c}",
       "client\n<auth-user-pass>\nann\nPw36 with spaces\n</auth-user-pass>",
   });
@@ -387,8 +393,7 @@ TEST(ConfigCredentialsTest, CleaningAgainChangesNothing) {
            "host=h PASSWORD = PACSV PASSWORD = P('x');",
            "host=db T PASSWORD = PASSW'x'); password='Pw10 x' sslmode=require",
        }) {
-    for (QString (*clean)(const QString&) :
-         {&ConfigCredentials::Without, &ConnectionCredentials::Without, &CommandCredentials::WithoutPlaced}) {
+    for (QString (*clean)(const QString&) : {&ConfigWithout, &ConnectionWithout, &CommandCredentials::WithoutPlaced}) {
       const QString once = clean(QString::fromUtf8(text));
       EXPECT_EQ(clean(once), once) << text;
     }
@@ -436,10 +441,10 @@ TEST(ConfigCredentialsTest, ProtocolsLoseTheirTokens) {
       "NickServ will identify you",
       "OPER",
   });
-  EXPECT_EQ(ProtocolCredentials::WithoutWebSocketTokens("access_token, Pw7, chat"), "access_token, ..., chat");
-  EXPECT_EQ(ProtocolCredentials::WithoutWebSocketTokens("chat, superchat"), "chat, superchat");
-  EXPECT_EQ(ProtocolCredentials::WithoutWebSocketTokens("graphql-ws, Bearer Pw8"), "graphql-ws, Bearer ...");
-  EXPECT_EQ(ProtocolCredentials::WithoutWebSocketTokens("Authorization, Pw9, v1.json"), "Authorization, ..., v1.json");
+  EXPECT_EQ(WebSocketTokensWithout("access_token, Pw7, chat"), "access_token, ..., chat");
+  EXPECT_EQ(WebSocketTokensWithout("chat, superchat"), "chat, superchat");
+  EXPECT_EQ(WebSocketTokensWithout("graphql-ws, Bearer Pw8"), "graphql-ws, Bearer ...");
+  EXPECT_EQ(WebSocketTokensWithout("Authorization, Pw9, v1.json"), "Authorization, ..., v1.json");
   EXPECT_EQ(Redactions::Refused(), refused);
 }
 

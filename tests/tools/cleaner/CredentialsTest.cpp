@@ -487,7 +487,7 @@ TEST(CredentialsTest, ValuesLoseTheCredentialsWrittenInThem) {
            // A braced value is taken when it is one word; braces are no
            // quotes, so one of several words is no one value of a kind.
            {"Driver={x};PWD={pw};UID=u", "Driver={x};PWD={};UID=u"},
-           {"Driver={x};PWD={p w};UID=u", "Driver={x};PWD={p w};UID=u"},
+           {"Driver={x};PWD={p w};UID=u", "Driver={x};PWD=;UID=u"},
            {"SharedAccessKey=k1;Endpoint=sb://ns.test/", "SharedAccessKey=;Endpoint=sb://ns.test/"},
            // Only the start or a ";" begins a pair (a sentence that states a
            // password is read as one, below); an address is no user info.

@@ -1,0 +1,251 @@
+#include "tests/support/KeptText.h"
+#include "tools/cleaner/CredentialSyntax.h"
+#include "tools/cleaner/CredentialXml.h"
+#include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/RequestCleaner.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <initializer_list>
+
+// Values that their separators, their line or their block end: form
+// fields, connection strings, CSV cells, settings and YAML block scalars,
+// and multipart parts. Each secret goes whole, and nothing else changes:
+// not its separators, not the lines after it.
+namespace {
+
+using RequestCleaner::BodyKind;
+
+struct Case {
+  const char* sent;
+  // What is kept; nullptr when it is the text as sent.
+  const char* kept = nullptr;
+};
+
+struct Body {
+  BodyKind kind = BodyKind::Text;
+  const char* contentType = "";
+};
+
+QString CleanBody(const QString& body, Body as) {
+  const RequestCleaner::Bounds wide{1 << 20, QStringLiteral(" [cut]"), 1 << 20, QStringLiteral("\n# [cut]"),
+                                    1 << 20, QStringLiteral("\n[cut]")};
+  return RequestCleaner::Clean(
+             {QStringLiteral("https://api.test/"), QString(), body, as.kind, QString::fromUtf8(as.contentType)}, wide)
+      .body.value_or(QStringLiteral("(none)"));
+}
+
+// The body read once by the reader of its syntax, its kept text written
+// in one pass.
+QString ReadOnce(const QString& body, Body as) {
+  return Redactions::Once(body, [&](const Reading& text) {
+    if (QString::fromUtf8(as.contentType).startsWith(QLatin1StringView("multipart/")))
+      Credentials::ProposeMultipart(text, QString::fromUtf8(as.contentType));
+    else if (as.kind == BodyKind::Form)
+      Credentials::ProposeForm(text);
+    else if (body.startsWith(u'<'))
+      Credentials::ProposeXml(text);
+    else
+      Credentials::ProposeText(text);
+  });
+}
+
+// Each body is kept as given, every change one value of its kind, no
+// proposal refused, and what is kept is kept again as it is. One reading
+// finds every secret: the body read once is kept so, and reading what it
+// keeps once more changes nothing.
+void ExpectKept(std::initializer_list<Case> cases, Body as = {}) {
+  for (const Case& c : cases) {
+    const QString sent = QString::fromUtf8(c.sent);
+    const QString expected = c.kept ? QString::fromUtf8(c.kept) : sent;
+    const qsizetype refused = Redactions::Refused();
+    const Redactions::Trace trace;
+    const QString kept = CleanBody(sent, as);
+    EXPECT_EQ(kept, expected) << c.sent;
+    EXPECT_EQ(KeptText::CheckPasses(trace.Passes()), QString()) << c.sent;
+    EXPECT_EQ(CleanBody(kept, as), kept) << c.sent;
+    EXPECT_EQ(ReadOnce(sent, as), expected) << c.sent;
+    EXPECT_EQ(ReadOnce(expected, as), expected) << c.sent;
+    EXPECT_EQ(Redactions::Refused(), refused) << c.sent;
+  }
+}
+
+// The same texts written as the string of a JSON body's member.
+void ExpectKeptInJson(std::initializer_list<Case> cases) {
+  for (const Case& c : cases) {
+    const auto json = [](const char* text) {
+      return QString::fromUtf8(
+          QJsonDocument(QJsonObject{{"text", QString::fromUtf8(text)}}).toJson(QJsonDocument::Compact));
+    };
+    const QString sent = json(c.sent);
+    const QString kept = CleanBody(sent, {BodyKind::Json});
+    EXPECT_EQ(kept, json(c.kept ? c.kept : c.sent)) << c.sent;
+    EXPECT_EQ(CleanBody(kept, {BodyKind::Json}), kept) << c.sent;
+  }
+}
+
+// A setting's value ends at its line's end: the lines after it stay,
+// whatever their words, across blank lines and every kind of line end.
+const std::initializer_list<Case> kSettingLines = {
+    {"SMTP_PASSWORD=Pw8vq2\nSMTP_HOST=mail.internal\nSMTP_PORT=587",
+     "SMTP_PASSWORD=\nSMTP_HOST=mail.internal\nSMTP_PORT=587"},
+    {"client_secret=Pw10abc\r\nclient_id=app-42\r\n", "client_secret=\r\nclient_id=app-42\r\n"},
+    {"token=Pw11abc\u2028scope=read", "token=\u2028scope=read"},
+    {"secret_key=Pw12abc\n\n\nlog_level=debug\nworkers=4", "secret_key=\n\n\nlog_level=debug\nworkers=4"},
+    {"passwort: Pw13abc\nbenutzer: ann", "passwort: \nbenutzer: ann"},
+    {"db_password=Pw14abc\ndb_password_file=/run/secrets/db\nenabled=true",
+     "db_password=\ndb_password_file=/run/secrets/db\nenabled=true"},
+    // A ";" in a value that nothing else follows on its line is the
+    // value's.
+    {"API_SECRET=Pw15;tail\nNEXT=1", "API_SECRET=\nNEXT=1"},
+};
+
+TEST(TextFieldsTest, TheLinesAfterASettingStay) {
+  ExpectKept(kSettingLines);
+  ExpectKeptInJson(kSettingLines);
+}
+
+// A form's field runs to its "&" (or its line's end): a ";" inside is the
+// value's, unless every field of the form is parted by ";".
+TEST(TextFieldsTest, AFormFieldGoesWholeToItsSeparator) {
+  ExpectKept(
+      {
+          {"login=ann&passwd=Pw1;b;c&remember=1", "login=ann&passwd=&remember=1"},
+          {"client_secret=Pw2;tail", "client_secret="},
+          {"passphrase=Pw3 with words", "passphrase="},
+          {"pin=\"Pw4;34\"&next=%2Fhome", "pin=&next=%2Fhome"},
+          {"a=1;api_key=Pw5;b=2", "a=1;api_key=;b=2"},
+          {"user=ann\r\npassword=Pw6 two words\r\nlang=en", "user=ann\r\npassword=\r\nlang=en"},
+          {"token=Pw7%3Bab%3B&x=1", "token=&x=1"},
+          // Look-alikes: a ";" in another field's value, a form that is
+          // not parted by ";".
+          {"note=a;b&x=1"},
+          {"q=1;2;3"},
+          {"password_min_length=8;x"},
+      },
+      {BodyKind::Form});
+  // The same form in a text body, a line of its own.
+  ExpectKept({
+      {"login=ann&passwd=Pw1;b;c&remember=1", "login=ann&passwd=&remember=1"},
+      {"grant_type=password&username=ann&password=Pw8;x&scope=openid",
+       "grant_type=password&username=ann&password=&scope=openid"},
+  });
+}
+
+// A connection string's value runs to its ";", several words included; a
+// ";" that ends a character reference in XML parts nothing.
+TEST(TextFieldsTest, AConnectionStringsValueGoesWholeToItsSeparator) {
+  const std::initializer_list<Case> cases = {
+      {"Data Source=db;Initial Catalog=orders;User ID=app;Password=Pw1 q 7;Encrypt=True",
+       "Data Source=db;Initial Catalog=orders;User ID=app;Password=;Encrypt=True"},
+      {"host=db;pwd=Pw2 x;port=5432", "host=db;pwd=;port=5432"},
+      {"Endpoint=sb://ns.test/;SharedAccessKeyName=Root;SharedAccessKey=Pw3abc=",
+       "Endpoint=sb://ns.test/;SharedAccessKeyName=Root;SharedAccessKey="},
+      {"Server=db;Database=orders;Timeout=30"},
+  };
+  ExpectKept(cases);
+  ExpectKeptInJson(cases);
+  ExpectKept({{"<conn>Server=db;Password=Pw4&amp;q;Database=x</conn>", "<conn>Server=db;Password=;Database=x</conn>"},
+              {"<conn>Server=db;Password=Pw5 two;Database=x</conn>", "<conn>Server=db;Password=;Database=x</conn>"}});
+}
+
+// A table's credential columns, by its header row, whatever separates its
+// cells; quoted cells are one cell.
+TEST(TextFieldsTest, ATablesCredentialColumnsLoseTheirCells) {
+  const std::initializer_list<Case> cases = {
+      {"id;email;password;role\n1;ann@h.test;Pw1;admin\n2;bob@h.test;\"Pw2;x\";user",
+       "id;email;password;role\n1;ann@h.test;;admin\n2;bob@h.test;\"\";user"},
+      {"user\tpassphrase\tgroup\nann\tPw3 with words\tstaff\nbob\tPw4\tops",
+       "user\tpassphrase\tgroup\nann\t\tstaff\nbob\t\tops"},
+      {"name,secret,note\nx,\"Pw5 \"\"q\"\" z\",kept\n", "name,secret,note\nx,,kept\n"},
+      {"Login;API Key\r\nann;Pw6abc\r\n", "Login;API Key\r\nann;\r\n"},
+      {"\ufeffuser,password\nann,Pw7abc", "\ufeffuser,password\nann,"},
+      // A table further on in a note ends at its first row of another
+      // width.
+      {"Here is the export:\nuser;password\nann;Pw8abc\nbob;Pw9abc\n\nThanks, Ann; Bob",
+       "Here is the export:\nuser;password\nann;\nbob;\n\nThanks, Ann; Bob"},
+      // Look-alikes: no credential column, a date under a password's
+      // change, a row of another width, words in a note that only
+      // resemble a header.
+      {"id;name;password_changed_at\n1;ann;2024-01-01"},
+      {"name;city\nann;Paris"},
+      {"user;password\nshort"},
+      {"Notes\nreset password, then login\nsoon, maybe"},
+  };
+  ExpectKept(cases);
+  ExpectKept(cases, {BodyKind::Text, "text/csv"});
+  ExpectKeptInJson(cases);
+}
+
+// A YAML block scalar under a credential's key goes, all its lines as one
+// value: its indicator, its first line's indent and the lines after it
+// stay.
+TEST(TextFieldsTest, ABlockScalarUnderACredentialGoesWhole) {
+  const std::initializer_list<Case> cases = {
+      {"db:\n  password: |\n    Pw1 line\n    second\n  host: db\n", "db:\n  password: |\n    \n  host: db\n"},
+      {"private_key: >-\n  Pw2abc\n  def\nnext: 1", "private_key: >-\n  \nnext: 1"},
+      {"- token: |2  # rotated\n    Pw3\n- name: x", "- token: |2  # rotated\n    \n- name: x"},
+      {"secret: |\n  Pw4\n\n  more\nkey2: v", "secret: |\n  \nkey2: v"},
+      {"data:\n  credentials: |\n    [default]\n    key_id = Pw5x\n  region: eu",
+       "data:\n  credentials: |\n    \n  region: eu"},
+      // Look-alikes: a block under another key is read line by line; an
+      // empty block.
+      {"script: |\n  echo start\n  make build\nnext: 1"},
+      {"description: >\n  the password: is set by ops\nname: x"},
+      {"password: |\nhost: x"},
+  };
+  ExpectKept(cases);
+  ExpectKeptInJson(cases);
+}
+
+// A bare "key" holds key material under a member named for it; a public
+// key, an ordinary key and a header's name beside a credential's stay.
+TEST(TextFieldsTest, AKeyInAKeysContextGoes) {
+  ExpectKept({
+      {"encryption:\n  key: Pw6Zm9vYmFyYmF6\n  algorithm: AES-256", "encryption:\n  key: \n  algorithm: AES-256"},
+      {"signing:\n  key: \"Pw7c2VjcmV0\"\n", "signing:\n  key: \"\"\n"},
+      {"app_key:\n  key: Pw8abcdef\n  id: 4", "app_key:\n  key: \n  id: 4"},
+      {"encryption:\n  key: |\n    Pw10abc\n    def\n  algorithm: aes",
+       "encryption:\n  key: |\n    \n  algorithm: aes"},
+      {"deploy_key:\n  key: ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIOMq user@h"},
+      {"partition:\n  key: user_id"},
+      {"headers:\n- name: api_key\n  value: X-Api-Key\n- name: region\n  value: eu"},
+      {"- name: API_TOKEN\n  value: Pw9abc\n- name: api_key\n  value: X-Api-Key",
+       "- name: API_TOKEN\n  value: \n- name: api_key\n  value: X-Api-Key"},
+  });
+}
+
+// A multipart part that holds a private key goes whole, whatever its name
+// and type: its headers and the boundaries stay.
+TEST(TextFieldsTest, APartHoldingAPrivateKeyGoesWhole) {
+  const Body multipart{BodyKind::Text, "multipart/form-data; boundary=XyZ"};
+  ExpectKept(
+      {
+          {"--XyZ\r\nContent-Disposition: form-data; name=\"upload\"; filename=\"id_ed25519\"\r\n"
+           "Content-Type: application/octet-stream\r\n\r\n-----BEGIN OPENSSH PRIVATE KEY-----\r\n"
+           "b3BlbnNzaC1rZXktdjEAAAAABG5vbmU\r\n-----END OPENSSH PRIVATE KEY-----\r\n--XyZ\r\n"
+           "Content-Disposition: form-data; name=\"team\"\r\n\r\nT42\r\n--XyZ--\r\n",
+           "--XyZ\r\nContent-Disposition: form-data; name=\"upload\"; filename=\"id_ed25519\"\r\n"
+           "Content-Type: application/octet-stream\r\n\r\n\r\n--XyZ\r\n"
+           "Content-Disposition: form-data; name=\"team\"\r\n\r\nT42\r\n--XyZ--\r\n"},
+          {"--XyZ\nContent-Disposition: form-data; name=\"file\"\n\nnote\n-----BEGIN EC PRIVATE KEY-----\n"
+           "MHcCAQEEIBkg\n-----END EC PRIVATE KEY-----\n--XyZ--\n",
+           "--XyZ\nContent-Disposition: form-data; name=\"file\"\n\n\n--XyZ--\n"},
+          // Look-alikes: a public key and a certificate are no secrets.
+          {"--XyZ\nContent-Disposition: form-data; name=\"file\"\n\n-----BEGIN PUBLIC KEY-----\nMFkwEwYH\n"
+           "-----END PUBLIC KEY-----\n--XyZ--\n"},
+          {"--XyZ\nContent-Disposition: form-data; name=\"cert\"\n\n-----BEGIN CERTIFICATE-----\nMIIB\n"
+           "-----END CERTIFICATE-----\n--XyZ--\n"},
+          // A CSV file uploaded in a part is read by its header.
+          {"--XyZ\nContent-Disposition: form-data; name=\"users\"; filename=\"u.csv\"\nContent-Type: text/csv\n\n"
+           "user;password\nann;Pw1x\n--XyZ--\n",
+           "--XyZ\nContent-Disposition: form-data; name=\"users\"; filename=\"u.csv\"\nContent-Type: text/csv\n\n"
+           "user;password\nann;\n--XyZ--\n"},
+      },
+      multipart);
+}
+
+}  // namespace
