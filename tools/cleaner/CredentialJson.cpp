@@ -8,6 +8,7 @@
 #include "tools/cleaner/LoginCalls.h"
 #include "tools/cleaner/SecretContainers.h"
 #include "tools/cleaner/SecretFormats.h"
+#include "tools/cleaner/TextLexer.h"
 #include "tools/cleaner/WrittenValues.h"
 
 #include <QHash>
@@ -70,19 +71,77 @@ constexpr int kStringDepth = 4;
 thread_local int gStringDepth = 0;
 
 // True when the text holds a line end (a JSON string's may be escaped).
-bool HoldsLineEnd(QStringView text) {
-  return std::any_of(text.begin(), text.end(),
-                     [](QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029); });
+bool HoldsLineEnd(QStringView text) { return std::any_of(text.begin(), text.end(), TextLexer::IsLineEnd); }
+
+// How many words a list read as a command holds at most.
+constexpr std::size_t kCommandWords = 64;
+
+bool AnyWordAmong(const QStringList& words, std::initializer_list<const char*> among) {
+  return std::any_of(words.begin(), words.end(), [&](const QString& word) {
+    return std::any_of(among.begin(), among.end(), [&](const char* w) { return word == QLatin1StringView(w); });
+  });
 }
 
-// Whether an object's "name" or "key" member names a credential, whose
-// "value" member is then a credential's too ({"name": "DB_PASSWORD",
-// "value": "..."}); CannotTell when a look ahead gave up before finding it.
-enum class Beside { Unknown, Ordinary, Credential, CannotTell };
+// True for a member of a credential's object that is no part of the
+// credential by its own name: one that says what else it is (a prefix, a
+// hash, an id, a time, a count, the privileges or scopes it grants, a
+// policy's dictionary), and a number under any name but the credential's
+// own or a generic word ("value", "code", "v"): a credential's object
+// holds its value, and counts and times beside it.
+bool KeptUnderCredential(const QString& name, std::optional<Scalar> scalar) {
+  if (IsCredentialName(name)) return false;
+  const QStringList words = NameParts(name);
+  if (words.isEmpty()) return false;
+  if (AnyWordAmong(
+          words,
+          {"prefix",     "suffix",  "hash",     "hashed",     "algorithm",   "alg",        "algo",        "id",
+           "ids",        "uuid",    "guid",     "kid",        "fingerprint", "thumbprint", "created",     "updated",
+           "modified",   "expires", "expiry",   "expiration", "expired",     "issued",     "revoked",     "rotated",
+           "used",       "time",    "date",     "timestamp",  "at",          "ttl",        "lifetime",    "lifespan",
+           "duration",   "age",     "count",    "total",      "length",      "size",       "limit",       "max",
+           "min",        "num",     "version",  "type",       "kind",        "format",     "encoding",    "scheme",
+           "status",     "state",   "enabled",  "disabled",   "name",        "label",      "description", "note",
+           "notes",      "comment", "title",    "scope",      "scopes",      "privileges", "privilege",   "permissions",
+           "permission", "roles",   "role",     "rights",     "grants",      "actions",    "dictionary",  "policy",
+           "policies",   "rules",   "url",      "uri",        "link",        "endpoint",   "host",        "region",
+           "owner",      "user",    "username", "email",      "account",     "last4",      "hint",        "tags",
+           "labels",     "metadata"}))
+    return true;
+  if (scalar != Scalar::Number) return false;
+  const bool generic =
+      words.size() == 1 &&
+      (words.first().size() <= 2 || AnyWordAmong(words, {"value", "val", "code", "number", "digits", "current", "new",
+                                                         "old", "previous", "primary", "secondary", "backup", "raw"}));
+  return !generic;
+}
+
+// A member of an object that names a name/value pair, and whether what it
+// names is a credential ({"name": "DB_PASSWORD", "value": "..."}); the
+// first of each prefix (JsonNeighbours::PairMemberOf) counts.
+struct Naming {
+  QString prefix;
+  bool credential = false;
+};
+
+// What an object's members that name a pair say of a member that holds
+// a pair's value with `prefix`: the one with its prefix decides, else the
+// object's only one when all are known.
+enum class Beside { Ordinary, Credential, CannotTell };
+Beside BesideOf(const std::vector<Naming>& naming, const QString& prefix, bool complete, bool untold) {
+  for (const Naming& member : naming)
+    if (member.prefix == prefix) return member.credential ? Beside::Credential : Beside::Ordinary;
+  if (untold) return Beside::CannotTell;
+  if (complete && naming.size() == 1) return naming.front().credential ? Beside::Credential : Beside::Ordinary;
+  return Beside::Ordinary;
+}
 
 // What a look ahead learnt of a container, by the offset of its opener.
 struct Facts {
-  Beside beside = Beside::Unknown;
+  // Objects: the members that name a pair, all of them when `namingKnown`;
+  // `namingUntold` when a look ahead gave up before the object's end.
+  bool namingKnown = false;
+  bool namingUntold = false;
+  std::vector<Naming> naming;
   // Objects: where the password of the call that their "method" member
   // names stands among their parameters; unset when not learnt.
   bool callKnown = false;
@@ -137,20 +196,26 @@ class JsonCleaner {
   }
 
  private:
-  // What a look ahead reads for: the first frame's name, its call, or its
-  // elements (all of them).
+  // What a look ahead reads for: the members of the first frame that name
+  // a pair (all of them), its call, or its elements (all of them).
   enum class Goal { None, Beside, Call, Elements };
 
   struct Frame {
     bool object = false;
     // Everything in it is a credential's.
     bool secret = false;
+    // ... by what the container is (a Secret's data, a store's payload),
+    // not by a credential's name: its members' names say nothing of it.
+    bool whole = false;
     // The name the container stands under, for the members it holds.
     QString name;
     qsizetype count = 0;
     // The offset of its opener in the text.
     qsizetype open = 0;
-    Beside beside = Beside::Unknown;
+    // Its members that name a pair, read so far; all of them when
+    // `namingKnown`.
+    std::vector<Naming> naming;
+    bool namingKnown = false;
     bool callKnown = false;
     PasswordParam call = PasswordParam::None;
     // A list of a call's parameters: where the password stands, and the
@@ -159,9 +224,13 @@ class JsonCleaner {
     qsizetype lastString = -1;
     // While reading: the index of the last string element read.
     qsizetype lastStringRead = -1;
-    // A look ahead gave up before this object's name was read: a "value"
-    // before it is blanked.
-    bool besideUntold = false;
+    // Lists: the span of each string element's content while every
+    // element read is a string (a command's words).
+    JsonNeighbours::StringSpans strings;
+    bool allStrings = true;
+    // A look ahead gave up before this object's end: a "value" that no
+    // member read names is blanked.
+    bool namingUntold = false;
     // A "value" member, or a list of parameters, was read before what
     // decides for it: a look ahead records what it learns of this object.
     bool waited = false;
@@ -185,7 +254,7 @@ class JsonCleaner {
     if (mFrames.empty()) return true;
     switch (mGoal) {
       case Goal::Beside:
-        return mFrames.front().beside != Beside::Unknown;
+        return false;
       case Goal::Call:
         return mFrames.front().callKnown;
       default:
@@ -202,11 +271,12 @@ class JsonCleaner {
     return mGoal != Goal::None && (frame.object ? frame.waited : HoldsTheParams(frame.name));
   }
 
-  // The object's first "name" or "key" member decides for its "value".
-  void Decide(Frame& frame, Beside beside) {
-    if (frame.beside != Beside::Unknown) return;
-    frame.beside = beside;
-    if (Records(frame)) FactsOf(frame).beside = beside;
+  // A member that names a pair: the first of its prefix decides for the
+  // values of that prefix.
+  void Decide(Frame& frame, const QString& prefix, bool credential) {
+    for (const Naming& member : frame.naming)
+      if (member.prefix == prefix) return;
+    frame.naming.push_back({prefix, credential});
   }
 
   void SetCall(Frame& frame, PasswordParam call) {
@@ -225,8 +295,10 @@ class JsonCleaner {
     if (!Records(frame)) return;
     Facts& facts = FactsOf(frame);
     if (frame.object) {
-      if (facts.beside == Beside::Unknown)
-        facts.beside = frame.beside == Beside::Unknown ? Beside::Ordinary : frame.beside;
+      if (!facts.namingKnown) {
+        facts.namingKnown = true;
+        facts.naming = frame.naming;
+      }
       facts.callKnown = true;
       facts.call = frame.call;
     } else {
@@ -241,7 +313,11 @@ class JsonCleaner {
     for (const Frame& frame : mFrames) {
       if (!Records(frame)) continue;
       Facts& facts = FactsOf(frame);
-      if (frame.object && facts.beside == Beside::Unknown) facts.beside = Beside::CannotTell;
+      if (frame.object && !facts.namingKnown) {
+        facts.namingKnown = true;
+        facts.namingUntold = true;
+        facts.naming = frame.naming;
+      }
       if (frame.object && !facts.callKnown) {
         facts.callKnown = true;
         facts.call = PasswordParam::Every;
@@ -266,6 +342,7 @@ class JsonCleaner {
       copy.name = frame.name;
       copy.count = frame.count;
       copy.open = frame.open;
+      copy.naming = frame.naming;
       copy.waited = true;
       ahead.mFrames.push_back(std::move(copy));
       ahead.Value(Verdict::Ordinary, name);
@@ -278,8 +355,11 @@ class JsonCleaner {
   void Recall(Frame& frame) {
     auto known = mShared.facts.constFind(frame.open);
     if (known == mShared.facts.constEnd()) return;
-    if (known->beside == Beside::Ordinary || known->beside == Beside::Credential) frame.beside = known->beside;
-    frame.besideUntold = known->beside == Beside::CannotTell;
+    if (known->namingKnown) {
+      frame.naming = known->naming;
+      frame.namingKnown = true;
+      frame.namingUntold = known->namingUntold;
+    }
     if (known->callKnown) {
       frame.callKnown = true;
       frame.call = known->call;
@@ -304,6 +384,7 @@ class JsonCleaner {
       if (c == (frame.object ? u'}' : u']')) {
         Copy(1);
         Learn(frame);
+        if (!frame.object && mGoal == Goal::None) ReadCommand(frame);
         mFrames.pop_back();
         continue;
       }
@@ -333,7 +414,25 @@ class JsonCleaner {
     Verdict verdict = list.secret ? Verdict::Secret : Verdict::Ordinary;
     const bool scalar = mText[mAt] != u'{' && mText[mAt] != u'[';
     if (scalar && IsPasswordParam(list.params, index, string, list.lastString)) verdict = Verdict::Secret;
-    return Value(verdict, QString(list.name));
+    if (!string || list.strings.size() >= kCommandWords) list.allStrings = false;
+    const qsizetype from = mAt;
+    if (!Value(verdict, QString(list.name), list.whole)) return false;
+    // (A string pushes no frame: the list is still on top.)
+    if (string && mGoal == Goal::None && mFrames.back().allStrings)
+      mFrames.back().strings.emplace_back(from + 1, mAt - 1);
+    return true;
+  }
+
+  // A list of strings as a command's words, as it closes.
+  void ReadCommand(const Frame& list) {
+    if (list.secret || !list.allStrings || list.strings.size() < 2) return;
+    // The body itself, or a list in the body's list (a pipeline).
+    const bool top = mFrames.size() == 1 || (mFrames.size() == 2 && !mFrames.front().object);
+    const auto word = [&](std::size_t i) {
+      return QStringView(mText).sliced(list.strings[i].first, list.strings[i].second - list.strings[i].first);
+    };
+    if (JsonNeighbours::MayHoldCommand(list.name, top, word(0), word(1)))
+      JsonNeighbours::ProposeCommandWords(mReading, list.strings);
   }
 
   // The kind of scalar at mAt, for a name that may describe a credential.
@@ -344,70 +443,109 @@ class JsonCleaner {
     return c == u'"' || c == u'\'' ? Scalar::Text : Scalar::Number;
   }
 
+  bool QuotedAt() const { return mAt < mEnd && (mText[mAt] == u'"' || (mLenient && mText[mAt] == u'\'')); }
+
+  // A measure, a type or a reference stays beneath a credential too, and
+  // so does a switch or a duration ("accessTtl": "15m").
+  bool Describes(const QString& name, std::optional<Scalar> scalar) {
+    return scalar && (DescribesCredential(name, *scalar) || (*scalar == Scalar::Text && KeptAsData(name, Peek())));
+  }
+
   // One member of the object on top, from its name.
   bool Member() {
-    const bool secret = mFrames.back().secret;
     const QString parent = mFrames.back().name;
     std::optional<QString> name = Name();
     if (!name || !SkipSpace() || mAt >= mEnd || mText[mAt] != u':') return false;
     Copy(1);
     if (!SkipSpace() || mAt >= mEnd) return false;
-    const std::optional<Scalar> scalar = ScalarAt();
-    // A measure, a type or a reference stays beneath a credential too, and
-    // so does a switch or a duration ("accessTtl": "15m").
-    const auto describes = [&] {
-      return scalar && (DescribesCredential(*name, *scalar) || (*scalar == Scalar::Text && KeptAsData(*name, Peek())));
-    };
-    const bool quotedValue = mText[mAt] == u'"' || (mLenient && mText[mAt] == u'\'');
     // The members of a package's lists name packages and scripts.
     if (IsPackageList(parent)) return Value(Verdict::Ordinary, *name);
-    if (secret) {
-      // A list of name/value pairs under a credential's name (an API
-      // client's {"key": "in", "value": "header"}): each pair is judged by
-      // its own name, and "value" names the credential's own value.
-      Frame& frame = mFrames.back();
-      if (NamesThePair(*name) && quotedValue) {
-        const std::optional<QString> named = String(false, true, true);
-        if (!named) return false;
-        Decide(frame, IsAuthParameter(WithoutValueCredentials(*named)) ? Beside::Ordinary : Beside::Credential);
-        return true;
-      }
-      if (HoldsThePairValue(*name) && !describes() && frame.beside == Beside::Ordinary)
-        return Value(Verdict::Ordinary, *name);
-      return Value(describes() ? Verdict::Ordinary : Verdict::Secret, *name);
+    if (mFrames.back().secret) return CredentialsMember(*name);
+    bool whole = false;
+    const Verdict verdict = VerdictOf(parent, *name, whole);
+    if (verdict != Verdict::Ordinary) return Value(verdict, *name, whole);
+    return OrdinaryMember(*name);
+  }
+
+  // A member of an object that is a credential's whole: a secret, unless
+  // its own name says what else it is. A list of name/value pairs under a
+  // credential's name (an API client's {"key": "in", "value": "header"}):
+  // each pair is judged by its own name, and "value" names the
+  // credential's own value.
+  bool CredentialsMember(const QString& name) {
+    Frame& frame = mFrames.back();
+    const std::optional<Scalar> scalar = ScalarAt();
+    // (A bare key's key material is the credential's own value:
+    // {"app_key": {"key": ...}}.)
+    if (NamesThePair(name) && QuotedAt() &&
+        !(name.compare(QLatin1StringView("key"), Qt::CaseInsensitive) == 0 && JsonNeighbours::IsKeyMaterial(Peek()) &&
+          !IsAuthParameter(Peek()))) {
+      const std::optional<QString> named = String(false, true, true);
+      if (!named) return false;
+      Decide(frame, QString(), !IsAuthParameter(WithoutValueCredentials(*named)));
+      return true;
     }
-    Verdict verdict = mShared.judgements.Of(parent, *name);
-    if (verdict == Verdict::Ordinary && mShared.containers.HoldsSecret(mFrames.back().open, *name))
+    const bool kept = Describes(name, scalar) || (!frame.whole && KeptUnderCredential(name, scalar));
+    if (HoldsThePairValue(name) && !kept && !frame.naming.empty() &&
+        BesideOf(frame.naming, QString(), false, false) == Beside::Ordinary)
+      return Value(Verdict::Ordinary, name);
+    return Value(kept ? Verdict::Ordinary : Verdict::Secret, name, frame.whole);
+  }
+
+  // The verdict on member `name` of the object on top, which goes by
+  // `parent`: its name, the container it stands in, its neighbours and the
+  // request, and its context for a bare key; what describes a credential,
+  // a label among interface texts and a way to authenticate stay.
+  // `whole` tells a secret by what its container is.
+  Verdict VerdictOf(const QString& parent, const QString& name, bool& whole) {
+    const std::optional<Scalar> scalar = ScalarAt();
+    Verdict verdict = mShared.judgements.Of(parent, name);
+    whole = verdict == Verdict::Ordinary && (mShared.containers.HoldsSecret(mFrames.back().open, name) ||
+                                             (!mShared.neighbours.IsEmpty() && mShared.neighbours.Holds(PathTo(name))));
+    if (whole) verdict = Verdict::Secret;
+    if (verdict == Verdict::Ordinary && scalar == Scalar::Text && HoldsKeyMaterial(parent, name))
       verdict = Verdict::Secret;
-    if (verdict == Verdict::Ordinary && !mShared.neighbours.IsEmpty() && mShared.neighbours.Holds(PathTo(*name)))
-      verdict = Verdict::Secret;
-    if (verdict != Verdict::Ordinary && describes()) verdict = Verdict::Ordinary;
+    if (verdict != Verdict::Ordinary && Describes(name, scalar)) verdict = Verdict::Ordinary;
     // A label among the texts of an interface (a translation resource).
     if (verdict != Verdict::Ordinary && scalar == Scalar::Text &&
         mShared.neighbours.IsInterfaceObject(mFrames.back().open) && CredentialWords::IsInterfaceText(Peek()))
       verdict = Verdict::Ordinary;
     // "auth": "basic" names a way to authenticate.
-    if (verdict == Verdict::Group && scalar == Scalar::Text && IsModeWord(*name, Peek())) verdict = Verdict::Ordinary;
-    if (verdict != Verdict::Ordinary) return Value(verdict, *name);
+    if (verdict == Verdict::Group && scalar == Scalar::Text && IsModeWord(name, Peek())) verdict = Verdict::Ordinary;
+    return verdict;
+  }
+
+  // A bare "key" whose context is a key's ({"encryption": {"key": ...}},
+  // the key Vault's unseal call sends), holding what may be key material.
+  bool HoldsKeyMaterial(const QString& parent, const QString& name) {
+    if (name.compare(QLatin1StringView("key"), Qt::CaseInsensitive) != 0) return false;
+    const bool context = JsonNeighbours::IsKeyContext(parent) || (mFrames.size() == 1 && mShared.neighbours.KeyAtTop());
+    return context && JsonNeighbours::IsKeyMaterial(Peek());
+  }
+
+  // A member no name makes secret: it may name a pair, hold a pair's value
+  // or a call's parameters, or name the call.
+  bool OrdinaryMember(const QString& name) {
     Frame& frame = mFrames.back();
-    const bool quoted = mText[mAt] == u'"' || (mLenient && mText[mAt] == u'\'');
-    if (NamesThePair(*name) && quoted) {
-      const std::optional<QString> named = String(false, true, true);
-      if (!named) return false;
-      // Judged as it is stored, so that reading the stored form again
-      // decides the same.
-      Decide(frame, IsCredentialName(WithoutValueCredentials(*named)) ? Beside::Credential : Beside::Ordinary);
-      return true;
-    }
-    if (NamesTheMethod(*name) && quoted) {
+    const bool quoted = QuotedAt();
+    if (NamesTheMethod(name) && quoted) {
       const std::optional<QString> method = String(false, true, true);
       if (!method) return false;
       SetCall(frame, LoginCallPassword(*method));
       return true;
     }
-    if (HoldsThePairValue(*name)) return PairValue(frame, *name);
-    if (HoldsTheParams(*name) && mText[mAt] == u'[') return Params(frame, *name);
-    return Value(Verdict::Ordinary, *name);
+    const JsonNeighbours::PairMember pair = JsonNeighbours::PairMemberOf(name);
+    if (pair.role == JsonNeighbours::PairRole::Names && quoted) {
+      const std::optional<QString> named = String(false, true, true);
+      if (!named) return false;
+      // Judged as it is stored, so that reading the stored form again
+      // decides the same.
+      Decide(frame, pair.prefix, IsCredentialName(WithoutValueCredentials(*named)));
+      return true;
+    }
+    if (pair.role == JsonNeighbours::PairRole::Holds) return PairValue(frame, name, pair.prefix);
+    if (HoldsTheParams(name) && mText[mAt] == u'[') return Params(frame, name);
+    return Value(Verdict::Ordinary, name);
   }
 
   // The names that lead from the top to member `name` of the object on
@@ -420,18 +558,22 @@ class JsonCleaner {
     return path;
   }
 
-  // A "value" member: a credential's when the name beside it is one,
-  // before or after it.
-  bool PairValue(Frame& frame, const QString& name) {
+  // A member that holds a pair's value: a credential's when the member
+  // that names it does, before or after it.
+  bool PairValue(Frame& frame, const QString& name, const QString& prefix) {
     frame.waited = true;
-    if (frame.beside == Beside::Unknown && !frame.besideUntold && mGoal == Goal::None) {
+    const bool named = std::any_of(frame.naming.begin(), frame.naming.end(),
+                                   [&](const Naming& member) { return member.prefix == prefix; });
+    if (!named && !frame.namingKnown && mGoal == Goal::None) {
       const Facts facts = LookAhead(frame, Goal::Beside, name);
-      if (facts.beside == Beside::Ordinary || facts.beside == Beside::Credential) frame.beside = facts.beside;
-      frame.besideUntold = facts.beside == Beside::CannotTell;
+      if (facts.namingKnown) {
+        frame.naming = facts.naming;
+        frame.namingKnown = true;
+        frame.namingUntold = facts.namingUntold;
+      }
     }
-    const bool credential =
-        frame.beside == Beside::Credential || (frame.beside == Beside::Unknown && frame.besideUntold);
-    return Value(credential ? Verdict::Secret : Verdict::Ordinary, name);
+    const Beside beside = BesideOf(frame.naming, prefix, frame.namingKnown, frame.namingUntold);
+    return Value(beside == Beside::Ordinary ? Verdict::Ordinary : Verdict::Secret, name);
   }
 
   // The positional parameters of a call, whose password goes.
@@ -511,13 +653,14 @@ class JsonCleaner {
   // emptied when it is a credential's; a container's opener is copied and
   // its frame pushed. Under a group's name an object is a group of fields,
   // anything else a credential.
-  bool Value(Verdict verdict, const QString& name) {
+  bool Value(Verdict verdict, const QString& name, bool whole = false) {
     if (mAt >= mEnd) return false;
     const QChar c = mText[mAt];
     if (c == u'{' || c == u'[') {
       Frame frame;
       frame.object = c == u'{';
       frame.secret = verdict == Verdict::Secret || (verdict == Verdict::Group && c == u'[');
+      frame.whole = frame.secret && whole;
       frame.name = name;
       frame.open = mAt;
       if (mGoal == Goal::None) Recall(frame);
@@ -530,6 +673,8 @@ class JsonCleaner {
       // A reference to where the secret is kept, or a placeholder, is no
       // secret ("{{accessToken}}", "${DB_PASSWORD}").
       if (blank && !WrittenValues::IsWritten(Peek(), {}, {.expandsVariables = false})) blank = false;
+      // A public key or a certificate is no secret under any name.
+      if (blank && JsonNeighbours::IsPublicKey(Peek())) blank = false;
       return String(blank, false, !blank).has_value();
     }
     for (QLatin1StringView word : {QLatin1StringView("true"), QLatin1StringView("false"), QLatin1StringView("null")}) {

@@ -1,10 +1,15 @@
 #include "tools/cleaner/JsonNeighbours.h"
 
+#include "tools/cleaner/CommandCredentials.h"
 #include "tools/cleaner/CredentialWords.h"
 #include "tools/cleaner/Credentials.h"
+#include "tools/cleaner/TextLexer.h"
+#include "tools/cleaner/WrittenValues.h"
 
 #include <QRegularExpression>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace JsonNeighbours {
 
@@ -133,7 +138,185 @@ QSet<qsizetype> InterfaceObjects(QStringView json) {
   return found;
 }
 
+bool Among(const QString& word, std::initializer_list<const char*> words) {
+  return std::any_of(words.begin(), words.end(), [&](const char* w) { return word == QLatin1StringView(w); });
+}
+
+bool AnyAmong(const QStringList& words, std::initializer_list<const char*> among) {
+  return std::any_of(words.begin(), words.end(), [&](const QString& word) { return Among(word, among); });
+}
+
+// The request's URL as QUrl reads it; one without a scheme is read as
+// https.
+QUrl UrlOf(QStringView url) {
+  QString address = url.trimmed().toString();
+  if (!address.contains(QLatin1StringView("://"))) address.prepend(QLatin1StringView("https://"));
+  return QUrl(address);
+}
+
+// The members at the top of a body whose value the request's path names
+// ({"value": ...}, a password change's {"old": ..., "new": ...}).
+bool HoldsThePathsValue(const QString& member) {
+  return Among(member.toLower(), {"value", "val", "v", "secret", "content", "text", "new", "old", "current", "confirm",
+                                  "confirmation", "previous"});
+}
+
 }  // namespace
+
+PairMember PairMemberOf(QStringView name) {
+  QStringList words = Credentials::NameParts(name);
+  if (words.isEmpty()) return {};
+  const QString last = words.takeLast();
+  if (Among(last, {"key", "name", "id", "path", "field", "attribute", "attr", "property", "prop", "param", "parameter",
+                   "variable", "var", "option", "setting", "label", "k"}))
+    return {PairRole::Names, words.join(u' ')};
+  if (Among(last, {"value", "val", "v", "values", "text", "content", "data", "default"}))
+    return {PairRole::Holds, words.join(u' ')};
+  return {};
+}
+
+bool IsKeyContext(QStringView name) {
+  const QStringList words = Credentials::NameParts(name);
+  if (words.isEmpty()) return false;
+  // Keys that order, find or name things.
+  if (AnyAmong(words, {"partition",     "sort",         "sorting",   "primary",  "foreign", "routing", "cache",
+                       "idempotency",   "hash",         "range",     "row",      "shard",   "object",  "s3",
+                       "index",         "unique",       "composite", "dedup",    "group",   "message", "map",
+                       "translation",   "public",       "pub",       "lookup",   "search",  "order",   "join",
+                       "cluster",       "distribution", "bucket",    "file",     "blob",    "label",   "dictionary",
+                       "locale",        "hotkey",       "keyboard",  "shortcut", "foreign", "natural", "surrogate",
+                       "deduplication", "ssh"}))
+    return false;
+  if (AnyAmong(words, {"encryption", "encrypt", "encrypted", "decryption", "decrypt",   "cipher",   "crypto",
+                       "kms",        "signing", "sign",      "signer",     "signature", "hmac",     "jwt",
+                       "jws",        "jwe",     "aes",       "unseal",     "master",    "wrapping", "symmetric",
+                       "secret",     "secrets", "private",   "license",    "licence"}))
+    return true;
+  return words.last() == QLatin1StringView("key") || words.last() == QLatin1StringView("keys");
+}
+
+bool IsPublicKey(QStringView value) {
+  value = value.trimmed();
+  for (const char* prefix :
+       {"ssh-rsa ", "ssh-ed25519 ", "ssh-dss ", "ecdsa-sha2-", "sk-ssh-ed25519", "sk-ecdsa-sha2-", "ssh-ed25519-cert-",
+        "ssh-rsa-cert-", "-----BEGIN PUBLIC KEY-----", "-----BEGIN RSA PUBLIC KEY-----", "-----BEGIN CERTIFICATE-----",
+        "-----BEGIN PGP PUBLIC KEY BLOCK-----", "---- BEGIN SSH2 PUBLIC KEY ----"})
+    if (value.startsWith(QLatin1StringView(prefix))) return true;
+  return false;
+}
+
+bool IsKeyMaterial(QStringView value) {
+  value = value.trimmed();
+  if (value.isEmpty() || IsPublicKey(value)) return false;
+  if (!WrittenValues::IsWritten(value, {}, {.expandsVariables = false})) return false;
+  if (value.startsWith(QLatin1StringView("-----BEGIN "))) return true;
+  if (std::any_of(value.begin(), value.end(), [](QChar c) { return c.isSpace(); })) return false;
+  // A link, or a path or an object's name with a file's extension.
+  if (value.contains(QLatin1StringView("://"))) return false;
+  if (value.contains(u'/') && value.sliced(value.lastIndexOf(u'/')).contains(u'.')) return false;
+  // A keyboard's key ("Enter", "ArrowDown") or a field's name ("user_id").
+  if (std::none_of(value.begin(), value.end(), [](QChar c) { return c.isDigit(); })) {
+    static const QRegularExpression field(QStringLiteral("^[a-z]+([_.-][a-z]+)+$"));
+    if (value.size() <= 12 || field.match(value).hasMatch()) return false;
+  }
+  return true;
+}
+
+bool MayHoldCommand(QStringView name, bool top, QStringView first, QStringView second) {
+  const QStringList words = Credentials::NameParts(name);
+  if (!words.isEmpty() && Among(words.last(), {"command", "commands", "cmd", "args", "argv", "entrypoint", "exec"}))
+    return true;
+  if (!top) return false;
+  // A key-value store's command over HTTP (["AUTH", ...], ["CONFIG", "SET", ...]).
+  static const QRegularExpression verb(QStringLiteral("^[A-Z]{2,16}$"));
+  if (verb.match(first).hasMatch()) return true;
+  static const QRegularExpression program(QStringLiteral("^[a-z][a-z0-9._-]*$"));
+  return program.match(first).hasMatch() && second.startsWith(u'-');
+}
+
+void ProposeCommandWords(const Reading& json, const StringSpans& words) {
+  // The words joined by blanks; a string that is no one word of a command
+  // line (it holds blanks, quotes or escapes, or is a URL, which its own
+  // reading cleans) stands as a word that holds nothing.
+  std::vector<std::optional<Reading>> readings;
+  QString line;
+  for (const auto& [from, to] : words) {
+    if (!line.isEmpty()) line += u' ';
+    std::optional<Reading> word;
+    if (to > from) word = json.Decoded(from, to, Escapes::Json);
+    const bool plain = word &&
+                       std::none_of(word->Text().begin(), word->Text().end(),
+                                    [](QChar c) { return c.isSpace() || TextLexer::IsQuote(c) || c == u'\\'; }) &&
+                       !word->Text().contains(QLatin1StringView("://"));
+    line += plain ? word->Text() : QStringView(u"x");
+    readings.push_back(plain ? word : std::nullopt);
+  }
+  Redactions edits(line);
+  CommandCredentials::Propose(edits.Whole());
+  const QString kept = edits.Apply();
+  if (kept == line) return;
+  const QList<QStringView> keptWords = QStringView(kept).split(u' ');
+  if (std::size_t(keptWords.size()) != readings.size()) return;
+  for (std::size_t i = 0; i < readings.size(); ++i) {
+    if (!readings[i]) continue;
+    const QStringView sent = readings[i]->Text();
+    const QStringView left = keptWords[qsizetype(i)];
+    if (left == sent) continue;
+    if (left.isEmpty() || left == QLatin1StringView("...")) {
+      readings[i]->Take(0, sent.size(), ValueKind::Quoted);
+      continue;
+    }
+    // What the command kept of its word around the value it took ("-p"
+    // of "-ppw", ">" of ">pw").
+    qsizetype head = 0;
+    while (head < sent.size() && head < left.size() && sent.at(head) == left.at(head)) ++head;
+    qsizetype tail = 0;
+    while (tail < sent.size() - head && tail < left.size() - head &&
+           sent.at(sent.size() - 1 - tail) == left.at(left.size() - 1 - tail))
+      ++tail;
+    if (head < sent.size() - tail) readings[i]->Take(head, sent.size() - tail, ValueKind::Word);
+  }
+}
+
+bool PathNamesCredential(QStringView url) {
+  if (url.trimmed().isEmpty()) return false;
+  QString path = UrlOf(url).path(QUrl::FullyDecoded);
+  while (path.endsWith(u'/')) path.chop(1);
+  const QString last = path.sliced(path.lastIndexOf(u'/') + 1);
+  return !last.isEmpty() && Credentials::IsCredentialName(last);
+}
+
+std::optional<QString> WithoutPathNamedBody(const QString& body, Request request) {
+  if (!PathNamesCredential(request.url)) return std::nullopt;
+  qsizetype from = 0;
+  qsizetype to = body.size();
+  while (from < to && body.at(from).isSpace()) ++from;
+  while (to > from && body.at(to - 1).isSpace()) --to;
+  if (from == to) return std::nullopt;
+  const QStringView value = QStringView(body).sliced(from, to - from);
+  Redactions edits(body);
+  const Reading whole = edits.Whole();
+  if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"') {
+    // A JSON string: its content, when it is written plainly.
+    const QStringView content = value.sliced(1, value.size() - 2);
+    if (content.isEmpty() || std::any_of(content.begin(), content.end(),
+                                         [](QChar c) { return c == u'"' || c == u'\\' || TextLexer::IsLineEnd(c); }))
+      return std::nullopt;
+    if (!WrittenValues::IsWritten(content, {}, {.expandsVariables = false})) return std::nullopt;
+    whole.Take(from + 1, to - 1, ValueKind::Quoted);
+    return edits.Apply();
+  }
+  // One word, and no form, setting or link (which the text's own reading
+  // cleans field by field).
+  for (qsizetype at = from; at < to; ++at)
+    if (TextLexer::EndsWordAt(body, at) || body.at(at) == u'=') return std::nullopt;
+  if (value.contains(QLatin1StringView("://"))) return std::nullopt;
+  if (!WrittenValues::IsWritten(value, {}, {.expandsVariables = false})) return std::nullopt;
+  bool number = false;
+  (void)value.toDouble(&number);
+  whole.Take(from, to, ValueKind::Word, number ? Mark::Zero : Mark::Auto);
+  return edits.Apply();
+}
 
 Secrets::Secrets(QStringView json, Request request) {
   if (CredentialWords::Names(json)) mInterfaceObjects = InterfaceObjects(json);
@@ -146,12 +329,15 @@ Secrets::Secrets(QStringView json, Request request) {
       if (Credentials::IsCredentialName(m.capturedView(1))) mVariables.insert(m.captured(2));
     }
   }
-  if (request.url.isEmpty()) return;
-  QString address = request.url.trimmed().toString();
-  if (!address.contains(QLatin1StringView("://"))) address.prepend(QLatin1StringView("https://"));
-  const QUrl url(address);
+  if (request.url.trimmed().isEmpty()) return;
+  const QUrl url = UrlOf(request.url);
   const QString host = url.host();
   const QString path = url.path();
+  mPathNamed = PathNamesCredential(request.url);
+  // Vault's unseal and its rekey and root generation steps send a key.
+  static const QRegularExpression keyCall(
+      QStringLiteral(R"(/sys/(unseal|rekey|rekey-recovery-key|generate-root)(/|$))"));
+  mKeyAtTop = keyCall.match(path).hasMatch();
   const QString target = HeaderValue(request.headers, QLatin1StringView("x-amz-target"));
   const bool vault = url.port() == 8200 || host.contains(QLatin1StringView("vault"), Qt::CaseInsensitive) ||
                      !HeaderValue(request.headers, QLatin1StringView("x-vault-token")).isEmpty() ||
@@ -176,6 +362,7 @@ Secrets::Secrets(QStringView json, Request request) {
 
 bool Secrets::Holds(const QStringList& path) const {
   if (path.isEmpty()) return false;
+  if (mPathNamed && path.size() == 1 && HoldsThePathsValue(path.first())) return true;
   if (path.size() >= 2 && path.at(path.size() - 2) == QLatin1StringView("variables") &&
       mVariables.contains(path.last()))
     return true;

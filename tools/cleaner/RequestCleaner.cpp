@@ -149,6 +149,8 @@ BodyReading ReadBody(const QString& body, BodyKind kind, const QString& contentT
     }
     if (!IsTextKind(kind)) return {};
   }
+  if (std::optional<QString> kept = JsonNeighbours::WithoutPathNamedBody(body, request))
+    return {std::move(kept), false};
   return {WithoutTextSecrets(body, bounds), false};
 }
 

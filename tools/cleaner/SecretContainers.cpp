@@ -26,6 +26,7 @@ enum Kind : unsigned {
   kHiddenValue = 512,       // a variable marked secret, masked or sensitive
   kSecureParameter = 1024,  // "Type": "SecureString"
   kConcealed = 2048,        // "k": "concealed"
+  kKeyWithId = 4096,        // "kid"
 };
 
 // The kinds a member's value decides ("kind": "Secret"), rather than the
@@ -87,6 +88,9 @@ const Container kContainers[] = {
     // the primes of an RSA key, the private key of an EC or OKP key, a
     // symmetric key, and further primes.
     {kJsonWebKey, QLatin1StringView("kty"), QLatin1StringView("d p q dp dq qi k oth")},
+    // A key of a JSON Web Key Set written without its type: its symmetric
+    // key beside its id.
+    {kKeyWithId, QLatin1StringView("kid"), QLatin1StringView("k")},
     // HashiCorp Vault (and OpenBao): sys/init, sys/rekey and `operator
     // init -format=json` give the unseal or recovery keys and the root
     // token.
@@ -233,8 +237,9 @@ class Reader {
 JsonObjects::JsonObjects(QStringView text) {
   // Most texts hold none of the marks: they are not read at all.
   const bool marked = text.contains(QLatin1StringView("kind")) || text.contains(QLatin1StringView("kty")) ||
-                      text.contains(QLatin1StringView("AccessorID")) || text.contains(QLatin1StringView("nonce")) ||
-                      text.contains(QLatin1StringView("keys_")) || text.contains(QLatin1StringView("root_token")) ||
+                      text.contains(QLatin1StringView("kid")) || text.contains(QLatin1StringView("AccessorID")) ||
+                      text.contains(QLatin1StringView("nonce")) || text.contains(QLatin1StringView("keys_")) ||
+                      text.contains(QLatin1StringView("root_token")) ||
                       text.contains(QLatin1StringView("random_password")) ||
                       text.contains(QLatin1StringView("NoEcho")) ||
                       text.contains(QLatin1StringView("securestring"), Qt::CaseInsensitive) ||

@@ -715,7 +715,7 @@ TEST(CredentialsTest, WhatDescribesACredentialIsData) {
             R"({"secretArn":"arn:aws:secretsmanager:eu-west-1:1:secret:db","secrets":[{"name":"DB_PASSWORD",)"
             R"("valueFrom":"arn:aws:ssm:eu-west-1:1:parameter/db"}]})"},
            {R"({"passwordCredential":{"displayName":"CI","endDateTime":"2027-01-01"}})",
-            R"({"passwordCredential":{"displayName":"CI","endDateTime":""}})"},
+            R"({"passwordCredential":{"displayName":"CI","endDateTime":"2027-01-01"}})"},
            {R"({"signatureAlgorithm":"RS256","id_token_signing_alg_values_supported":["RS256","ES256"]})",
             R"({"signatureAlgorithm":"RS256","id_token_signing_alg_values_supported":["RS256","ES256"]})"},
            {R"({"authentication":{"type":"oauth2","audience":"api://x","secret":"A1"}})",
