@@ -110,8 +110,8 @@ bool KeptUnderCredential(const QString& name, std::optional<Scalar> scalar) {
   if (scalar != Scalar::Number) return false;
   const bool generic =
       words.size() == 1 &&
-      (words.first().size() <= 2 || AnyWordAmong(words, {"value", "val", "code", "number", "digits", "current", "new",
-                                                         "old", "previous", "primary", "secondary", "backup", "raw"}));
+      (words.first().size() <= 2 || AnyWordAmong(words, {"value", "val", "code", "number", "current", "new", "old",
+                                                         "previous", "primary", "secondary", "backup", "raw"}));
   return !generic;
 }
 
