@@ -115,25 +115,24 @@ bool KeptUnderCredential(const QString& name, std::optional<Scalar> scalar) {
   return !generic;
 }
 
-// A member of an object that names a name/value pair, and whether what it
-// names is a credential ({"name": "DB_PASSWORD", "value": "..."}); the
-// first of each prefix (JsonNeighbours::PairMemberOf) counts.
+// A member of an object that names a name/value pair ({"name":
+// "DB_PASSWORD", "value": "..."}); the first of each prefix
+// (JsonNeighbours::PairMemberOf) counts. Whether what it names is a
+// credential is judged when a value asks, once.
 struct Naming {
   QString prefix;
-  bool credential = false;
+  // Where its string's opening quote stands.
+  qsizetype at = 0;
+  // It stands in a credential's object, where it names a credential
+  // unless it names how one is sent (IsAuthParameter).
+  bool underCredential = false;
+  // -1 until judged.
+  signed char credential = -1;
 };
 
-// What an object's members that name a pair say of a member that holds
-// a pair's value with `prefix`: the one with its prefix decides, else the
-// object's only one when all are known.
+// What an object's members that name a pair say of a member that holds a
+// pair's value.
 enum class Beside { Ordinary, Credential, CannotTell };
-Beside BesideOf(const std::vector<Naming>& naming, const QString& prefix, bool complete, bool untold) {
-  for (const Naming& member : naming)
-    if (member.prefix == prefix) return member.credential ? Beside::Credential : Beside::Ordinary;
-  if (untold) return Beside::CannotTell;
-  if (complete && naming.size() == 1) return naming.front().credential ? Beside::Credential : Beside::Ordinary;
-  return Beside::Ordinary;
-}
 
 // What a look ahead learnt of a container, by the offset of its opener.
 struct Facts {
@@ -157,6 +156,11 @@ struct Facts {
 struct Shared {
   QHash<qsizetype, Facts> facts;
   Judgements judgements;
+  // Whether what a member that names a pair names is a credential's, by
+  // its text ("+" first under a credential).
+  QHash<QString, bool> pairNames;
+  // The lists read as commands' words, read at the end.
+  std::vector<JsonNeighbours::StringSpans> commands;
   ValueContext context;
   // Objects whose kind or members make members secrets.
   SecretContainers::JsonObjects containers;
@@ -273,10 +277,42 @@ class JsonCleaner {
 
   // A member that names a pair: the first of its prefix decides for the
   // values of that prefix.
-  void Decide(Frame& frame, const QString& prefix, bool credential) {
+  void Decide(Frame& frame, const QString& prefix, qsizetype at, bool underCredential) {
     for (const Naming& member : frame.naming)
       if (member.prefix == prefix) return;
-    frame.naming.push_back({prefix, credential});
+    frame.naming.push_back({prefix, at, underCredential});
+  }
+
+  // Whether the pair `member` names is a credential's, judged as its name
+  // is stored, so that reading the stored form again decides the same.
+  bool NamesCredential(Naming& member) const {
+    if (member.credential < 0) {
+      qsizetype end = 0;
+      bool suspect = false;
+      QString named;
+      ReadString(member.at, end, suspect, &named);
+      // (Records name their pairs alike, object after object.)
+      named.prepend(member.underCredential ? u'+' : u'-');
+      auto known = mShared.pairNames.constFind(named);
+      if (known == mShared.pairNames.constEnd()) {
+        const QString stored = WithoutValueCredentials(named.sliced(1));
+        known = mShared.pairNames.insert(named,
+                                         member.underCredential ? !IsAuthParameter(stored) : IsCredentialName(stored));
+      }
+      member.credential = *known ? 1 : 0;
+    }
+    return member.credential > 0;
+  }
+
+  // The member with the value's prefix decides, else the object's only
+  // one when all are known.
+  Beside BesideOf(Frame& frame, const QString& prefix) const {
+    for (Naming& member : frame.naming)
+      if (member.prefix == prefix) return NamesCredential(member) ? Beside::Credential : Beside::Ordinary;
+    if (frame.namingUntold) return Beside::CannotTell;
+    if (frame.namingKnown && frame.naming.size() == 1)
+      return NamesCredential(frame.naming.front()) ? Beside::Credential : Beside::Ordinary;
+    return Beside::Ordinary;
   }
 
   void SetCall(Frame& frame, PasswordParam call) {
@@ -431,8 +467,7 @@ class JsonCleaner {
     const auto word = [&](std::size_t i) {
       return QStringView(mText).sliced(list.strings[i].first, list.strings[i].second - list.strings[i].first);
     };
-    if (JsonNeighbours::MayHoldCommand(list.name, top, word(0), word(1)))
-      JsonNeighbours::ProposeCommandWords(mReading, list.strings);
+    if (JsonNeighbours::MayHoldCommand(list.name, top, word(0), word(1))) mShared.commands.push_back(list.strings);
   }
 
   // The kind of scalar at mAt, for a name that may describe a credential.
@@ -480,14 +515,15 @@ class JsonCleaner {
     if (NamesThePair(name) && QuotedAt() &&
         !(name.compare(QLatin1StringView("key"), Qt::CaseInsensitive) == 0 && JsonNeighbours::IsKeyMaterial(Peek()) &&
           !IsAuthParameter(Peek()))) {
-      const std::optional<QString> named = String(false, true, true);
-      if (!named) return false;
-      Decide(frame, QString(), !IsAuthParameter(WithoutValueCredentials(*named)));
+      const qsizetype at = mAt;
+      if (!String(false, false, true)) return false;
+      Decide(frame, QString(), at, true);
       return true;
     }
     const bool kept = Describes(name, scalar) || (!frame.whole && KeptUnderCredential(name, scalar));
-    if (HoldsThePairValue(name) && !kept && !frame.naming.empty() &&
-        BesideOf(frame.naming, QString(), false, false) == Beside::Ordinary)
+    const bool named = std::any_of(frame.naming.begin(), frame.naming.end(),
+                                   [](const Naming& member) { return member.prefix.isEmpty(); });
+    if (HoldsThePairValue(name) && !kept && named && BesideOf(frame, QString()) == Beside::Ordinary)
       return Value(Verdict::Ordinary, name);
     return Value(kept ? Verdict::Ordinary : Verdict::Secret, name, frame.whole);
   }
@@ -536,11 +572,9 @@ class JsonCleaner {
     }
     const JsonNeighbours::PairMember pair = JsonNeighbours::PairMemberOf(name);
     if (pair.role == JsonNeighbours::PairRole::Names && quoted) {
-      const std::optional<QString> named = String(false, true, true);
-      if (!named) return false;
-      // Judged as it is stored, so that reading the stored form again
-      // decides the same.
-      Decide(frame, pair.prefix, IsCredentialName(WithoutValueCredentials(*named)));
+      const qsizetype at = mAt;
+      if (!String(false, false, true)) return false;
+      Decide(frame, pair.prefix, at, false);
       return true;
     }
     if (pair.role == JsonNeighbours::PairRole::Holds) return PairValue(frame, name, pair.prefix);
@@ -572,7 +606,8 @@ class JsonCleaner {
         frame.namingUntold = facts.namingUntold;
       }
     }
-    const Beside beside = BesideOf(frame.naming, prefix, frame.namingKnown, frame.namingUntold);
+    // (A look ahead judges no pair: it proposes nothing.)
+    const Beside beside = mGoal == Goal::None ? BesideOf(frame, prefix) : Beside::Ordinary;
     return Value(beside == Beside::Ordinary ? Verdict::Ordinary : Verdict::Secret, name);
   }
 
@@ -896,7 +931,9 @@ std::optional<qsizetype> ProposeJson(const Reading& text, bool lenient, qsizetyp
   shared.neighbours = JsonNeighbours::Secrets(text.Text(), request);
   shared.context.awsKeyId = SecretFormats::HoldsAwsKeyId(text.Text());
   shared.containers = SecretContainers::JsonObjects(text.Text());
-  return JsonCleaner(text, lenient, stopAfter, shared).Run();
+  const std::optional<qsizetype> read = JsonCleaner(text, lenient, stopAfter, shared).Run();
+  if (read) JsonNeighbours::ProposeCommandWords(text, shared.commands);
+  return read;
 }
 
 std::optional<QString> WithoutJsonCredentials(const QString& text, qsizetype stopAfter) {

@@ -83,9 +83,9 @@ using StringSpans = std::vector<std::pair<qsizetype, qsizetype>>;
 // a program with an option after it ("mysql", "-u").
 bool MayHoldCommand(QStringView name, bool top, QStringView first, QStringView second);
 
-// Reads the strings of such a list as the words of one command line and
+// Reads the strings of each such list as the words of a command line and
 // proposes, in each string, what the command reader takes of its word.
-void ProposeCommandWords(const Reading& json, const StringSpans& words);
+void ProposeCommandWords(const Reading& json, const std::vector<StringSpans>& commands);
 
 class Secrets {
  public:
