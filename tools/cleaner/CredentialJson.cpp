@@ -4,10 +4,11 @@
 #include "tools/cleaner/CredentialWords.h"
 #include "tools/cleaner/JsonNeighbours.h"
 #include "tools/cleaner/Credentials.h"
-#include "tools/cleaner/HexDigits.h"
+#include "tools/cleaner/JsonLexer.h"
 #include "tools/cleaner/LoginCalls.h"
 #include "tools/cleaner/SecretContainers.h"
 #include "tools/cleaner/SecretFormats.h"
+#include "tools/cleaner/TextLexer.h"
 #include "tools/cleaner/WrittenValues.h"
 
 #include <QHash>
@@ -70,19 +71,43 @@ constexpr int kStringDepth = 4;
 thread_local int gStringDepth = 0;
 
 // True when the text holds a line end (a JSON string's may be escaped).
-bool HoldsLineEnd(QStringView text) {
-  return std::any_of(text.begin(), text.end(),
-                     [](QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029); });
+bool HoldsLineEnd(QStringView text) { return std::any_of(text.begin(), text.end(), TextLexer::IsLineEnd); }
+
+// How many words a list read as a command holds at most.
+constexpr std::size_t kCommandWords = 64;
+
+bool AnyWordAmong(const QStringList& words, std::initializer_list<const char*> among) {
+  return std::any_of(words.begin(), words.end(), [&](const QString& word) {
+    return std::any_of(among.begin(), among.end(), [&](const char* w) { return word == QLatin1StringView(w); });
+  });
 }
 
-// Whether an object's "name" or "key" member names a credential, whose
-// "value" member is then a credential's too ({"name": "DB_PASSWORD",
-// "value": "..."}); CannotTell when a look ahead gave up before finding it.
-enum class Beside { Unknown, Ordinary, Credential, CannotTell };
+// A member of an object that names a name/value pair ({"name":
+// "DB_PASSWORD", "value": "..."}); the first of each prefix
+// (JsonNeighbours::PairMemberOf) counts. Whether what it names is a
+// credential is judged when a value asks, once.
+struct Naming {
+  QString prefix;
+  // Where its string's opening quote stands.
+  qsizetype at = 0;
+  // It stands in a credential's object, where it names a credential
+  // unless it names how one is sent (IsAuthParameter).
+  bool underCredential = false;
+  // -1 until judged.
+  signed char credential = -1;
+};
+
+// What an object's members that name a pair say of a member that holds a
+// pair's value.
+enum class Beside { Ordinary, Credential, CannotTell };
 
 // What a look ahead learnt of a container, by the offset of its opener.
 struct Facts {
-  Beside beside = Beside::Unknown;
+  // Objects: the members that name a pair, all of them when `namingKnown`;
+  // `namingUntold` when a look ahead gave up before the object's end.
+  bool namingKnown = false;
+  bool namingUntold = false;
+  std::vector<Naming> naming;
   // Objects: where the password of the call that their "method" member
   // names stands among their parameters; unset when not learnt.
   bool callKnown = false;
@@ -98,6 +123,11 @@ struct Facts {
 struct Shared {
   QHash<qsizetype, Facts> facts;
   Judgements judgements;
+  // Whether what a member that names a pair names is a credential's, by
+  // its text ("+" first under a credential).
+  QHash<QString, bool> pairNames;
+  // The lists read as commands' words, read at the end.
+  std::vector<JsonNeighbours::StringSpans> commands;
   ValueContext context;
   // Objects whose kind or members make members secrets.
   SecretContainers::JsonObjects containers;
@@ -137,20 +167,26 @@ class JsonCleaner {
   }
 
  private:
-  // What a look ahead reads for: the first frame's name, its call, or its
-  // elements (all of them).
+  // What a look ahead reads for: the members of the first frame that name
+  // a pair (all of them), its call, or its elements (all of them).
   enum class Goal { None, Beside, Call, Elements };
 
   struct Frame {
     bool object = false;
     // Everything in it is a credential's.
     bool secret = false;
+    // ... by what the container is (a Secret's data, a store's payload),
+    // not by a credential's name: its members' names say nothing of it.
+    bool whole = false;
     // The name the container stands under, for the members it holds.
     QString name;
     qsizetype count = 0;
     // The offset of its opener in the text.
     qsizetype open = 0;
-    Beside beside = Beside::Unknown;
+    // Its members that name a pair, read so far; all of them when
+    // `namingKnown`.
+    std::vector<Naming> naming;
+    bool namingKnown = false;
     bool callKnown = false;
     PasswordParam call = PasswordParam::None;
     // A list of a call's parameters: where the password stands, and the
@@ -159,9 +195,13 @@ class JsonCleaner {
     qsizetype lastString = -1;
     // While reading: the index of the last string element read.
     qsizetype lastStringRead = -1;
-    // A look ahead gave up before this object's name was read: a "value"
-    // before it is blanked.
-    bool besideUntold = false;
+    // Lists: the span of each string element's content while every
+    // element read is a string (a command's words).
+    JsonNeighbours::StringSpans strings;
+    bool allStrings = true;
+    // A look ahead gave up before this object's end: a "value" that no
+    // member read names is blanked.
+    bool namingUntold = false;
     // A "value" member, or a list of parameters, was read before what
     // decides for it: a look ahead records what it learns of this object.
     bool waited = false;
@@ -179,13 +219,20 @@ class JsonCleaner {
         mAt(owner.mAt),
         mLimit(qMin(owner.mEnd, owner.mAt + kLookAhead)) {}
 
-  bool Stopped() const { return mStopAfter >= 0 && mAt > mStopAfter; }
+  // Past the stop, and in no list that may still be read as a command's
+  // words (which are read together when the list closes, a few dozen at
+  // most), so that what is kept of the start is what the whole keeps.
+  bool Stopped() const {
+    if (mStopAfter < 0 || mAt <= mStopAfter) return false;
+    return std::none_of(mFrames.begin(), mFrames.end(),
+                        [](const Frame& frame) { return !frame.object && frame.allStrings && !frame.strings.empty(); });
+  }
 
   bool Reached() const {
     if (mFrames.empty()) return true;
     switch (mGoal) {
       case Goal::Beside:
-        return mFrames.front().beside != Beside::Unknown;
+        return false;
       case Goal::Call:
         return mFrames.front().callKnown;
       default:
@@ -202,11 +249,44 @@ class JsonCleaner {
     return mGoal != Goal::None && (frame.object ? frame.waited : HoldsTheParams(frame.name));
   }
 
-  // The object's first "name" or "key" member decides for its "value".
-  void Decide(Frame& frame, Beside beside) {
-    if (frame.beside != Beside::Unknown) return;
-    frame.beside = beside;
-    if (Records(frame)) FactsOf(frame).beside = beside;
+  // A member that names a pair: the first of its prefix decides for the
+  // values of that prefix.
+  void Decide(Frame& frame, const QString& prefix, qsizetype at, bool underCredential) {
+    for (const Naming& member : frame.naming)
+      if (member.prefix == prefix) return;
+    frame.naming.push_back({prefix, at, underCredential});
+  }
+
+  // Whether the pair `member` names is a credential's, judged as its name
+  // is stored, so that reading the stored form again decides the same.
+  bool NamesCredential(Naming& member) const {
+    if (member.credential < 0) {
+      qsizetype end = 0;
+      bool suspect = false;
+      QString named;
+      ReadString(member.at, end, suspect, &named);
+      // (Records name their pairs alike, object after object.)
+      named.prepend(member.underCredential ? u'+' : u'-');
+      auto known = mShared.pairNames.constFind(named);
+      if (known == mShared.pairNames.constEnd()) {
+        const QString stored = WithoutValueCredentials(named.sliced(1));
+        known = mShared.pairNames.insert(named,
+                                         member.underCredential ? !IsAuthParameter(stored) : IsCredentialName(stored));
+      }
+      member.credential = *known ? 1 : 0;
+    }
+    return member.credential > 0;
+  }
+
+  // The member with the value's prefix decides, else the object's only
+  // one when all are known.
+  Beside BesideOf(Frame& frame, const QString& prefix) const {
+    for (Naming& member : frame.naming)
+      if (member.prefix == prefix) return NamesCredential(member) ? Beside::Credential : Beside::Ordinary;
+    if (frame.namingUntold) return Beside::CannotTell;
+    if (frame.namingKnown && frame.naming.size() == 1)
+      return NamesCredential(frame.naming.front()) ? Beside::Credential : Beside::Ordinary;
+    return Beside::Ordinary;
   }
 
   void SetCall(Frame& frame, PasswordParam call) {
@@ -225,8 +305,10 @@ class JsonCleaner {
     if (!Records(frame)) return;
     Facts& facts = FactsOf(frame);
     if (frame.object) {
-      if (facts.beside == Beside::Unknown)
-        facts.beside = frame.beside == Beside::Unknown ? Beside::Ordinary : frame.beside;
+      if (!facts.namingKnown) {
+        facts.namingKnown = true;
+        facts.naming = frame.naming;
+      }
       facts.callKnown = true;
       facts.call = frame.call;
     } else {
@@ -241,7 +323,11 @@ class JsonCleaner {
     for (const Frame& frame : mFrames) {
       if (!Records(frame)) continue;
       Facts& facts = FactsOf(frame);
-      if (frame.object && facts.beside == Beside::Unknown) facts.beside = Beside::CannotTell;
+      if (frame.object && !facts.namingKnown) {
+        facts.namingKnown = true;
+        facts.namingUntold = true;
+        facts.naming = frame.naming;
+      }
       if (frame.object && !facts.callKnown) {
         facts.callKnown = true;
         facts.call = PasswordParam::Every;
@@ -266,6 +352,7 @@ class JsonCleaner {
       copy.name = frame.name;
       copy.count = frame.count;
       copy.open = frame.open;
+      copy.naming = frame.naming;
       copy.waited = true;
       ahead.mFrames.push_back(std::move(copy));
       ahead.Value(Verdict::Ordinary, name);
@@ -278,8 +365,11 @@ class JsonCleaner {
   void Recall(Frame& frame) {
     auto known = mShared.facts.constFind(frame.open);
     if (known == mShared.facts.constEnd()) return;
-    if (known->beside == Beside::Ordinary || known->beside == Beside::Credential) frame.beside = known->beside;
-    frame.besideUntold = known->beside == Beside::CannotTell;
+    if (known->namingKnown) {
+      frame.naming = known->naming;
+      frame.namingKnown = true;
+      frame.namingUntold = known->namingUntold;
+    }
     if (known->callKnown) {
       frame.callKnown = true;
       frame.call = known->call;
@@ -304,6 +394,7 @@ class JsonCleaner {
       if (c == (frame.object ? u'}' : u']')) {
         Copy(1);
         Learn(frame);
+        if (!frame.object && mGoal == Goal::None) ReadCommand(frame);
         mFrames.pop_back();
         continue;
       }
@@ -333,7 +424,24 @@ class JsonCleaner {
     Verdict verdict = list.secret ? Verdict::Secret : Verdict::Ordinary;
     const bool scalar = mText[mAt] != u'{' && mText[mAt] != u'[';
     if (scalar && IsPasswordParam(list.params, index, string, list.lastString)) verdict = Verdict::Secret;
-    return Value(verdict, QString(list.name));
+    if (!string || list.strings.size() >= kCommandWords) list.allStrings = false;
+    const qsizetype from = mAt;
+    if (!Value(verdict, QString(list.name), list.whole)) return false;
+    // (A string pushes no frame: the list is still on top.)
+    if (string && mGoal == Goal::None && mFrames.back().allStrings)
+      mFrames.back().strings.emplace_back(from + 1, mAt - 1);
+    return true;
+  }
+
+  // A list of strings as a command's words, as it closes.
+  void ReadCommand(const Frame& list) {
+    if (list.secret || !list.allStrings || list.strings.size() < 2) return;
+    // The body itself, or a list in the body's list (a pipeline).
+    const bool top = mFrames.size() == 1 || (mFrames.size() == 2 && !mFrames.front().object);
+    const auto word = [&](std::size_t i) {
+      return QStringView(mText).sliced(list.strings[i].first, list.strings[i].second - list.strings[i].first);
+    };
+    if (JsonNeighbours::MayHoldCommand(list.name, top, word(0), word(1))) mShared.commands.push_back(list.strings);
   }
 
   // The kind of scalar at mAt, for a name that may describe a credential.
@@ -344,70 +452,108 @@ class JsonCleaner {
     return c == u'"' || c == u'\'' ? Scalar::Text : Scalar::Number;
   }
 
+  bool QuotedAt() const { return mAt < mEnd && (mText[mAt] == u'"' || (mLenient && mText[mAt] == u'\'')); }
+
+  // A measure, a type or a reference stays beneath a credential too, and
+  // so does a switch or a duration ("accessTtl": "15m").
+  bool Describes(const QString& name, std::optional<Scalar> scalar) {
+    return scalar && (DescribesCredential(name, *scalar) || (*scalar == Scalar::Text && KeptAsData(name, Peek())));
+  }
+
   // One member of the object on top, from its name.
   bool Member() {
-    const bool secret = mFrames.back().secret;
     const QString parent = mFrames.back().name;
     std::optional<QString> name = Name();
     if (!name || !SkipSpace() || mAt >= mEnd || mText[mAt] != u':') return false;
     Copy(1);
     if (!SkipSpace() || mAt >= mEnd) return false;
-    const std::optional<Scalar> scalar = ScalarAt();
-    // A measure, a type or a reference stays beneath a credential too, and
-    // so does a switch or a duration ("accessTtl": "15m").
-    const auto describes = [&] {
-      return scalar && (DescribesCredential(*name, *scalar) || (*scalar == Scalar::Text && KeptAsData(*name, Peek())));
-    };
-    const bool quotedValue = mText[mAt] == u'"' || (mLenient && mText[mAt] == u'\'');
     // The members of a package's lists name packages and scripts.
     if (IsPackageList(parent)) return Value(Verdict::Ordinary, *name);
-    if (secret) {
-      // A list of name/value pairs under a credential's name (an API
-      // client's {"key": "in", "value": "header"}): each pair is judged by
-      // its own name, and "value" names the credential's own value.
-      Frame& frame = mFrames.back();
-      if (NamesThePair(*name) && quotedValue) {
-        const std::optional<QString> named = String(false, true, true);
-        if (!named) return false;
-        Decide(frame, IsAuthParameter(WithoutValueCredentials(*named)) ? Beside::Ordinary : Beside::Credential);
-        return true;
-      }
-      if (HoldsThePairValue(*name) && !describes() && frame.beside == Beside::Ordinary)
-        return Value(Verdict::Ordinary, *name);
-      return Value(describes() ? Verdict::Ordinary : Verdict::Secret, *name);
+    if (mFrames.back().secret) return CredentialsMember(*name);
+    bool whole = false;
+    const Verdict verdict = VerdictOf(parent, *name, whole);
+    if (verdict != Verdict::Ordinary) return Value(verdict, *name, whole);
+    return OrdinaryMember(*name);
+  }
+
+  // A member of an object that is a credential's whole: a secret, unless
+  // its own name says what else it is. A list of name/value pairs under a
+  // credential's name (an API client's {"key": "in", "value": "header"}):
+  // each pair is judged by its own name, and "value" names the
+  // credential's own value.
+  bool CredentialsMember(const QString& name) {
+    Frame& frame = mFrames.back();
+    const std::optional<Scalar> scalar = ScalarAt();
+    // (A bare key's key material is the credential's own value:
+    // {"app_key": {"key": ...}}.)
+    if (NamesThePair(name) && QuotedAt() &&
+        !(name.compare(QLatin1StringView("key"), Qt::CaseInsensitive) == 0 && JsonNeighbours::IsKeyMaterial(Peek()) &&
+          !IsAuthParameter(Peek()))) {
+      const qsizetype at = mAt;
+      if (!String(false, false, true)) return false;
+      Decide(frame, QString(), at, true);
+      return true;
     }
-    Verdict verdict = mShared.judgements.Of(parent, *name);
-    if (verdict == Verdict::Ordinary && mShared.containers.HoldsSecret(mFrames.back().open, *name))
+    const bool kept = Describes(name, scalar) || (!frame.whole && SaysWhatElseItIs(name, scalar));
+    const bool named = std::any_of(frame.naming.begin(), frame.naming.end(),
+                                   [](const Naming& member) { return member.prefix.isEmpty(); });
+    if (HoldsThePairValue(name) && !kept && named && BesideOf(frame, QString()) == Beside::Ordinary)
+      return Value(Verdict::Ordinary, name);
+    return Value(kept ? Verdict::Ordinary : Verdict::Secret, name, frame.whole);
+  }
+
+  // The verdict on member `name` of the object on top, which goes by
+  // `parent`: its name, the container it stands in, its neighbours and the
+  // request, and its context for a bare key; what describes a credential,
+  // a label among interface texts and a way to authenticate stay.
+  // `whole` tells a secret by what its container is.
+  Verdict VerdictOf(const QString& parent, const QString& name, bool& whole) {
+    const std::optional<Scalar> scalar = ScalarAt();
+    Verdict verdict = mShared.judgements.Of(parent, name);
+    whole = verdict == Verdict::Ordinary && (mShared.containers.HoldsSecret(mFrames.back().open, name) ||
+                                             (!mShared.neighbours.IsEmpty() && mShared.neighbours.Holds(PathTo(name))));
+    if (whole) verdict = Verdict::Secret;
+    if (verdict == Verdict::Ordinary && scalar == Scalar::Text && HoldsKeyMaterial(parent, name))
       verdict = Verdict::Secret;
-    if (verdict == Verdict::Ordinary && !mShared.neighbours.IsEmpty() && mShared.neighbours.Holds(PathTo(*name)))
-      verdict = Verdict::Secret;
-    if (verdict != Verdict::Ordinary && describes()) verdict = Verdict::Ordinary;
+    if (verdict != Verdict::Ordinary && Describes(name, scalar)) verdict = Verdict::Ordinary;
     // A label among the texts of an interface (a translation resource).
     if (verdict != Verdict::Ordinary && scalar == Scalar::Text &&
         mShared.neighbours.IsInterfaceObject(mFrames.back().open) && CredentialWords::IsInterfaceText(Peek()))
       verdict = Verdict::Ordinary;
     // "auth": "basic" names a way to authenticate.
-    if (verdict == Verdict::Group && scalar == Scalar::Text && IsModeWord(*name, Peek())) verdict = Verdict::Ordinary;
-    if (verdict != Verdict::Ordinary) return Value(verdict, *name);
+    if (verdict == Verdict::Group && scalar == Scalar::Text && IsModeWord(name, Peek())) verdict = Verdict::Ordinary;
+    return verdict;
+  }
+
+  // A bare "key" whose context is a key's ({"encryption": {"key": ...}},
+  // the key Vault's unseal call sends), holding what may be key material.
+  bool HoldsKeyMaterial(const QString& parent, const QString& name) {
+    if (name.compare(QLatin1StringView("key"), Qt::CaseInsensitive) != 0) return false;
+    const bool context = JsonNeighbours::IsKeyContext(parent) || (mFrames.size() == 1 && mShared.neighbours.KeyAtTop());
+    return context && JsonNeighbours::IsKeyMaterial(Peek());
+  }
+
+  // A member no name makes secret: it may name a pair, hold a pair's value
+  // or a call's parameters, or name the call.
+  bool OrdinaryMember(const QString& name) {
     Frame& frame = mFrames.back();
-    const bool quoted = mText[mAt] == u'"' || (mLenient && mText[mAt] == u'\'');
-    if (NamesThePair(*name) && quoted) {
-      const std::optional<QString> named = String(false, true, true);
-      if (!named) return false;
-      // Judged as it is stored, so that reading the stored form again
-      // decides the same.
-      Decide(frame, IsCredentialName(WithoutValueCredentials(*named)) ? Beside::Credential : Beside::Ordinary);
-      return true;
-    }
-    if (NamesTheMethod(*name) && quoted) {
+    const bool quoted = QuotedAt();
+    if (NamesTheMethod(name) && quoted) {
       const std::optional<QString> method = String(false, true, true);
       if (!method) return false;
       SetCall(frame, LoginCallPassword(*method));
       return true;
     }
-    if (HoldsThePairValue(*name)) return PairValue(frame, *name);
-    if (HoldsTheParams(*name) && mText[mAt] == u'[') return Params(frame, *name);
-    return Value(Verdict::Ordinary, *name);
+    const JsonNeighbours::PairMember pair = JsonNeighbours::PairMemberOf(name);
+    if (pair.role == JsonNeighbours::PairRole::Names && quoted) {
+      const qsizetype at = mAt;
+      if (!String(false, false, true)) return false;
+      Decide(frame, pair.prefix, at, false);
+      return true;
+    }
+    if (pair.role == JsonNeighbours::PairRole::Holds) return PairValue(frame, name, pair.prefix);
+    if (HoldsTheParams(name) && mText[mAt] == u'[') return Params(frame, name);
+    return Value(Verdict::Ordinary, name);
   }
 
   // The names that lead from the top to member `name` of the object on
@@ -420,18 +566,25 @@ class JsonCleaner {
     return path;
   }
 
-  // A "value" member: a credential's when the name beside it is one,
-  // before or after it.
-  bool PairValue(Frame& frame, const QString& name) {
+  // A member that holds a pair's value: a credential's when the member
+  // that names it does, before or after it.
+  bool PairValue(Frame& frame, const QString& name, const QString& prefix) {
     frame.waited = true;
-    if (frame.beside == Beside::Unknown && !frame.besideUntold && mGoal == Goal::None) {
+    const bool named = std::any_of(frame.naming.begin(), frame.naming.end(),
+                                   [&](const Naming& member) { return member.prefix == prefix; });
+    if (!named && !frame.namingKnown && mGoal == Goal::None) {
       const Facts facts = LookAhead(frame, Goal::Beside, name);
-      if (facts.beside == Beside::Ordinary || facts.beside == Beside::Credential) frame.beside = facts.beside;
-      frame.besideUntold = facts.beside == Beside::CannotTell;
+      if (facts.namingKnown) {
+        frame.naming = facts.naming;
+        frame.namingKnown = true;
+        frame.namingUntold = facts.namingUntold;
+      }
     }
-    const bool credential =
-        frame.beside == Beside::Credential || (frame.beside == Beside::Unknown && frame.besideUntold);
-    return Value(credential ? Verdict::Secret : Verdict::Ordinary, name);
+    // (A look ahead judges no pair: it proposes nothing.)
+    const Beside beside = mGoal == Goal::None ? BesideOf(frame, prefix) : Beside::Ordinary;
+    // A label that names the credential, or what describes it, stays.
+    const bool kept = QuotedAt() && KeptAsData(name, Peek());
+    return Value(beside == Beside::Ordinary || kept ? Verdict::Ordinary : Verdict::Secret, name);
   }
 
   // The positional parameters of a call, whose password goes.
@@ -461,29 +614,12 @@ class JsonCleaner {
 
   void Copy(qsizetype length) { mAt += length; }
 
-  bool IsSpace(QChar c) const {
-    if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') return true;
-    return mLenient && (c.isSpace() || c == QChar(0xFEFF));
-  }
-
   // White space, and comments when lenient; false for a comment that does
   // not end.
   bool SkipSpace() {
-    while (mAt < mEnd) {
-      if (IsSpace(mText[mAt])) {
-        ++mAt;
-        continue;
-      }
-      if (!mLenient || mText[mAt] != u'/' || mAt + 1 >= mEnd) break;
-      if (mText[mAt + 1] == u'/') {
-        while (mAt < mEnd && mText[mAt] != u'\n' && mText[mAt] != u'\r') ++mAt;
-        continue;
-      }
-      if (mText[mAt + 1] != u'*') break;
-      const qsizetype close = mText.indexOf(QLatin1StringView("*/"), mAt + 2);
-      if (close < 0) return false;
-      mAt = close + 2;
-    }
+    const qsizetype at = JsonLexer::SkipSpace(mText, mAt, mLenient);
+    if (at < 0) return false;
+    mAt = at;
     return true;
   }
 
@@ -511,13 +647,14 @@ class JsonCleaner {
   // emptied when it is a credential's; a container's opener is copied and
   // its frame pushed. Under a group's name an object is a group of fields,
   // anything else a credential.
-  bool Value(Verdict verdict, const QString& name) {
+  bool Value(Verdict verdict, const QString& name, bool whole = false) {
     if (mAt >= mEnd) return false;
     const QChar c = mText[mAt];
     if (c == u'{' || c == u'[') {
       Frame frame;
       frame.object = c == u'{';
       frame.secret = verdict == Verdict::Secret || (verdict == Verdict::Group && c == u'[');
+      frame.whole = frame.secret && whole;
       frame.name = name;
       frame.open = mAt;
       if (mGoal == Goal::None) Recall(frame);
@@ -530,6 +667,8 @@ class JsonCleaner {
       // A reference to where the secret is kept, or a placeholder, is no
       // secret ("{{accessToken}}", "${DB_PASSWORD}").
       if (blank && !WrittenValues::IsWritten(Peek(), {}, {.expandsVariables = false})) blank = false;
+      // A public key or a certificate is no secret under any name.
+      if (blank && JsonNeighbours::IsPublicByDesign(Peek())) blank = false;
       return String(blank, false, !blank).has_value();
     }
     for (QLatin1StringView word : {QLatin1StringView("true"), QLatin1StringView("false"), QLatin1StringView("null")}) {
@@ -541,59 +680,12 @@ class JsonCleaner {
     return mLenient ? LenientNumber(blank) : Number(blank);
   }
 
-  // Reads the string whose opening quote is at `from`: its end (after its
-  // closing quote), and its decoded text into `decoded` when that is asked
-  // for, with where each of its units begins in the text into `starts`.
-  // False when it is no string. `suspect` tells whether it holds "@" or
-  // "=" (only such a text, or one long enough to hold a token, can carry a
-  // credential).
-  bool ReadString(qsizetype from, qsizetype& end, bool& suspect, QString* decoded,
-                  std::vector<qsizetype>* starts = nullptr) const {
-    const QChar quote = mText[from];
-    const auto unit = [&](char16_t c, qsizetype at) {
-      if (decoded != nullptr) *decoded += QChar(c);
-      if (starts != nullptr) starts->push_back(at);
-    };
-    suspect = false;
-    qsizetype i = from + 1;
-    while (true) {
-      if (i >= mEnd) return false;
-      const char16_t c = mText[i].unicode();
-      if (c == quote) break;
-      if (c < 0x20 && !mLenient) return false;
-      if (c != u'\\') {
-        suspect = suspect || c == u'@' || c == u'=';
-        unit(c, i);
-        ++i;
-        continue;
-      }
-      if (i + 1 >= mEnd) return false;
-      const char16_t e = mText[i + 1].unicode();
-      const char16_t* simple = u"\"\\/bfnrt";
-      const char16_t* meaning = u"\"\\/\b\f\n\r\t";
-      const char16_t* found = std::char_traits<char16_t>::find(simple, 8, e);
-      if (found != nullptr) {
-        unit(meaning[found - simple], i);
-        i += 2;
-        continue;
-      }
-      const int code = e == u'u'               ? HexDigits::Value(mText, i + 2, mEnd, 4)
-                       : e == u'x' && mLenient ? HexDigits::Value(mText, i + 2, mEnd, 2)
-                                               : -1;
-      if (code >= 0) {
-        suspect = suspect || code == u'@' || code == u'=';
-        unit(char16_t(code), i);
-        i += e == u'u' ? 6 : 4;
-        continue;
-      }
-      if (!mLenient) return false;
-      // Any other escape stands for the character itself.
-      suspect = suspect || e == u'@' || e == u'=';
-      unit(e, i);
-      i += 2;
-    }
-    if (starts != nullptr) starts->push_back(i);
-    end = i + 1;
+  // Reads the string whose opening quote is at `from` (JsonLexer.h).
+  bool ReadString(qsizetype from, qsizetype& end, bool& suspect, QString* decoded) const {
+    JsonLexer::String string;
+    if (!JsonLexer::ReadString(mText, from, mLenient, string, decoded)) return false;
+    end = string.end;
+    suspect = string.suspect;
     return true;
   }
 
@@ -688,7 +780,7 @@ class JsonCleaner {
   }
 
   bool EndNumber(qsizetype from, qsizetype end, bool blank) {
-    if (blank && mGoal == Goal::None) mReading.TakeIfOne(from, end, ValueKind::Word, Mark::Zero);
+    if (blank && mGoal == Goal::None) mReading.Take(from, end, ValueKind::Word, Mark::Zero);
     mAt = end;
     return true;
   }
@@ -706,43 +798,46 @@ class JsonCleaner {
   std::vector<Frame> mFrames;
 };
 
+// The text as sent, read once.
 std::optional<QString> Clean(const QString& text, bool lenient, qsizetype stopAfter) {
   Redactions edits(text);
   const std::optional<qsizetype> stopped = ProposeJson(edits.Whole(), lenient, stopAfter);
   if (!stopped) return std::nullopt;
-  QString kept = edits.Apply(*stopped);
-  if (*stopped >= 0) return kept;
-  // What one pass takes may change how the next reads.
-  for (int round = 1; round < 4; ++round) {
-    Redactions again(kept);
-    const std::optional<qsizetype> read = ProposeJson(again.Whole(), lenient);
-    if (!read) break;
-    QString next = again.Apply();
-    if (next == kept) break;
-    kept = std::move(next);
-  }
-  return kept;
+  return edits.Apply(*stopped);
 }
 
 }  // namespace
 
+bool SaysWhatElseItIs(QStringView name, std::optional<Scalar> scalar) {
+  if (IsCredentialName(name)) return false;
+  const QStringList words = NameParts(name);
+  if (words.isEmpty()) return false;
+  if (AnyWordAmong(
+          words,
+          {"prefix",     "suffix",  "hash",     "hashed",     "algorithm",   "alg",        "algo",        "id",
+           "ids",        "uuid",    "guid",     "kid",        "fingerprint", "thumbprint", "created",     "updated",
+           "modified",   "expires", "expiry",   "expiration", "expired",     "issued",     "revoked",     "rotated",
+           "used",       "time",    "date",     "timestamp",  "at",          "ttl",        "lifetime",    "lifespan",
+           "duration",   "age",     "count",    "total",      "length",      "size",       "limit",       "max",
+           "min",        "num",     "version",  "type",       "kind",        "format",     "encoding",    "scheme",
+           "status",     "state",   "enabled",  "disabled",   "name",        "label",      "description", "note",
+           "notes",      "comment", "title",    "scope",      "scopes",      "privileges", "privilege",   "permissions",
+           "permission", "roles",   "role",     "rights",     "grants",      "actions",    "dictionary",  "policy",
+           "policies",   "rules",   "url",      "uri",        "link",        "endpoint",   "host",        "region",
+           "owner",      "user",    "username", "email",      "account",     "last4",      "hint",        "tags",
+           "labels",     "metadata"}))
+    return true;
+  if (scalar != Scalar::Number) return false;
+  const bool generic =
+      words.size() == 1 &&
+      (words.first().size() <= 2 || AnyWordAmong(words, {"value", "val", "code", "number", "current", "new", "old",
+                                                         "previous", "primary", "secondary", "backup", "raw"}));
+  return !generic;
+}
+
 bool OpensJson(QStringView text) {
-  qsizetype at = 0;
-  while (at < text.size()) {
-    const QChar c = text.at(at);
-    if (c.isSpace() || c == QChar(0xFEFF)) {
-      ++at;
-    } else if (text.sliced(at).startsWith(QLatin1StringView("//"))) {
-      while (at < text.size() && text.at(at) != u'\n' && text.at(at) != u'\r') ++at;
-    } else if (text.sliced(at).startsWith(QLatin1StringView("/*"))) {
-      const qsizetype close = text.indexOf(QLatin1StringView("*/"), at + 2);
-      if (close < 0) return false;
-      at = close + 2;
-    } else {
-      return c == u'{' || c == u'[';
-    }
-  }
-  return false;
+  const qsizetype at = JsonLexer::SkipSpace(text, 0, true);
+  return at >= 0 && at < text.size() && (text.at(at) == u'{' || text.at(at) == u'[');
 }
 
 std::optional<qsizetype> ProposeJson(const Reading& text, bool lenient, qsizetype stopAfter,
@@ -751,7 +846,9 @@ std::optional<qsizetype> ProposeJson(const Reading& text, bool lenient, qsizetyp
   shared.neighbours = JsonNeighbours::Secrets(text.Text(), request);
   shared.context.awsKeyId = SecretFormats::HoldsAwsKeyId(text.Text());
   shared.containers = SecretContainers::JsonObjects(text.Text());
-  return JsonCleaner(text, lenient, stopAfter, shared).Run();
+  const std::optional<qsizetype> read = JsonCleaner(text, lenient, stopAfter, shared).Run();
+  if (read) JsonNeighbours::ProposeCommandWords(text, shared.commands);
+  return read;
 }
 
 std::optional<QString> WithoutJsonCredentials(const QString& text, qsizetype stopAfter) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/cleaner/Credentials.h"
 #include "tools/cleaner/JsonNeighbours.h"
 #include "tools/cleaner/Redactions.h"
 
@@ -14,9 +15,15 @@
 // Each member of an object is judged by its name (Credentials::Judge): the
 // value of a credential member goes whole, whatever its shape, and keeps it:
 // every string in it becomes empty and every number 0, while its member
-// names, true, false and null stay. An object under a group's name
-// ("auth", "session") has its members judged one by one. Names are read
-// with their escapes decoded.
+// names, true, false and null stay; but for a member of a credential's
+// object whose own name says what else it is (SaysWhatElseItIs), and a
+// public key, which stay. An object under a group's name ("auth",
+// "session") has its members judged one by one. Names are read with their
+// escapes decoded. What no name of its own tells is read from what stands
+// beside it (JsonNeighbours.h): the other member of a name/value pair,
+// the request's path, a bare key's context, a list of a command's words;
+// and from what its container is (SecretContainers.h). A text is read
+// once, as it was sent.
 //
 // When `stopAfter` is not negative, cleaning may stop as soon as the clean
 // text is longer than that many UTF-16 units: what is returned is then the
@@ -32,6 +39,17 @@ bool IsPackageList(QStringView name);
 // name/value pair under the credential's name, saying how it is sent
 // ({"key": "in", "value": "header"}): that pair's value is no secret.
 bool IsAuthParameter(QStringView name);
+
+// True for a member of a credential's object that is no part of the
+// credential by its own name, so that what it holds stays: one that says
+// what else it is (a prefix, a hash, an id, a time, a count, the
+// privileges or scopes it grants, a policy's dictionary), and a number
+// (`scalar`) under any name but the credential's own or a generic word
+// ("value", "code", "v"): a credential's object holds its value, and
+// counts and times beside it ({"api_keys": {"prefix": "ak_live_",
+// "max_per_user": 5}}). Not where the object's kind makes every member
+// secret (a Secret's data).
+bool SaysWhatElseItIs(QStringView member, std::optional<Scalar> scalar);
 
 // True when, past byte-order marks, blanks and "//" and "/* */" comments,
 // the text opens an object or a list: it is then read as JSON, whatever its

@@ -1,10 +1,16 @@
 #include "tools/cleaner/JsonNeighbours.h"
 
+#include "tools/cleaner/CommandCredentials.h"
 #include "tools/cleaner/CredentialWords.h"
 #include "tools/cleaner/Credentials.h"
+#include "tools/cleaner/JsonLexer.h"
+#include "tools/cleaner/TextLexer.h"
+#include "tools/cleaner/WrittenValues.h"
 
 #include <QRegularExpression>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace JsonNeighbours {
 
@@ -46,10 +52,14 @@ constexpr StoreWrite kStores[] = {
 
 // The value of header `name` in header text.
 QString HeaderValue(QStringView headers, QLatin1StringView name) {
-  for (QStringView line : headers.split(u'\n')) {
+  for (qsizetype start = 0; start < headers.size();) {
+    qsizetype end = start;
+    while (end < headers.size() && !TextLexer::IsHeaderLineEnd(headers.at(end))) ++end;
+    const QStringView line = headers.sliced(start, end - start);
     const qsizetype colon = line.indexOf(u':');
     if (colon > 0 && line.first(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
       return line.sliced(colon + 1).trimmed().toString();
+    start = end + 1;
   }
   return {};
 }
@@ -57,86 +67,252 @@ QString HeaderValue(QStringView headers, QLatin1StringView name) {
 // How many of an object's values are read to judge it.
 constexpr qsizetype kValuesJudged = 64;
 
-// A JSON string's text at `at` (its opening quote), decoded well enough to
-// judge it as a text, and where it ends (past its closing quote).
-QString StringAt(QStringView json, qsizetype at, qsizetype& end) {
-  const QChar quote = json.at(at);
-  QString text;
-  qsizetype i = at + 1;
-  for (; i < json.size() && json.at(i) != quote; ++i) {
-    if (json.at(i) != u'\\' || i + 1 >= json.size()) {
-      text += json.at(i);
-      continue;
-    }
-    const QChar e = json.at(++i);
-    if (e == u'u' && i + 4 < json.size()) {
-      bool ok = false;
-      const ushort unit = json.sliced(i + 1, 4).toUShort(&ok, 16);
-      if (ok) {
-        text += QChar(unit);
-        i += 4;
-        continue;
-      }
-    }
-    text += e == u'n' ? QChar(u'\n') : e == u't' ? QChar(u'\t') : e;
-  }
-  end = i < json.size() ? i + 1 : i;
-  return text;
-}
+// The objects of a JSON text whose members' values are texts of an
+// interface, as JsonLexer::Walk reads it.
+class InterfaceObjects {
+ public:
+  explicit InterfaceObjects(QStringView json) : mJson(json) {}
 
-// The objects of `json` whose members' values are texts of an interface.
-QSet<qsizetype> InterfaceObjects(QStringView json) {
-  struct Open {
+  QSet<qsizetype> Found() && { return std::move(mFound); }
+
+  void Open(qsizetype at, bool object) { mOpen.push_back({at, object, {}}); }
+  void Close() {
+    if (mOpen.back().object && mOpen.back().values.size() >= 2 &&
+        CredentialWords::AreInterfaceTexts(mOpen.back().values))
+      mFound.insert(mOpen.back().at);
+    mOpen.pop_back();
+  }
+  void Name(const JsonLexer::Tokens::Token&) {}
+  void Value(const JsonLexer::Tokens::Token& token) {
+    if (mOpen.empty() || !mOpen.back().object || mOpen.back().values.size() >= kValuesJudged) return;
+    QString text;
+    JsonLexer::String string;
+    if (token.kind == JsonLexer::Tokens::Kind::String)
+      JsonLexer::ReadString(mJson, token.from, true, string, &text);
+    else
+      text = JsonLexer::Written(mJson, token).toString();
+    mOpen.back().values << text;
+  }
+
+ private:
+  struct Level {
     qsizetype at;
     bool object;
-    bool value;  // a member's value comes next
     QStringList values;
   };
-  QSet<qsizetype> found;
-  std::vector<Open> open;
-  const auto add = [&](const QString& value) {
-    if (!open.empty() && open.back().object && open.back().value && open.back().values.size() < kValuesJudged)
-      open.back().values << value;
-  };
-  for (qsizetype i = 0; i < json.size();) {
-    const QChar c = json.at(i);
-    if (c == u'"' || c == u'\'') {
-      qsizetype end = i;
-      const QString text = StringAt(json, i, end);
-      add(text);
-      i = end;
-      continue;
-    }
-    if (c == u'{' || c == u'[') {
-      open.push_back({i, c == u'{', c == u'[', {}});
-    } else if (c == u'}' || c == u']') {
-      if (!open.empty()) {
-        if (open.back().object && open.back().values.size() >= 2 &&
-            CredentialWords::AreInterfaceTexts(open.back().values))
-          found.insert(open.back().at);
-        open.pop_back();
-      }
-    } else if (c == u':') {
-      if (!open.empty()) open.back().value = true;
-    } else if (c == u',') {
-      if (!open.empty()) open.back().value = !open.back().object;
-    } else if (c.isLetterOrNumber() || c == u'-') {
-      qsizetype end = i;
-      while (end < json.size() && (json.at(end).isLetterOrNumber() || QStringView(u"-+.").contains(json.at(end))))
-        ++end;
-      add(json.sliced(i, end - i).toString());
-      i = end;
-      continue;
-    }
-    ++i;
-  }
-  return found;
+  QStringView mJson;
+  std::vector<Level> mOpen;
+  QSet<qsizetype> mFound;
+};
+
+bool Among(const QString& word, std::initializer_list<const char*> words) {
+  return std::any_of(words.begin(), words.end(), [&](const char* w) { return word == QLatin1StringView(w); });
+}
+
+bool AnyAmong(const QStringList& words, std::initializer_list<const char*> among) {
+  return std::any_of(words.begin(), words.end(), [&](const QString& word) { return Among(word, among); });
+}
+
+// The request's URL as QUrl reads it; one without a scheme is read as
+// https.
+QUrl UrlOf(QStringView url) {
+  QString address = url.trimmed().toString();
+  if (!address.contains(QLatin1StringView("://"))) address.prepend(QLatin1StringView("https://"));
+  return QUrl(address);
+}
+
+// The members at the top of a body whose value the request's path names
+// ({"value": ...}, a password change's {"old": ..., "new": ...}).
+bool HoldsThePathsValue(const QString& member) {
+  return Among(member.toLower(), {"value", "val", "v", "secret", "content", "text", "new", "old", "current", "confirm",
+                                  "confirmation", "previous"});
 }
 
 }  // namespace
 
+PairMember PairMemberOf(QStringView name) {
+  QStringList words = Credentials::NameParts(name);
+  if (words.isEmpty()) return {};
+  const QString last = words.takeLast();
+  if (Among(last, {"key", "name", "id", "path", "field", "attribute", "attr", "property", "prop", "param", "parameter",
+                   "variable", "var", "option", "setting", "label", "k"}))
+    return {PairRole::Names, words.join(u' ')};
+  if (Among(last, {"value", "val", "v", "values", "text", "content", "data", "default"}))
+    return {PairRole::Holds, words.join(u' ')};
+  return {};
+}
+
+bool IsKeyContext(QStringView name) {
+  const QStringList words = Credentials::NameParts(name);
+  if (words.isEmpty()) return false;
+  // Keys that order, find or name things.
+  if (AnyAmong(words, {"partition",     "sort",         "sorting",   "primary",  "foreign", "routing", "cache",
+                       "idempotency",   "hash",         "range",     "row",      "shard",   "object",  "s3",
+                       "index",         "unique",       "composite", "dedup",    "group",   "message", "map",
+                       "translation",   "public",       "pub",       "lookup",   "search",  "order",   "join",
+                       "cluster",       "distribution", "bucket",    "file",     "blob",    "label",   "dictionary",
+                       "locale",        "hotkey",       "keyboard",  "shortcut", "foreign", "natural", "surrogate",
+                       "deduplication", "ssh"}))
+    return false;
+  if (AnyAmong(words, {"encryption", "encrypt", "encrypted", "decryption", "decrypt",   "cipher",   "crypto",
+                       "kms",        "signing", "sign",      "signer",     "signature", "hmac",     "jwt",
+                       "jws",        "jwe",     "aes",       "unseal",     "master",    "wrapping", "symmetric",
+                       "secret",     "secrets", "private",   "license",    "licence"}))
+    return true;
+  // A key named for what it is ("app_key", "signing_keys"); a bare "keys"
+  // lists any keys (a cache's, a store's).
+  return words.size() >= 2 && (words.last() == QLatin1StringView("key") || words.last() == QLatin1StringView("keys"));
+}
+
+bool IsPublicByDesign(QStringView value) {
+  value = value.trimmed();
+  for (const char* prefix :
+       {"ssh-rsa ", "ssh-ed25519 ", "ssh-dss ", "ecdsa-sha2-", "sk-ssh-ed25519", "sk-ecdsa-sha2-", "ssh-ed25519-cert-",
+        "ssh-rsa-cert-", "-----BEGIN PUBLIC KEY-----", "-----BEGIN RSA PUBLIC KEY-----", "-----BEGIN CERTIFICATE-----",
+        "-----BEGIN PGP PUBLIC KEY BLOCK-----", "---- BEGIN SSH2 PUBLIC KEY ----", "-----BEGIN PGP SIGNATURE-----",
+        "-----BEGIN SSH SIGNATURE-----"})
+    if (value.startsWith(QLatin1StringView(prefix))) return true;
+  return false;
+}
+
+bool IsKeyMaterial(QStringView value) {
+  value = value.trimmed();
+  if (value.isEmpty() || IsPublicByDesign(value)) return false;
+  if (!WrittenValues::IsWritten(value, {}, {.expandsVariables = false})) return false;
+  if (value.startsWith(QLatin1StringView("-----BEGIN "))) return true;
+  if (std::any_of(value.begin(), value.end(), [](QChar c) { return c.isSpace(); })) return false;
+  // A link, a cache's or a store's key ("user:42"), an address, or a path
+  // or an object's name with a file's extension.
+  if (value.contains(u':') || value.contains(u'@')) return false;
+  if (value.contains(u'/') && value.sliced(value.lastIndexOf(u'/')).contains(u'.')) return false;
+  // A keyboard's key ("Enter", "ArrowDown") or a field's name ("user_id").
+  if (std::none_of(value.begin(), value.end(), [](QChar c) { return c.isDigit(); })) {
+    static const QRegularExpression field(QStringLiteral("^[a-z]+([_.-][a-z]+)+$"));
+    if (value.size() <= 12 || field.match(value).hasMatch()) return false;
+  }
+  return true;
+}
+
+bool MayHoldCommand(QStringView name, bool top, QStringView first, QStringView second) {
+  const QStringList words = Credentials::NameParts(name);
+  if (!words.isEmpty() && Among(words.last(), {"command", "commands", "cmd", "args", "argv", "entrypoint", "exec"}))
+    return true;
+  if (!top) return false;
+  // A key-value store's command over HTTP (["AUTH", ...], ["CONFIG", "SET", ...]).
+  static const QRegularExpression verb(QStringLiteral("^[A-Z]{2,16}$"));
+  if (verb.match(first).hasMatch()) return true;
+  static const QRegularExpression program(QStringLiteral("^[a-z][a-z0-9._-]*$"));
+  return program.match(first).hasMatch() && second.startsWith(u'-');
+}
+
+namespace {
+
+// True for a string's content, as written in JSON, that stands as one word
+// of a command line: no blank, quote or escape, and no URL (which the
+// string's own reading cleans).
+bool IsPlainWord(QStringView raw) {
+  return !raw.isEmpty() && std::none_of(raw.begin(), raw.end(), [](QChar c) {
+    return c.isSpace() || TextLexer::IsQuote(c) || c == u'\\';
+  }) && !raw.contains(QLatin1StringView("://"));
+}
+
+// Proposes in the string [from, to) of `json` what the command reader took
+// of its word, `left` being what it kept ("-p" of "-ppw", ">" of ">pw").
+void ProposeTaken(const Reading& json, qsizetype from, qsizetype to, QStringView left) {
+  const Reading word = json.Decoded(from, to, Escapes::Json);
+  const QStringView sent = word.Text();
+  if (left.isEmpty() || left == QLatin1StringView("...")) {
+    word.Take(0, sent.size(), ValueKind::Quoted);
+    return;
+  }
+  qsizetype head = 0;
+  while (head < sent.size() && head < left.size() && sent.at(head) == left.at(head)) ++head;
+  qsizetype tail = 0;
+  while (tail < sent.size() - head && tail < left.size() - head &&
+         sent.at(sent.size() - 1 - tail) == left.at(left.size() - 1 - tail))
+    ++tail;
+  if (head < sent.size() - tail) word.Take(head, sent.size() - tail, ValueKind::Word);
+}
+
+}  // namespace
+
+void ProposeCommandWords(const Reading& json, const std::vector<StringSpans>& commands) {
+  if (commands.empty()) return;
+  // Every command on a line of its own, a blank line between them, read
+  // at once; a word that is no plain word holds nothing ("x").
+  const QStringView text = json.Text();
+  QString lines;
+  for (const StringSpans& words : commands) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      const QStringView raw = text.sliced(words[i].first, words[i].second - words[i].first);
+      if (i > 0) lines += u' ';
+      lines += IsPlainWord(raw) ? raw : QStringView(u"x");
+    }
+    lines += QLatin1StringView("\n\n");
+  }
+  Redactions edits(lines);
+  CommandCredentials::Propose(edits.Whole());
+  const QString kept = edits.Apply();
+  if (kept == lines) return;
+  const QList<QStringView> keptLines = QStringView(kept).split(QStringView(u"\n\n"));
+  if (std::size_t(keptLines.size()) != commands.size() + 1) return;
+  for (std::size_t c = 0; c < commands.size(); ++c) {
+    const StringSpans& words = commands[c];
+    const QList<QStringView> keptWords = keptLines[qsizetype(c)].split(u' ');
+    if (std::size_t(keptWords.size()) != words.size()) continue;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      const auto& [from, to] = words[i];
+      const QStringView raw = text.sliced(from, to - from);
+      if (IsPlainWord(raw) && keptWords[qsizetype(i)] != raw) ProposeTaken(json, from, to, keptWords[qsizetype(i)]);
+    }
+  }
+}
+
+bool PathNamesCredential(QStringView url) {
+  if (url.trimmed().isEmpty()) return false;
+  QString path = UrlOf(url).path(QUrl::FullyDecoded);
+  while (path.endsWith(u'/')) path.chop(1);
+  const QString last = path.sliced(path.lastIndexOf(u'/') + 1);
+  return !last.isEmpty() && Credentials::IsCredentialName(last);
+}
+
+bool ProposePathNamedBody(const Reading& reading, Request request) {
+  if (!PathNamesCredential(request.url)) return false;
+  const QStringView body = reading.Text();
+  qsizetype from = 0;
+  qsizetype to = body.size();
+  while (from < to && body.at(from).isSpace()) ++from;
+  while (to > from && body.at(to - 1).isSpace()) --to;
+  if (from == to) return false;
+  const QStringView value = body.sliced(from, to - from);
+  if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"') {
+    // A JSON string: its content, when it is written plainly.
+    const QStringView content = value.sliced(1, value.size() - 2);
+    if (content.isEmpty() || std::any_of(content.begin(), content.end(),
+                                         [](QChar c) { return c == u'"' || c == u'\\' || TextLexer::IsLineEnd(c); }))
+      return false;
+    if (!WrittenValues::IsWritten(content, {}, {.expandsVariables = false})) return false;
+    reading.Take(from + 1, to - 1, ValueKind::Quoted);
+    return true;
+  }
+  // One word, and no form, setting or link (which the text's own reading
+  // cleans field by field).
+  for (qsizetype at = from; at < to; ++at)
+    if (TextLexer::EndsWordAt(body, at) || body.at(at) == u'=') return false;
+  if (value.contains(QLatin1StringView("://"))) return false;
+  if (!WrittenValues::IsWritten(value, {}, {.expandsVariables = false})) return false;
+  bool number = false;
+  (void)value.toDouble(&number);
+  reading.Take(from, to, ValueKind::Word, number ? Mark::Zero : Mark::Auto);
+  return true;
+}
+
 Secrets::Secrets(QStringView json, Request request) {
-  if (CredentialWords::Names(json)) mInterfaceObjects = InterfaceObjects(json);
+  if (CredentialWords::Names(json)) {
+    InterfaceObjects reader(json);
+    JsonLexer::Walk(json, 0, -1, reader);
+    mInterfaceObjects = std::move(reader).Found();
+  }
   // GraphQL: "argument: $variable", where the argument names a credential.
   if (json.contains(QLatin1StringView("variables")) && json.contains(u'$')) {
     static const QRegularExpression binding(
@@ -146,12 +322,15 @@ Secrets::Secrets(QStringView json, Request request) {
       if (Credentials::IsCredentialName(m.capturedView(1))) mVariables.insert(m.captured(2));
     }
   }
-  if (request.url.isEmpty()) return;
-  QString address = request.url.trimmed().toString();
-  if (!address.contains(QLatin1StringView("://"))) address.prepend(QLatin1StringView("https://"));
-  const QUrl url(address);
+  if (request.url.trimmed().isEmpty()) return;
+  const QUrl url = UrlOf(request.url);
   const QString host = url.host();
   const QString path = url.path();
+  mPathNamed = PathNamesCredential(request.url);
+  // Vault's unseal and its rekey and root generation steps send a key.
+  static const QRegularExpression keyCall(
+      QStringLiteral(R"(/sys/(unseal|rekey|rekey-recovery-key|generate-root)(/|$))"));
+  mKeyAtTop = keyCall.match(path).hasMatch();
   const QString target = HeaderValue(request.headers, QLatin1StringView("x-amz-target"));
   const bool vault = url.port() == 8200 || host.contains(QLatin1StringView("vault"), Qt::CaseInsensitive) ||
                      !HeaderValue(request.headers, QLatin1StringView("x-vault-token")).isEmpty() ||
@@ -176,6 +355,7 @@ Secrets::Secrets(QStringView json, Request request) {
 
 bool Secrets::Holds(const QStringList& path) const {
   if (path.isEmpty()) return false;
+  if (mPathNamed && path.size() == 1 && HoldsThePathsValue(path.first())) return true;
   if (path.size() >= 2 && path.at(path.size() - 2) == QLatin1StringView("variables") &&
       mVariables.contains(path.last()))
     return true;

@@ -130,7 +130,7 @@ std::optional<QString> StoredBody(const QString& body, BodyKind kind, const QStr
   if (!syntax) {
     // Free text is read as far as it may be kept, and a little further.
     if (Utf8Length(body) > bounds.bytes) return CutAndRead(body, bounds.bytes, {}) + marker;
-    Credentials::ProposeText(edits.Whole());
+    if (!JsonNeighbours::ProposePathNamedBody(edits.Whole(), request)) Credentials::ProposeText(edits.Whole());
     stopped = -1;
   }
   if (*stopped < 0) {

@@ -1,6 +1,9 @@
 #include "tools/cleaner/SecretContainers.h"
 
+#include "tools/cleaner/JsonLexer.h"
+#include "tools/cleaner/PlacedValues.h"
 #include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/TextLexer.h"
 #include "tools/cleaner/WrittenValues.h"
 
 #include <algorithm>
@@ -26,6 +29,7 @@ enum Kind : unsigned {
   kHiddenValue = 512,       // a variable marked secret, masked or sensitive
   kSecureParameter = 1024,  // "Type": "SecureString"
   kConcealed = 2048,        // "k": "concealed"
+  kKeyWithId = 4096,        // "kid"
 };
 
 // The kinds a member's value decides ("kind": "Secret"), rather than the
@@ -87,6 +91,9 @@ const Container kContainers[] = {
     // the primes of an RSA key, the private key of an EC or OKP key, a
     // symmetric key, and further primes.
     {kJsonWebKey, QLatin1StringView("kty"), QLatin1StringView("d p q dp dq qi k oth")},
+    // A key of a JSON Web Key Set written without its type: its symmetric
+    // key beside its id.
+    {kKeyWithId, QLatin1StringView("kid"), QLatin1StringView("k")},
     // HashiCorp Vault (and OpenBao): sys/init, sys/rekey and `operator
     // init -format=json` give the unseal or recovery keys and the root
     // token.
@@ -131,50 +138,7 @@ class Reader {
   Reader(QStringView text, QHash<qsizetype, unsigned>& kinds) : mText(text), mKinds(kinds) {}
 
   void Run() {
-    const qsizetype n = mText.size();
-    for (qsizetype at = 0; at < n;) {
-      const QChar c = mText.at(at);
-      if (c == u'"' || c == u'\'') {
-        const qsizetype end = StringEnd(at);
-        Token(mText.sliced(at + 1, qMax<qsizetype>(0, end - at - 2)), true);
-        at = end;
-      } else if (c == u'/' && at + 1 < n && mText.at(at + 1) == u'/') {
-        while (at < n && mText.at(at) != u'\n' && mText.at(at) != u'\r') ++at;
-      } else if (c == u'/' && at + 1 < n && mText.at(at + 1) == u'*') {
-        const qsizetype close = mText.indexOf(QLatin1StringView("*/"), at + 2);
-        at = close < 0 ? n : close + 2;
-      } else if (c == u'{' || c == u'[') {
-        Frame frame{c == u'{', at, true, {}, {}, -1, false};
-        if (!mFrames.empty()) {
-          const Frame& parent = mFrames.back();
-          frame.under = parent.object ? parent.member : QStringView();
-          frame.inFields = frame.object && !parent.object && parent.under == QLatin1StringView("fields");
-          frame.parent = parent.object ? parent.open : parent.parent;
-        }
-        if (frame.object) mObjects.push_back({at, frame.parent});
-        mFrames.push_back(frame);
-        ++at;
-      } else if (c == u'}' || c == u']') {
-        if (!mFrames.empty()) mFrames.pop_back();
-        ++at;
-      } else if (c == u':') {
-        if (!mFrames.empty()) mFrames.back().name = false;
-        ++at;
-      } else if (c == u',') {
-        if (!mFrames.empty()) {
-          mFrames.back().name = true;
-          mFrames.back().member = {};
-        }
-        ++at;
-      } else if (c.isLetterOrNumber() || c == u'_' || c == u'$') {
-        qsizetype end = at;
-        while (end < n && (mText.at(end).isLetterOrNumber() || mText.at(end) == u'_' || mText.at(end) == u'$')) ++end;
-        Token(mText.sliced(at, end - at), false);
-        at = end;
-      } else {
-        ++at;
-      }
-    }
+    JsonLexer::Walk(mText, 0, -1, *this);
     // What a random_password resource holds, at any depth, is its own
     // (objects come in the order they open, a parent before its children).
     for (const auto& [open, parent] : mObjects) {
@@ -183,44 +147,45 @@ class Reader {
     }
   }
 
+  // (JsonLexer::Walk's visitor.)
+  void Open(qsizetype at, bool object) {
+    Frame frame{object, at, {}, {}, -1, false};
+    if (!mFrames.empty()) {
+      const Frame& parent = mFrames.back();
+      frame.under = parent.object ? parent.member : QStringView();
+      frame.inFields = frame.object && !parent.object && parent.under == QLatin1StringView("fields");
+      frame.parent = parent.object ? parent.open : parent.parent;
+    }
+    if (frame.object) mObjects.push_back({at, frame.parent});
+    mFrames.push_back(frame);
+  }
+  void Close() { mFrames.pop_back(); }
+  void Name(const JsonLexer::Tokens::Token& token) {
+    Frame& frame = mFrames.back();
+    frame.member = JsonLexer::Written(mText, token);
+    for (const Container& container : kContainers)
+      if (Lists(container.marks, frame.member)) mKinds[frame.open] |= container.kind;
+  }
+  void Value(const JsonLexer::Tokens::Token& token) {
+    if (mFrames.empty() || !mFrames.back().object) return;
+    const Frame& frame = mFrames.back();
+    const QStringView value = JsonLexer::Written(mText, token);
+    const bool string = token.kind == JsonLexer::Tokens::Kind::String;
+    for (const ValueMark& mark : kValueMarks)
+      if (frame.member == mark.member && value == mark.value && string == mark.string &&
+          (!mark.inFields || frame.inFields))
+        mKinds[frame.open] |= mark.kind;
+  }
+
  private:
   struct Frame {
     bool object;
     qsizetype open;
-    bool name;           // the next token is a member's name
     QStringView member;  // the member being read
     QStringView under;   // the member the frame is the value of
     qsizetype parent;    // the object the frame stands in, or -1
     bool inFields;       // an object of a list under "fields"
   };
-
-  // Past the string that opens at `at` (to the end when it does not close).
-  qsizetype StringEnd(qsizetype at) const {
-    const QChar quote = mText.at(at);
-    for (qsizetype k = at + 1; k < mText.size(); ++k) {
-      if (mText.at(k) == u'\\') {
-        ++k;
-        continue;
-      }
-      if (mText.at(k) == quote) return k + 1;
-    }
-    return mText.size();
-  }
-
-  void Token(QStringView token, bool string) {
-    if (mFrames.empty() || !mFrames.back().object) return;
-    Frame& frame = mFrames.back();
-    if (frame.name) {
-      frame.member = token;
-      for (const Container& container : kContainers)
-        if (Lists(container.marks, token)) mKinds[frame.open] |= container.kind;
-      return;
-    }
-    for (const ValueMark& mark : kValueMarks)
-      if (frame.member == mark.member && token == mark.value && string == mark.string &&
-          (!mark.inFields || frame.inFields))
-        mKinds[frame.open] |= mark.kind;
-  }
 
   QStringView mText;
   QHash<qsizetype, unsigned>& mKinds;
@@ -233,8 +198,9 @@ class Reader {
 JsonObjects::JsonObjects(QStringView text) {
   // Most texts hold none of the marks: they are not read at all.
   const bool marked = text.contains(QLatin1StringView("kind")) || text.contains(QLatin1StringView("kty")) ||
-                      text.contains(QLatin1StringView("AccessorID")) || text.contains(QLatin1StringView("nonce")) ||
-                      text.contains(QLatin1StringView("keys_")) || text.contains(QLatin1StringView("root_token")) ||
+                      text.contains(QLatin1StringView("kid")) || text.contains(QLatin1StringView("AccessorID")) ||
+                      text.contains(QLatin1StringView("nonce")) || text.contains(QLatin1StringView("keys_")) ||
+                      text.contains(QLatin1StringView("root_token")) ||
                       text.contains(QLatin1StringView("random_password")) ||
                       text.contains(QLatin1StringView("NoEcho")) ||
                       text.contains(QLatin1StringView("securestring"), Qt::CaseInsensitive) ||
@@ -276,18 +242,17 @@ struct TextLine {
 std::vector<TextLine> LinesOf(QStringView text) {
   std::vector<TextLine> lines;
   for (qsizetype start = 0; start <= text.size();) {
-    qsizetype end = start;
-    while (end < text.size() && text.at(end) != u'\n' && text.at(end) != u'\r') ++end;
+    const qsizetype end = TextLexer::LineEnd(text, start);
     lines.push_back({start, end});
     if (end >= text.size()) break;
-    start = end + (text.at(end) == u'\r' && end + 1 < text.size() && text.at(end + 1) == u'\n' ? 2 : 1);
+    start = TextLexer::NextLine(text, end);
   }
   return lines;
 }
 
 qsizetype Indent(QStringView line) {
   qsizetype indent = 0;
-  while (indent < line.size() && (line.at(indent) == u' ' || line.at(indent) == u'\t')) ++indent;
+  while (indent < line.size() && TextLexer::IsBlank(line.at(indent))) ++indent;
   return indent;
 }
 
@@ -309,14 +274,10 @@ bool IsBlockIndicator(QStringView value) {
 
 namespace {
 
-bool IsQuote(QChar c) { return c == u'"' || c == u'\''; }
+using TextLexer::IsQuote;
 
 // What follows `at` on its line.
-QStringView RestOfLine(QStringView text, qsizetype at) {
-  qsizetype end = at;
-  while (end < text.size() && text.at(end) != u'\n' && text.at(end) != u'\r') ++end;
-  return text.sliced(at, end - at);
-}
+QStringView RestOfLine(QStringView text, qsizetype at) { return text.sliced(at, TextLexer::LineEnd(text, at) - at); }
 
 // The scalar [from, to) of a manifest's data, blanks around it left out:
 // the content of its quotes when quoted, else the value itself as `plain`
@@ -340,7 +301,9 @@ void ProposeScalar(const Reading& reading, qsizetype from, qsizetype to, ValueKi
       open >= 0 && value.indexOf(QLatin1StringView("}}"), open) >= 0)
     return;
   const ValueKind kind = quoted ? ValueKind::Quoted : plain;
-  if (reading.Fits(valueFrom, valueTo, kind)) reading.TakeIfOne(valueFrom, valueTo, kind);
+  // (Several words where one is read are no value of a kind, and stay.)
+  if (kind == ValueKind::Word && !PlacedValues::IsWord(text, valueFrom, valueTo)) return;
+  reading.Take(valueFrom, valueTo, kind);
 }
 
 // The values of a YAML flow collection written on one line ("{a: b, c: d}",
@@ -486,49 +449,26 @@ class JsonSecrets {
   JsonSecrets(const Reading& reading, qsizetype from, qsizetype to)
       : mReading(reading), mText(reading.Text()), mFrom(from), mTo(to), mObjects(mText.sliced(from, to - from)) {}
 
-  void Run() {
-    for (qsizetype at = mFrom; at < mTo;) {
-      const QChar c = mText.at(at);
-      if (IsQuote(c)) {
-        at = String(at);
-      } else if (c == u'/' && at + 1 < mTo && mText.at(at + 1) == u'/') {
-        while (at < mTo && mText.at(at) != u'\n' && mText.at(at) != u'\r') ++at;
-      } else if (c == u'/' && at + 1 < mTo && mText.at(at + 1) == u'*') {
-        const qsizetype close = mText.indexOf(QLatin1StringView("*/"), at + 2);
-        at = close < 0 || close + 2 > mTo ? mTo : close + 2;
-      } else if (c == u'{' || c == u'[') {
-        mFrames.push_back({c == u'{', at, true, {}, ValueIsSecret()});
-        ++at;
-      } else if (c == u'}' || c == u']') {
-        if (!mFrames.empty()) mFrames.pop_back();
-        ++at;
-      } else if (c == u':') {
-        if (!mFrames.empty()) mFrames.back().name = false;
-        ++at;
-      } else if (c == u',') {
-        if (!mFrames.empty()) {
-          mFrames.back().name = mFrames.back().object;
-          mFrames.back().member = {};
-        }
-        ++at;
-      } else if (c.isSpace()) {
-        ++at;
-      } else {
-        at = Bare(at);
-      }
-    }
+  void Run() { JsonLexer::Walk(mText, mFrom, mTo, *this); }
+
+  // (JsonLexer::Walk's visitor.)
+  void Open(qsizetype at, bool object) { mFrames.push_back({object, at, {}, ValueIsSecret()}); }
+  void Close() { mFrames.pop_back(); }
+  void Name(const JsonLexer::Tokens::Token& token) { mFrames.back().member = JsonLexer::Written(mText, token); }
+  void Value(const JsonLexer::Tokens::Token& token) {
+    if (token.kind == JsonLexer::Tokens::Kind::String)
+      String(token);
+    else
+      Word(token.from, token.to);
   }
 
  private:
   struct Frame {
     bool object;
     qsizetype open;
-    bool name;           // the next token is a member's name
     QStringView member;  // the member being read
     bool secret;         // everything in it is secret
   };
-
-  bool ReadsName() const { return !mFrames.empty() && mFrames.back().object && mFrames.back().name; }
 
   // True when the value read next is secret, by its member or what holds it.
   bool ValueIsSecret() const {
@@ -537,43 +477,35 @@ class JsonSecrets {
     return frame.secret || (frame.object && mObjects.HoldsSecret(frame.open - mFrom, frame.member));
   }
 
-  // The string that opens at `at`; returns where it ends.
-  qsizetype String(qsizetype at) {
-    const QChar quote = mText.at(at);
-    qsizetype close = at + 1;
-    while (close < mTo && mText.at(close) != quote) close += mText.at(close) == u'\\' ? 2 : 1;
-    if (close >= mTo) return mTo;
-    const QStringView content = mText.sliced(at + 1, close - at - 1);
-    if (ReadsName()) {
-      mFrames.back().member = content;
-    } else if (ValueIsSecret()) {
+  // A string value (that does not close: nothing).
+  void String(const JsonLexer::Tokens::Token& token) {
+    if (token.to - token.from < 2 || mText.at(token.to - 1) != mText.at(token.from)) return;
+    const qsizetype from = token.from + 1;
+    const qsizetype close = token.to - 1;
+    const QStringView content = mText.sliced(from, close - from);
+    if (ValueIsSecret()) {
       // (A "$" in a JSON string is a character.)
-      if (WrittenValues::IsWritten(content, {}, {.expandsVariables = false}) &&
-          mReading.Fits(at + 1, close, ValueKind::Quoted))
-        mReading.TakeIfOne(at + 1, close, ValueKind::Quoted);
+      if (WrittenValues::IsWritten(content, {}, {.expandsVariables = false}) && close > from) {
+        const Reading value = mReading.Decoded(from, close, Escapes::Json);
+        value.Take(0, value.Size(), ValueKind::Quoted);
+      }
     } else if (content.contains(QLatin1StringView("\\\"")) && content.contains(QLatin1StringView("Secret")) &&
                content.contains(QLatin1StringView("kind"))) {
-      ProposeEmbeddedManifests(mReading.Decoded(at + 1, close, Escapes::Json));
+      ProposeEmbeddedManifests(mReading.Decoded(from, close, Escapes::Json));
     }
-    return close + 1;
   }
 
-  // A name or value written without quotes at `at`; returns where it ends.
-  qsizetype Bare(qsizetype at) {
-    qsizetype end = at;
-    while (end < mTo && !mText.at(end).isSpace() && !QStringView(u"{}[],:\"'/").contains(mText.at(end))) ++end;
-    if (end == at) return at + 1;
-    const QStringView word = mText.sliced(at, end - at);
-    if (ReadsName()) {
-      mFrames.back().member = word;
-    } else if (ValueIsSecret() && word != QLatin1StringView("true") && word != QLatin1StringView("false") &&
-               word != QLatin1StringView("null")) {
-      const QChar first = word.front();
-      const bool number = first.isDigit() || first == u'-' || first == u'+' || first == u'.';
-      if (mReading.Fits(at, end, ValueKind::Word))
-        mReading.TakeIfOne(at, end, ValueKind::Word, number ? Mark::Zero : Mark::Auto);
-    }
-    return end;
+  // A value written without quotes.
+  void Word(qsizetype from, qsizetype to) {
+    const QStringView word = mText.sliced(from, to - from);
+    if (!ValueIsSecret() || word == QLatin1StringView("true") || word == QLatin1StringView("false") ||
+        word == QLatin1StringView("null"))
+      return;
+    const QChar first = word.front();
+    const bool number = first.isDigit() || first == u'-' || first == u'+' || first == u'.';
+    // (A word that holds what ends a word in text is none of one kind.)
+    if (PlacedValues::IsWord(mText, from, to))
+      mReading.Take(from, to, ValueKind::Word, number ? Mark::Zero : Mark::Auto);
   }
 
   const Reading& mReading;
