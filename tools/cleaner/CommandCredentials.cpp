@@ -1026,7 +1026,7 @@ class Cleaner {
   void SetUserRules(const Line& line) {
     for (std::size_t i = line.first; i + 2 < line.last; ++i) {
       if (Quoted(i) || !Is(Raw(i), "ACL") || !Is(Raw(i + 1), "SETUSER")) continue;
-      AclRules(i + 3, CommandEnd(i + 3, line.last));
+      AclRules(i + 3, CommandEnd(i + 3, line.last), true);
       return;
     }
   }
@@ -1115,10 +1115,10 @@ class Cleaner {
   }
 
   // A key-value store's ACL rules in the words [from, to): each password
-  // rule's password, where the words are rules (one of them switches the
-  // user on or off, or grants keys, channels or commands).
-  bool AclRules(std::size_t from, std::size_t to) {
-    bool rules = false;
+  // rule's password, where the words are rules (after ACL SETUSER, or where
+  // one of them switches the user on or off, or grants keys, channels or
+  // commands).
+  bool AclRules(std::size_t from, std::size_t to, bool rules = false) {
     for (std::size_t i = from; i < to && !rules; ++i) {
       const QString rule = Plain(Raw(i));
       rules = rule == QLatin1StringView("on") || rule == QLatin1StringView("off") ||

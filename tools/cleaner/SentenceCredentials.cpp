@@ -69,6 +69,13 @@ constexpr QStringView kVerbs[] = {
 // Words that say whose credential it is ("password for admin is").
 constexpr QStringView kWhose[] = {u"for", u"für", u"pour", u"para", u"per", u"dla", u"voor", u"для"};
 
+// Verbs that rename or move a thing to a name, a place or a version.
+constexpr QStringView kMovingVerbs[] = {
+    u"rename",     u"renamed", u"renames", u"move",  u"moved",   u"moves",    u"migrate",  u"migrated",
+    u"migrates",   u"bump",    u"bumped",  u"bumps", u"upgrade", u"upgraded", u"upgrades", u"downgrade",
+    u"downgraded", u"copy",    u"copied",  u"map",   u"mapped",  u"point",    u"pointed",  u"redirect",
+};
+
 // "To", which says what a credential opens ("the password to the wiki
 // is"), or is the verb that sets it ("reset password to ...").
 constexpr QStringView kTo[] = {u"to"};
@@ -406,9 +413,26 @@ class Reader {
     // A credential's word inside a longer word ("jsonwebtoken") names what
     // that word does, and "to" after it tells where it goes ("update
     // jsonwebtoken to v9.0.2"), not a value.
-    if (found.intro == Intro::Verb && IsInsideWord(mention) && WordsAt(mText, SkipBlanks(mText, p), kTo) > 0)
+    if (found.intro == Intro::Verb && WordsAt(mText, SkipBlanks(mText, p), kTo) > 0 &&
+        (IsInsideWord(mention) || MovedBefore(mention.from)))
       return {Intro::None, found.end};
     return found;
+  }
+
+  // True when a verb that renames or moves something stands among the few
+  // words before `at` on its line ("rename the secret to db-pass-v2", "bump
+  // the token library to 2.1"): "to" then names where it goes.
+  bool MovedBefore(qsizetype at) const {
+    qsizetype end = at;
+    for (int words = 0; words < 4; ++words) {
+      while (end > 0 && IsBlank(mText.at(end - 1))) --end;
+      qsizetype start = end;
+      while (start > 0 && mText.at(start - 1).isLetter()) --start;
+      if (start == end) return false;
+      if (WordsAt(mText, start, kMovingVerbs) == end) return true;
+      end = start;
+    }
+    return false;
   }
 
   // True when the mention is the end of a longer word of letters.

@@ -21,7 +21,8 @@
 // stand before what states it ("password for admin is", "the password to
 // the wiki is").
 //
-// A credential's word inside a longer word ("jsonwebtoken") states nothing
+// A credential's word inside a longer word ("jsonwebtoken"), or after a
+// verb that renames or moves ("rename the secret to ..."), states nothing
 // with "to" after it ("update jsonwebtoken to v9.0.2" tells where a
 // library moves), and after a verb a release's version ("v9.0.2",
 // "4.0.1-rc.1") is never the value.

@@ -411,6 +411,7 @@ TEST(CommandCredentialsTest, EscapedFlagsAndSingleQuotedValuesGo) {
       {"cache:6379> ACL SETUSER ops reset on \\>Pw17 ~* &* +@all",
        "cache:6379> ACL SETUSER ops reset on \\>... ~* &* +@all"},
       {"valkey-cli ACL SETUSER ann on <Pw18 >Pw19", "valkey-cli ACL SETUSER ann on <... >"},
+      {"ACL SETUSER ann >Pw23", "ACL SETUSER ann >"},
   });
   ExpectKept({
       "mysql -u root -p\"$MYSQL_PWD\" app",

@@ -231,8 +231,9 @@ TEST(SentenceCredentialsTest, OrdinaryTextIsKept) {
 
 // "To" after a credential's word says what it opens ("the password to the
 // wiki is ...") or sets it ("reset the password to ..."); after a word that
-// only holds one ("jsonwebtoken"), and before a version, it tells where a
-// library or an API moves, and states nothing. A line that is a setting
+// only holds one ("jsonwebtoken"), after a verb that renames or moves, and
+// before a version, it tells where a thing, a library or an API moves, and
+// states nothing. A line that is a setting
 // of its own is no value of an empty one before it, nor is any line after
 // a name that begins its line.
 TEST(SentenceCredentialsTest, WhatACredentialOpensAndWhereALibraryMoves) {
@@ -241,6 +242,7 @@ TEST(SentenceCredentialsTest, WhatACredentialOpensAndWhereALibraryMoves) {
       {"The token to the staging API is tk9Xq2mL", "The token to the staging API is "},
       {"The password to the admin panel is: Pw9-xk2", "The password to the admin panel is: "},
       {"reset the password to Winter2024x", "reset the password to "},
+      {"Updated the admin password to Xk9-pq2", "Updated the admin password to "},
       {"le mot de passe pour le wiki est Xk9-pq2", "le mot de passe pour le wiki est "},
   });
   for (const char* text : {
@@ -250,6 +252,9 @@ TEST(SentenceCredentialsTest, WhatACredentialOpensAndWhereALibraryMoves) {
            "Bump @types/jsonwebtoken to v9.0.5",
            "bump tokenizers to 0.15.2",
            "rename token to access_token",
+           "Rename the secret to db-pass-v2",
+           "moved the API key to kv/prod-2",
+           "Bump the token library to r2024-05",
            "Migrate secrets to v2 of the API",
            "Move the password field to the second step",
            "password=\n\nregion=eu-west-1",
