@@ -35,8 +35,8 @@ class Reading;
 // line holds other text before the marker, or whose key begins on its
 // BEGIN line or ends on its END line, is no value of one kind: it is left
 // to the readers of what holds it. Where two secrets run into each other
-// (text that runs tokens together), the first is taken, and the other when
-// the text is read again.
+// (text that runs tokens together), the first is taken whole, and one that
+// begins inside it goes with it: the text is read once.
 namespace SecretFormats {
 
 // True when `text` holds an AWS access key id ("AKIA" or "ASIA" and 16
