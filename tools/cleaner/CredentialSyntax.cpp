@@ -1295,8 +1295,8 @@ void ProposeFreeText(const Reading& text, bool atCut) {
     ProposeAroundPgpass(text.Mid(read, view.size()), atCut, awsKeyId);
 }
 
-// `text` read by `propose` until cleaning it again changes nothing; with
-// `stopAfter`, read once, as far as the reader went.
+// `text` read once by `propose`; with `stopAfter`, as far as the reader
+// went.
 template <typename Propose>
 QString Clean(const QString& text, qsizetype stopAfter, Propose propose) {
   if (stopAfter < 0) return Redactions::Once(text, [&](const Reading& reading) { propose(reading, -1); });
@@ -1541,17 +1541,7 @@ std::optional<QString> WithoutMultipartCredentials(const QString& body, QStringV
   Redactions edits(body);
   const std::optional<qsizetype> stopped = ProposeMultipart(edits.Whole(), contentType, stopAfter);
   if (!stopped) return std::nullopt;
-  QString kept = edits.Apply(*stopped);
-  if (stopAfter >= 0) return kept;
-  // Read again until it reads the same.
-  for (int round = 1; round < 4; ++round) {
-    Redactions again(kept);
-    ProposeMultipart(again.Whole(), contentType);
-    QString next = again.Apply();
-    if (next == kept) break;
-    kept = std::move(next);
-  }
-  return kept;
+  return edits.Apply(*stopped);
 }
 
 }  // namespace Credentials

@@ -398,16 +398,7 @@ std::optional<QString> WithoutXmlCredentials(const QString& text, qsizetype stop
   Redactions edits(text);
   const std::optional<qsizetype> stopped = ProposeXml(edits.Whole(), stopAfter);
   if (!stopped) return std::nullopt;
-  QString kept = edits.Apply(*stopped);
-  if (*stopped >= 0) return kept;
-  for (int round = 1; round < 4; ++round) {
-    Redactions again(kept);
-    if (!ProposeXml(again.Whole())) break;
-    QString next = again.Apply();
-    if (next == kept) break;
-    kept = std::move(next);
-  }
-  return kept;
+  return edits.Apply(*stopped);
 }
 
 }  // namespace Credentials

@@ -120,6 +120,9 @@ TEST(TextFieldsTest, AFormFieldGoesWholeToItsSeparator) {
           {"a=1;api_key=Pw5;b=2", "a=1;api_key=;b=2"},
           {"user=ann\r\npassword=Pw6 two words\r\nlang=en", "user=ann\r\npassword=\r\nlang=en"},
           {"token=Pw7%3Bab%3B&x=1", "token=&x=1"},
+          // A connection string sent encoded in a field.
+          {"conn=Server%3Ddb%3BPassword%3DPw9+two%3BDatabase%3Dx&x=1",
+           "conn=Server%3Ddb%3BPassword%3D%3BDatabase%3Dx&x=1"},
           // Look-alikes: a ";" in another field's value, a form that is
           // not parted by ";".
           {"note=a;b&x=1"},
@@ -178,6 +181,16 @@ TEST(TextFieldsTest, ATablesCredentialColumnsLoseTheirCells) {
   ExpectKept(cases);
   ExpectKept(cases, {BodyKind::Text, "text/csv"});
   ExpectKeptInJson(cases);
+}
+
+// A pair in braces on its line (a metric's labels) is judged as a member
+// of what the braces belong to.
+TEST(TextFieldsTest, ALabelIsJudgedAsAMember) {
+  ExpectKept({
+      {"app_info{api_key=\"Pw1abc\",env=\"prod\"} 1", "app_info{api_key=\"\",env=\"prod\"} 1"},
+      {"http_requests_total{code=\"500\",method=\"GET\"} 3"},
+      {"auth_requests_total{token_status=\"expired\",code=\"401\"} 12"},
+  });
 }
 
 // A YAML block scalar under a credential's key goes, all its lines as one
