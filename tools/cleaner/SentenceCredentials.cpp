@@ -656,12 +656,18 @@ class Reader {
     return cut;
   }
 
-  // True when another pair of a query or list begins at `at` ("&user=").
+  // True when another pair of a query or list begins after a separator
+  // at or after `at`, before `end` ("&user="): the run is a list's fields,
+  // whose reader takes each one's value.
   bool PairFollows(qsizetype at, qsizetype end) const {
-    if (!QStringView(u"&;,").contains(mText.at(at))) return false;
-    qsizetype k = at + 1;
-    while (k < end && (mText.at(k).isLetterOrNumber() || QStringView(u"_.-[]").contains(mText.at(k)))) ++k;
-    return k > at + 1 && k < end && mText.at(k) == u'=';
+    for (qsizetype separator = at; separator < end; ++separator) {
+      if (!QStringView(u"&;,").contains(mText.at(separator))) continue;
+      qsizetype k = separator + 1;
+      while (k < end && (mText.at(k).isLetterOrNumber() || QStringView(u"_.-[]").contains(mText.at(k)))) ++k;
+      if (k > separator + 1 && k < end && mText.at(k) == u'=') return true;
+      separator = k - 1;
+    }
+    return false;
   }
 
   // The end of [v, end) before the sentence's closing punctuation.

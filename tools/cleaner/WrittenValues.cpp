@@ -405,8 +405,9 @@ bool IsWritten(QStringView value, QStringView after, Place place) {
     return false;
   if (IsPublic(word)) return false;
   const QChar first = word.front();
-  // Structure, or the rest of an operator ("==", ":=", "=>").
-  if (QStringView(u"[{(<=>!").contains(first)) return false;
+  // Structure, the rest of an operator ("==", ":=", "=>"), or a block
+  // scalar's indicator ("|", ">-", "|2"), whose value is on the lines below.
+  if (QStringView(u"[{(<=>!|").contains(first)) return false;
   if (IsReference(word, place)) return false;
   // A literal's prefix (SQL's N'', Python's b''): the string after it is
   // the value, and is read as one.
