@@ -398,6 +398,10 @@ const Format kFormats[] = {
 const Format kPublicFormats[] = {
     // Stripe, Clerk and Paystack publishable keys.
     {QLatin1StringView("pk_live_"), Chars::AlnumUnder, 8, 255},
+    // AWS access key ids, which name the key whose secret goes beside
+    // them (long-lived and temporary).
+    {QLatin1StringView("AKIA"), Chars::Alnum, 16, 16},
+    {QLatin1StringView("ASIA"), Chars::Alnum, 16, 16},
     {QLatin1StringView("pk_test_"), Chars::AlnumUnder, 8, 255},
     // Mapbox public access tokens (secret ones begin "sk.").
     {QLatin1StringView("pk.eyJ"), Chars::Base64UrlDot, 20, 1000},

@@ -237,6 +237,9 @@ TEST(CorpusTest, TheCorpusKeepsEverythingButItsSecrets) {
       EXPECT_FALSE(stored.contains(secret)) << name << ": " << secret.toStdString() << "\n" << stored.toStdString();
     for (const QString& value : r.kept)
       EXPECT_TRUE(stored.contains(value)) << name << ": " << value.toStdString() << "\n" << stored.toStdString();
+    EXPECT_TRUE(r.storedUrl.match(clean.url).hasMatch()) << name << "\n" << clean.url.toStdString();
+    EXPECT_TRUE(r.storedHeaders.match(clean.headers).hasMatch()) << name << "\n" << clean.headers.toStdString();
+    EXPECT_TRUE(r.storedBody.match(*clean.body).hasMatch()) << name << "\n" << clean.body->toStdString();
     const RequestCleaner::Cleaned again =
         RequestCleaner::Clean({clean.url, clean.headers, *clean.body, KindOf(type), type}, Wide());
     EXPECT_EQ(again.url, clean.url) << name;
