@@ -282,4 +282,58 @@ TEST(RequestCleanerTest, EveryReaderChangesOnlyValues) {
   EXPECT_EQ(Redactions::Refused(), refusedBefore);
 }
 
+// JSON bodies whose secrets no name of their own tells: a pair of
+// sibling members, the request's path, a key's context, a command written
+// as a list; and what a credential's members say of it, which stays.
+// Each is stored as given, and stored the same when sent again.
+TEST(RequestCleanerTest, JsonSecretsByTheirNeighboursAndTheirRequest) {
+  struct Sent {
+    const char* url;
+    const char* body;
+    const char* kept;
+    BodyKind kind = BodyKind::Json;
+  };
+  const Sent cases[] = {
+      {"https://cloudformation.test/", R"({"ParameterKey":"DBPassword","ParameterValue":"Pw1"})",
+       R"({"ParameterKey":"DBPassword","ParameterValue":""})"},
+      {"https://cloudformation.test/", R"({"ParameterKey":"DBInstanceClass","ParameterValue":"db.t3.micro"})",
+       R"({"ParameterKey":"DBInstanceClass","ParameterValue":"db.t3.micro"})"},
+      {"https://ssm.test/", R"({"Name":"/prod/db/password","Value":"Pw2","Type":"SecureString"})",
+       R"({"Name":"/prod/db/password","Value":"","Type":"SecureString"})"},
+      {"https://h.test/", R"({"key":"api_token","secret":false,"value":"Pw3"})",
+       R"({"key":"api_token","secret":false,"value":""})"},
+      {"https://consul.test:8500/v1/kv/apps/orders/db/password", "Pw4", "", BodyKind::Text},
+      {"https://h.test/api/secrets/stripe_api_key", R"({"value":"Pw5"})", R"({"value":""})"},
+      {"https://h.test/users/42/password", "Pw6", "", BodyKind::Text},
+      {"https://h.test/", R"({"app_key":{"key":"Pw7x9"}})", R"({"app_key":{"key":""}})"},
+      {"https://vault.test:8200/v1/sys/unseal", R"({"key":"Pw8x9"})", R"({"key":""})"},
+      {"https://h.test/", R"({"key":"ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIOMqqnkVzrm0 u@h"})",
+       R"({"key":"ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIOMqqnkVzrm0 u@h"})"},
+      {"https://h.test/", R"({"key":"orders/2024/report.csv","partition":{"key":"user_id"}})",
+       R"({"key":"orders/2024/report.csv","partition":{"key":"user_id"}})"},
+      {"https://redis.test/", R"(["ACL","SETUSER","u","on",">Pw9"])", R"(["ACL","SETUSER","u","on",">"])"},
+      {"https://redis.test/", R"(["CONFIG","SET","requirepass","Pw10"])", R"(["CONFIG","SET","requirepass",""])"},
+      {"https://h.test/", R"({"command":["vault","login","Pw11"]})", R"({"command":["vault","login",""]})"},
+      {"https://h.test/", R"({"api_keys":{"prefix":"ak_live_","hash":"sha256","max_per_user":5}})",
+       R"({"api_keys":{"prefix":"ak_live_","hash":"sha256","max_per_user":5}})"},
+      {"https://h.test/", R"({"token_stats":{"active_tokens":1532,"expired_last_24h":17}})",
+       R"({"token_stats":{"active_tokens":1532,"expired_last_24h":17}})"},
+      {"https://h.test/", R"({"api_key":{"privileges":["create_doc"],"value":"Pw12"}})",
+       R"({"api_key":{"privileges":["create_doc"],"value":""}})"},
+      {"https://h.test/", R"({"password_policy":{"dictionary":["acme","orders"]}})",
+       R"({"password_policy":{"dictionary":["acme","orders"]}})"},
+  };
+  const qsizetype refused = Redactions::Refused();
+  for (const Sent& c : cases) {
+    const auto stored = [&](const QString& body) {
+      return RequestCleaner::Clean({QString::fromUtf8(c.url), QString(), body, c.kind, QString()}, Wide())
+          .body.value_or("(none)");
+    };
+    const QString kept = stored(QString::fromUtf8(c.body));
+    EXPECT_EQ(kept, QString::fromUtf8(c.kept)) << c.url << " " << c.body;
+    EXPECT_EQ(stored(kept), kept) << c.url << " " << c.body;
+  }
+  EXPECT_EQ(Redactions::Refused(), refused);
+}
+
 }  // namespace
