@@ -4,7 +4,7 @@
 #include "tools/cleaner/CredentialWords.h"
 #include "tools/cleaner/JsonNeighbours.h"
 #include "tools/cleaner/Credentials.h"
-#include "tools/cleaner/HexDigits.h"
+#include "tools/cleaner/JsonLexer.h"
 #include "tools/cleaner/LoginCalls.h"
 #include "tools/cleaner/SecretContainers.h"
 #include "tools/cleaner/SecretFormats.h"
@@ -638,29 +638,12 @@ class JsonCleaner {
 
   void Copy(qsizetype length) { mAt += length; }
 
-  bool IsSpace(QChar c) const {
-    if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') return true;
-    return mLenient && (c.isSpace() || c == QChar(0xFEFF));
-  }
-
   // White space, and comments when lenient; false for a comment that does
   // not end.
   bool SkipSpace() {
-    while (mAt < mEnd) {
-      if (IsSpace(mText[mAt])) {
-        ++mAt;
-        continue;
-      }
-      if (!mLenient || mText[mAt] != u'/' || mAt + 1 >= mEnd) break;
-      if (mText[mAt + 1] == u'/') {
-        while (mAt < mEnd && mText[mAt] != u'\n' && mText[mAt] != u'\r') ++mAt;
-        continue;
-      }
-      if (mText[mAt + 1] != u'*') break;
-      const qsizetype close = mText.indexOf(QLatin1StringView("*/"), mAt + 2);
-      if (close < 0) return false;
-      mAt = close + 2;
-    }
+    const qsizetype at = JsonLexer::SkipSpace(mText, mAt, mLenient);
+    if (at < 0) return false;
+    mAt = at;
     return true;
   }
 
@@ -721,59 +704,12 @@ class JsonCleaner {
     return mLenient ? LenientNumber(blank) : Number(blank);
   }
 
-  // Reads the string whose opening quote is at `from`: its end (after its
-  // closing quote), and its decoded text into `decoded` when that is asked
-  // for, with where each of its units begins in the text into `starts`.
-  // False when it is no string. `suspect` tells whether it holds "@" or
-  // "=" (only such a text, or one long enough to hold a token, can carry a
-  // credential).
-  bool ReadString(qsizetype from, qsizetype& end, bool& suspect, QString* decoded,
-                  std::vector<qsizetype>* starts = nullptr) const {
-    const QChar quote = mText[from];
-    const auto unit = [&](char16_t c, qsizetype at) {
-      if (decoded != nullptr) *decoded += QChar(c);
-      if (starts != nullptr) starts->push_back(at);
-    };
-    suspect = false;
-    qsizetype i = from + 1;
-    while (true) {
-      if (i >= mEnd) return false;
-      const char16_t c = mText[i].unicode();
-      if (c == quote) break;
-      if (c < 0x20 && !mLenient) return false;
-      if (c != u'\\') {
-        suspect = suspect || c == u'@' || c == u'=';
-        unit(c, i);
-        ++i;
-        continue;
-      }
-      if (i + 1 >= mEnd) return false;
-      const char16_t e = mText[i + 1].unicode();
-      const char16_t* simple = u"\"\\/bfnrt";
-      const char16_t* meaning = u"\"\\/\b\f\n\r\t";
-      const char16_t* found = std::char_traits<char16_t>::find(simple, 8, e);
-      if (found != nullptr) {
-        unit(meaning[found - simple], i);
-        i += 2;
-        continue;
-      }
-      const int code = e == u'u'               ? HexDigits::Value(mText, i + 2, mEnd, 4)
-                       : e == u'x' && mLenient ? HexDigits::Value(mText, i + 2, mEnd, 2)
-                                               : -1;
-      if (code >= 0) {
-        suspect = suspect || code == u'@' || code == u'=';
-        unit(char16_t(code), i);
-        i += e == u'u' ? 6 : 4;
-        continue;
-      }
-      if (!mLenient) return false;
-      // Any other escape stands for the character itself.
-      suspect = suspect || e == u'@' || e == u'=';
-      unit(e, i);
-      i += 2;
-    }
-    if (starts != nullptr) starts->push_back(i);
-    end = i + 1;
+  // Reads the string whose opening quote is at `from` (JsonLexer.h).
+  bool ReadString(qsizetype from, qsizetype& end, bool& suspect, QString* decoded) const {
+    JsonLexer::String string;
+    if (!JsonLexer::ReadString(mText, from, mLenient, string, decoded)) return false;
+    end = string.end;
+    suspect = string.suspect;
     return true;
   }
 
@@ -907,22 +843,8 @@ std::optional<QString> Clean(const QString& text, bool lenient, qsizetype stopAf
 }  // namespace
 
 bool OpensJson(QStringView text) {
-  qsizetype at = 0;
-  while (at < text.size()) {
-    const QChar c = text.at(at);
-    if (c.isSpace() || c == QChar(0xFEFF)) {
-      ++at;
-    } else if (text.sliced(at).startsWith(QLatin1StringView("//"))) {
-      while (at < text.size() && text.at(at) != u'\n' && text.at(at) != u'\r') ++at;
-    } else if (text.sliced(at).startsWith(QLatin1StringView("/*"))) {
-      const qsizetype close = text.indexOf(QLatin1StringView("*/"), at + 2);
-      if (close < 0) return false;
-      at = close + 2;
-    } else {
-      return c == u'{' || c == u'[';
-    }
-  }
-  return false;
+  const qsizetype at = JsonLexer::SkipSpace(text, 0, true);
+  return at >= 0 && at < text.size() && (text.at(at) == u'{' || text.at(at) == u'[');
 }
 
 std::optional<qsizetype> ProposeJson(const Reading& text, bool lenient, qsizetype stopAfter,

@@ -3,6 +3,7 @@
 #include "tools/cleaner/CommandCredentials.h"
 #include "tools/cleaner/CredentialWords.h"
 #include "tools/cleaner/Credentials.h"
+#include "tools/cleaner/JsonLexer.h"
 #include "tools/cleaner/TextLexer.h"
 #include "tools/cleaner/WrittenValues.h"
 
@@ -51,43 +52,20 @@ constexpr StoreWrite kStores[] = {
 
 // The value of header `name` in header text.
 QString HeaderValue(QStringView headers, QLatin1StringView name) {
-  for (QStringView line : headers.split(u'\n')) {
+  for (qsizetype start = 0; start < headers.size();) {
+    qsizetype end = start;
+    while (end < headers.size() && !TextLexer::IsHeaderLineEnd(headers.at(end))) ++end;
+    const QStringView line = headers.sliced(start, end - start);
     const qsizetype colon = line.indexOf(u':');
     if (colon > 0 && line.first(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
       return line.sliced(colon + 1).trimmed().toString();
+    start = end + 1;
   }
   return {};
 }
 
 // How many of an object's values are read to judge it.
 constexpr qsizetype kValuesJudged = 64;
-
-// A JSON string's text at `at` (its opening quote), decoded well enough to
-// judge it as a text, and where it ends (past its closing quote).
-QString StringAt(QStringView json, qsizetype at, qsizetype& end) {
-  const QChar quote = json.at(at);
-  QString text;
-  qsizetype i = at + 1;
-  for (; i < json.size() && json.at(i) != quote; ++i) {
-    if (json.at(i) != u'\\' || i + 1 >= json.size()) {
-      text += json.at(i);
-      continue;
-    }
-    const QChar e = json.at(++i);
-    if (e == u'u' && i + 4 < json.size()) {
-      bool ok = false;
-      const ushort unit = json.sliced(i + 1, 4).toUShort(&ok, 16);
-      if (ok) {
-        text += QChar(unit);
-        i += 4;
-        continue;
-      }
-    }
-    text += e == u'n' ? QChar(u'\n') : e == u't' ? QChar(u'\t') : e;
-  }
-  end = i < json.size() ? i + 1 : i;
-  return text;
-}
 
 // The objects of `json` whose members' values are texts of an interface.
 QSet<qsizetype> InterfaceObjects(QStringView json) {
@@ -99,41 +77,43 @@ QSet<qsizetype> InterfaceObjects(QStringView json) {
   };
   QSet<qsizetype> found;
   std::vector<Open> open;
-  const auto add = [&](const QString& value) {
-    if (!open.empty() && open.back().object && open.back().value && open.back().values.size() < kValuesJudged)
-      open.back().values << value;
+  const auto judged = [&] {
+    return !open.empty() && open.back().object && open.back().value && open.back().values.size() < kValuesJudged;
   };
-  for (qsizetype i = 0; i < json.size();) {
-    const QChar c = json.at(i);
-    if (c == u'"' || c == u'\'') {
-      qsizetype end = i;
-      const QString text = StringAt(json, i, end);
-      add(text);
-      i = end;
-      continue;
-    }
-    if (c == u'{' || c == u'[') {
-      open.push_back({i, c == u'{', c == u'[', {}});
-    } else if (c == u'}' || c == u']') {
-      if (!open.empty()) {
+  JsonLexer::Tokens tokens(json);
+  using Kind = JsonLexer::Tokens::Kind;
+  for (JsonLexer::Tokens::Token token = tokens.Next(); token.kind != Kind::End; token = tokens.Next()) {
+    switch (token.kind) {
+      case Kind::String:
+        if (judged()) {
+          QString text;
+          JsonLexer::String string;
+          JsonLexer::ReadString(json, token.from, true, string, &text);
+          open.back().values << text;
+        }
+        break;
+      case Kind::Word:
+        if (judged()) open.back().values << json.sliced(token.from, token.to - token.from).toString();
+        break;
+      case Kind::Open:
+        open.push_back({token.from, json.at(token.from) == u'{', json.at(token.from) == u'[', {}});
+        break;
+      case Kind::Close:
+        if (open.empty()) break;
         if (open.back().object && open.back().values.size() >= 2 &&
             CredentialWords::AreInterfaceTexts(open.back().values))
           found.insert(open.back().at);
         open.pop_back();
-      }
-    } else if (c == u':') {
-      if (!open.empty()) open.back().value = true;
-    } else if (c == u',') {
-      if (!open.empty()) open.back().value = !open.back().object;
-    } else if (c.isLetterOrNumber() || c == u'-') {
-      qsizetype end = i;
-      while (end < json.size() && (json.at(end).isLetterOrNumber() || QStringView(u"-+.").contains(json.at(end))))
-        ++end;
-      add(json.sliced(i, end - i).toString());
-      i = end;
-      continue;
+        break;
+      case Kind::Colon:
+        if (!open.empty()) open.back().value = true;
+        break;
+      case Kind::Comma:
+        if (!open.empty()) open.back().value = !open.back().object;
+        break;
+      case Kind::End:
+        break;
     }
-    ++i;
   }
   return found;
 }
@@ -241,7 +221,7 @@ namespace {
 // string's own reading cleans).
 bool IsPlainWord(QStringView raw) {
   return !raw.isEmpty() && std::none_of(raw.begin(), raw.end(), [](QChar c) {
-    return c.isSpace() || TextLexer::IsQuote(c) || c == u'\\' || c == u'\'';
+    return c.isSpace() || TextLexer::IsQuote(c) || c == u'\\';
   }) && !raw.contains(QLatin1StringView("://"));
 }
 

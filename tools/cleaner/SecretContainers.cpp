@@ -1,6 +1,8 @@
 #include "tools/cleaner/SecretContainers.h"
 
+#include "tools/cleaner/JsonLexer.h"
 #include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/TextLexer.h"
 #include "tools/cleaner/WrittenValues.h"
 
 #include <algorithm>
@@ -135,48 +137,33 @@ class Reader {
   Reader(QStringView text, QHash<qsizetype, unsigned>& kinds) : mText(text), mKinds(kinds) {}
 
   void Run() {
-    const qsizetype n = mText.size();
-    for (qsizetype at = 0; at < n;) {
-      const QChar c = mText.at(at);
-      if (c == u'"' || c == u'\'') {
-        const qsizetype end = StringEnd(at);
-        Token(mText.sliced(at + 1, qMax<qsizetype>(0, end - at - 2)), true);
-        at = end;
-      } else if (c == u'/' && at + 1 < n && mText.at(at + 1) == u'/') {
-        while (at < n && mText.at(at) != u'\n' && mText.at(at) != u'\r') ++at;
-      } else if (c == u'/' && at + 1 < n && mText.at(at + 1) == u'*') {
-        const qsizetype close = mText.indexOf(QLatin1StringView("*/"), at + 2);
-        at = close < 0 ? n : close + 2;
-      } else if (c == u'{' || c == u'[') {
-        Frame frame{c == u'{', at, true, {}, {}, -1, false};
-        if (!mFrames.empty()) {
-          const Frame& parent = mFrames.back();
-          frame.under = parent.object ? parent.member : QStringView();
-          frame.inFields = frame.object && !parent.object && parent.under == QLatin1StringView("fields");
-          frame.parent = parent.object ? parent.open : parent.parent;
-        }
-        if (frame.object) mObjects.push_back({at, frame.parent});
-        mFrames.push_back(frame);
-        ++at;
-      } else if (c == u'}' || c == u']') {
-        if (!mFrames.empty()) mFrames.pop_back();
-        ++at;
-      } else if (c == u':') {
-        if (!mFrames.empty()) mFrames.back().name = false;
-        ++at;
-      } else if (c == u',') {
-        if (!mFrames.empty()) {
-          mFrames.back().name = true;
-          mFrames.back().member = {};
-        }
-        ++at;
-      } else if (c.isLetterOrNumber() || c == u'_' || c == u'$') {
-        qsizetype end = at;
-        while (end < n && (mText.at(end).isLetterOrNumber() || mText.at(end) == u'_' || mText.at(end) == u'$')) ++end;
-        Token(mText.sliced(at, end - at), false);
-        at = end;
-      } else {
-        ++at;
+    JsonLexer::Tokens tokens(mText);
+    using Kind = JsonLexer::Tokens::Kind;
+    for (JsonLexer::Tokens::Token token = tokens.Next(); token.kind != Kind::End; token = tokens.Next()) {
+      switch (token.kind) {
+        case Kind::String:
+          Token(tokens.Content(token), true);
+          break;
+        case Kind::Word:
+          Token(mText.sliced(token.from, token.to - token.from), false);
+          break;
+        case Kind::Open:
+          Open(token.from);
+          break;
+        case Kind::Close:
+          if (!mFrames.empty()) mFrames.pop_back();
+          break;
+        case Kind::Colon:
+          if (!mFrames.empty()) mFrames.back().name = false;
+          break;
+        case Kind::Comma:
+          if (!mFrames.empty()) {
+            mFrames.back().name = true;
+            mFrames.back().member = {};
+          }
+          break;
+        case Kind::End:
+          break;
       }
     }
     // What a random_password resource holds, at any depth, is its own
@@ -198,17 +185,18 @@ class Reader {
     bool inFields;       // an object of a list under "fields"
   };
 
-  // Past the string that opens at `at` (to the end when it does not close).
-  qsizetype StringEnd(qsizetype at) const {
-    const QChar quote = mText.at(at);
-    for (qsizetype k = at + 1; k < mText.size(); ++k) {
-      if (mText.at(k) == u'\\') {
-        ++k;
-        continue;
-      }
-      if (mText.at(k) == quote) return k + 1;
+  // A container opens at `at`.
+  void Open(qsizetype at) {
+    const bool object = mText.at(at) == u'{';
+    Frame frame{object, at, true, {}, {}, -1, false};
+    if (!mFrames.empty()) {
+      const Frame& parent = mFrames.back();
+      frame.under = parent.object ? parent.member : QStringView();
+      frame.inFields = frame.object && !parent.object && parent.under == QLatin1StringView("fields");
+      frame.parent = parent.object ? parent.open : parent.parent;
     }
-    return mText.size();
+    if (frame.object) mObjects.push_back({at, frame.parent});
+    mFrames.push_back(frame);
   }
 
   void Token(QStringView token, bool string) {
@@ -281,18 +269,17 @@ struct TextLine {
 std::vector<TextLine> LinesOf(QStringView text) {
   std::vector<TextLine> lines;
   for (qsizetype start = 0; start <= text.size();) {
-    qsizetype end = start;
-    while (end < text.size() && text.at(end) != u'\n' && text.at(end) != u'\r') ++end;
+    const qsizetype end = TextLexer::LineEnd(text, start);
     lines.push_back({start, end});
     if (end >= text.size()) break;
-    start = end + (text.at(end) == u'\r' && end + 1 < text.size() && text.at(end + 1) == u'\n' ? 2 : 1);
+    start = TextLexer::NextLine(text, end);
   }
   return lines;
 }
 
 qsizetype Indent(QStringView line) {
   qsizetype indent = 0;
-  while (indent < line.size() && (line.at(indent) == u' ' || line.at(indent) == u'\t')) ++indent;
+  while (indent < line.size() && TextLexer::IsBlank(line.at(indent))) ++indent;
   return indent;
 }
 
@@ -314,14 +301,10 @@ bool IsBlockIndicator(QStringView value) {
 
 namespace {
 
-bool IsQuote(QChar c) { return c == u'"' || c == u'\''; }
+using TextLexer::IsQuote;
 
 // What follows `at` on its line.
-QStringView RestOfLine(QStringView text, qsizetype at) {
-  qsizetype end = at;
-  while (end < text.size() && text.at(end) != u'\n' && text.at(end) != u'\r') ++end;
-  return text.sliced(at, end - at);
-}
+QStringView RestOfLine(QStringView text, qsizetype at) { return text.sliced(at, TextLexer::LineEnd(text, at) - at); }
 
 // The scalar [from, to) of a manifest's data, blanks around it left out:
 // the content of its quotes when quoted, else the value itself as `plain`
@@ -495,34 +478,33 @@ class JsonSecrets {
       : mReading(reading), mText(reading.Text()), mFrom(from), mTo(to), mObjects(mText.sliced(from, to - from)) {}
 
   void Run() {
-    for (qsizetype at = mFrom; at < mTo;) {
-      const QChar c = mText.at(at);
-      if (IsQuote(c)) {
-        at = String(at);
-      } else if (c == u'/' && at + 1 < mTo && mText.at(at + 1) == u'/') {
-        while (at < mTo && mText.at(at) != u'\n' && mText.at(at) != u'\r') ++at;
-      } else if (c == u'/' && at + 1 < mTo && mText.at(at + 1) == u'*') {
-        const qsizetype close = mText.indexOf(QLatin1StringView("*/"), at + 2);
-        at = close < 0 || close + 2 > mTo ? mTo : close + 2;
-      } else if (c == u'{' || c == u'[') {
-        mFrames.push_back({c == u'{', at, true, {}, ValueIsSecret()});
-        ++at;
-      } else if (c == u'}' || c == u']') {
-        if (!mFrames.empty()) mFrames.pop_back();
-        ++at;
-      } else if (c == u':') {
-        if (!mFrames.empty()) mFrames.back().name = false;
-        ++at;
-      } else if (c == u',') {
-        if (!mFrames.empty()) {
-          mFrames.back().name = mFrames.back().object;
-          mFrames.back().member = {};
-        }
-        ++at;
-      } else if (c.isSpace()) {
-        ++at;
-      } else {
-        at = Bare(at);
+    JsonLexer::Tokens tokens(mText, mFrom, mTo);
+    using Kind = JsonLexer::Tokens::Kind;
+    for (JsonLexer::Tokens::Token token = tokens.Next(); token.kind != Kind::End; token = tokens.Next()) {
+      switch (token.kind) {
+        case Kind::String:
+          String(token);
+          break;
+        case Kind::Word:
+          Word(token.from, token.to);
+          break;
+        case Kind::Open:
+          mFrames.push_back({mText.at(token.from) == u'{', token.from, true, {}, ValueIsSecret()});
+          break;
+        case Kind::Close:
+          if (!mFrames.empty()) mFrames.pop_back();
+          break;
+        case Kind::Colon:
+          if (!mFrames.empty()) mFrames.back().name = false;
+          break;
+        case Kind::Comma:
+          if (!mFrames.empty()) {
+            mFrames.back().name = mFrames.back().object;
+            mFrames.back().member = {};
+          }
+          break;
+        case Kind::End:
+          break;
       }
     }
   }
@@ -545,43 +527,38 @@ class JsonSecrets {
     return frame.secret || (frame.object && mObjects.HoldsSecret(frame.open - mFrom, frame.member));
   }
 
-  // The string that opens at `at`; returns where it ends.
-  qsizetype String(qsizetype at) {
-    const QChar quote = mText.at(at);
-    qsizetype close = at + 1;
-    while (close < mTo && mText.at(close) != quote) close += mText.at(close) == u'\\' ? 2 : 1;
-    if (close >= mTo) return mTo;
-    const QStringView content = mText.sliced(at + 1, close - at - 1);
+  // A string (that does not close: nothing).
+  void String(const JsonLexer::Tokens::Token& token) {
+    if (token.to - token.from < 2 || mText.at(token.to - 1) != mText.at(token.from)) return;
+    const qsizetype from = token.from + 1;
+    const qsizetype close = token.to - 1;
+    const QStringView content = mText.sliced(from, close - from);
     if (ReadsName()) {
       mFrames.back().member = content;
     } else if (ValueIsSecret()) {
       // (A "$" in a JSON string is a character.)
-      if (WrittenValues::IsWritten(content, {}, {.expandsVariables = false}) &&
-          mReading.Fits(at + 1, close, ValueKind::Quoted))
-        mReading.TakeIfOne(at + 1, close, ValueKind::Quoted);
+      if (WrittenValues::IsWritten(content, {}, {.expandsVariables = false}) && close > from) {
+        const Reading value = mReading.Decoded(from, close, Escapes::Json);
+        value.Take(0, value.Size(), ValueKind::Quoted);
+      }
     } else if (content.contains(QLatin1StringView("\\\"")) && content.contains(QLatin1StringView("Secret")) &&
                content.contains(QLatin1StringView("kind"))) {
-      ProposeEmbeddedManifests(mReading.Decoded(at + 1, close, Escapes::Json));
+      ProposeEmbeddedManifests(mReading.Decoded(from, close, Escapes::Json));
     }
-    return close + 1;
   }
 
-  // A name or value written without quotes at `at`; returns where it ends.
-  qsizetype Bare(qsizetype at) {
-    qsizetype end = at;
-    while (end < mTo && !mText.at(end).isSpace() && !QStringView(u"{}[],:\"'/").contains(mText.at(end))) ++end;
-    if (end == at) return at + 1;
-    const QStringView word = mText.sliced(at, end - at);
+  // A name or value written without quotes.
+  void Word(qsizetype from, qsizetype to) {
+    const QStringView word = mText.sliced(from, to - from);
     if (ReadsName()) {
       mFrames.back().member = word;
     } else if (ValueIsSecret() && word != QLatin1StringView("true") && word != QLatin1StringView("false") &&
                word != QLatin1StringView("null")) {
       const QChar first = word.front();
       const bool number = first.isDigit() || first == u'-' || first == u'+' || first == u'.';
-      if (mReading.Fits(at, end, ValueKind::Word))
-        mReading.TakeIfOne(at, end, ValueKind::Word, number ? Mark::Zero : Mark::Auto);
+      if (mReading.Fits(from, to, ValueKind::Word))
+        mReading.TakeIfOne(from, to, ValueKind::Word, number ? Mark::Zero : Mark::Auto);
     }
-    return end;
   }
 
   const Reading& mReading;
