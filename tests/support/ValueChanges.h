@@ -406,6 +406,15 @@ inline QString CheckPass(const Redactions::Pass& pass) {
         kind = OpenToLineEnd(t, a, b);
         markOk = change.with.isEmpty();
         break;
+      case ValueKind::AnswerLine:
+        kind = NoLineEnd(t.sliced(a, b - a)) && (b == t.size() || EndsLine(t[b]));
+        markOk = change.with == QLatin1StringView("...");
+        break;
+      case ValueKind::BlockLines:
+        kind = LineStart(t, a) > 0 && t.sliced(LineStart(t, a), a - LineStart(t, a)).trimmed().isEmpty() &&
+               (b == t.size() || EndsLine(t[b]));
+        markOk = change.with.isEmpty();
+        break;
       case ValueKind::CredentialHeader: {
         // Whole lines of the text itself, as the comment that names the
         // first one's header.

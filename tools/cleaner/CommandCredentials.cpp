@@ -1,5 +1,7 @@
 #include "tools/cleaner/CommandCredentials.h"
 
+#include "tools/cleaner/TextLexer.h"
+
 #include "tools/cleaner/ConfigCredentials.h"
 #include "tools/cleaner/ConnectionCredentials.h"
 #include "tools/cleaner/Credentials.h"
@@ -974,8 +976,8 @@ class Cleaner {
 
   // The lines after an AUTH or AUTHENTICATE command: each request of the
   // server for more (SMTP's 334, IMAP's and POP3's "+") is answered by the
-  // client's next line, which goes when it is one word (base64, or a quoted
-  // string); any other line ends the exchange. (What decides is the
+  // client's next line, which goes whole (base64, a quoted string, or what
+  // a client typed); any other line ends the exchange. (What decides is the
   // server's line, which no cleaning changes, so cleaning the text again
   // reads the same exchange.)
   void Exchange(std::size_t l) {
@@ -989,8 +991,14 @@ class Cleaner {
       k = answer.first;
       if (k < answer.last && (Raw(k) == QLatin1StringView("C:") || Raw(k) == QLatin1StringView("c:"))) ++k;
       if (k < answer.last) {
+        // (The whole answer goes, whatever its words: what other rules
+        // would take of it must leave nothing that reads as an answer.)
         const std::vector<Span> words = Arguments(k, answer.last);
-        if (words.size() == 1) Offer(words[0].start, words[0].end);
+        if (words.size() == 1) {
+          Offer(words[0].start, words[0].end);
+        } else if (!words.empty() && HoldsWrittenValue(mText, words.front().start, words.back().end)) {
+          mReading.Take(At(k).start, TextLexer::LineEnd(mText, At(k).start), ValueKind::AnswerLine, Mark::Removed);
+        }
       }
     }
   }
@@ -1901,7 +1909,7 @@ void ProposePlaced(const Reading& text) {
 }
 
 QString WithoutPlaced(const QString& text) {
-  return Redactions::Settle(text, [](const Reading& reading) { ProposePlaced(reading); });
+  return Redactions::Once(text, [](const Reading& reading) { ProposePlaced(reading); });
 }
 
 }  // namespace CommandCredentials

@@ -596,7 +596,8 @@ void ProposeNetrcPasswords(const Reading& reading) {
 // "/" or "@", and the password no blank before a "=" or ":" (a backslash
 // makes the ":" after it part of a field). This is that password in the
 // line [start, end) of `reading`, as [from, to); empty when the line is no
-// such entry or the writer would not take it.
+// such entry or the writer would not take it, and [from, from) for an
+// entry whose password is empty.
 std::pair<qsizetype, qsizetype> PgpassPassword(const Reading& reading, qsizetype start, qsizetype end) {
   const QStringView line = reading.Text().sliced(start, end - start);
   std::vector<qsizetype> colons;
@@ -625,11 +626,13 @@ std::pair<qsizetype, qsizetype> PgpassPassword(const Reading& reading, qsizetype
   const QStringView beforePair = password.first(mark);
   qsizetype last = password.size();
   while (last > 0 && IsBlank(password.at(last - 1))) --last;
-  if (!hostShaped || !portShaped || !named || last == 0 || IsBlank(password.front()) ||
+  if (!hostShaped || !portShaped || !named || (last > 0 && IsBlank(password.front())) ||
       std::any_of(beforePair.begin(), beforePair.end(), [](QChar c) { return c.isSpace(); }))
     return {};
+  // (An entry whose password is empty, as a cleaning leaves it, is read
+  // as the entry it is, so that the kept text reads as the sent one did.)
   const qsizetype from = start + colons[3] + 1;
-  if (!reading.Fits(from, from + last, ValueKind::Setting)) return {};
+  if (last > 0 && !reading.Fits(from, from + last, ValueKind::Setting)) return {};
   return {from, from + last};
 }
 
@@ -1003,8 +1006,8 @@ void ProposeFreeText(const Reading& text, bool atCut) {
   for (qsizetype start = 0; start < view.size();) {
     qsizetype end = start;
     while (end < view.size() && !IsLineEnd(view.at(end))) ++end;
-    if (const auto [from, to] = PgpassPassword(text, start, end); to > from) {
-      text.Take(from, to, ValueKind::Setting);
+    if (const auto [from, to] = PgpassPassword(text, start, end); from > 0) {
+      if (to > from) text.Take(from, to, ValueKind::Setting);
       if (from > read) ProposeAroundPgpass(text.Mid(read, from), false, awsKeyId);
       read = to;
     }
@@ -1021,7 +1024,7 @@ void ProposeFreeText(const Reading& text, bool atCut) {
 // `stopAfter`, read once, as far as the reader went.
 template <typename Propose>
 QString Clean(const QString& text, qsizetype stopAfter, Propose propose) {
-  if (stopAfter < 0) return Redactions::Settle(text, [&](const Reading& reading) { propose(reading, -1); });
+  if (stopAfter < 0) return Redactions::Once(text, [&](const Reading& reading) { propose(reading, -1); });
   Redactions edits(text);
   const qsizetype stopped = propose(edits.Whole(), stopAfter);
   return edits.Apply(stopped);
@@ -1032,7 +1035,7 @@ QString Clean(const QString& text, qsizetype stopAfter, Propose propose) {
 void ProposeUrl(const Reading& url) { ProposeUrlParts(Trimmed(url), {}); }
 
 QString WithoutUrlCredentials(const QString& url) {
-  return Redactions::Settle(url, [](const Reading& reading) { ProposeUrl(reading); });
+  return Redactions::Once(url, [](const Reading& reading) { ProposeUrl(reading); });
 }
 
 qsizetype SafeUrlCut(QStringView url, qsizetype from) {
@@ -1075,7 +1078,7 @@ void ProposeValue(const Reading& value, ValueContext context) {
 }
 
 QString WithoutValueCredentials(const QString& value, ValueContext context) {
-  return Redactions::Settle(value, [context](const Reading& reading) { ProposeValue(reading, context); });
+  return Redactions::Once(value, [context](const Reading& reading) { ProposeValue(reading, context); });
 }
 
 void ProposeHeaderValue(const Reading& value) {
@@ -1086,7 +1089,7 @@ void ProposeHeaderValue(const Reading& value) {
 }
 
 QString WithoutHeaderValueCredentials(const QString& value) {
-  return Redactions::Settle(value, [](const Reading& reading) { ProposeHeaderValue(reading); });
+  return Redactions::Once(value, [](const Reading& reading) { ProposeHeaderValue(reading); });
 }
 
 void ProposeHeaders(const Reading& headers) {
@@ -1135,7 +1138,7 @@ void ProposeHeaders(const Reading& headers) {
 QString WithoutHeaderCredentials(const QString& headers) {
   QString lines = headers;
   lines.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return Redactions::Settle(lines, [](const Reading& reading) { ProposeHeaders(reading); });
+  return Redactions::Once(lines, [](const Reading& reading) { ProposeHeaders(reading); });
 }
 
 qsizetype ProposeForm(const Reading& body, qsizetype stopAfter) {
@@ -1157,13 +1160,13 @@ QString WithoutTextCredentials(const QString& text, qsizetype stopAfter) {
   // (What a text holds is read whole: a command or a manifest read where
   // a reader stopped would read otherwise than in the whole.)
   (void)stopAfter;
-  return Redactions::Settle(text, [](const Reading& reading) { ProposeText(reading); });
+  return Redactions::Once(text, [](const Reading& reading) { ProposeText(reading); });
 }
 
 void ProposeCutText(const Reading& text) { ProposeFreeText(text, true); }
 
 QString WithoutCutTextCredentials(const QString& text) {
-  return Redactions::Settle(text, [](const Reading& reading) { ProposeCutText(reading); });
+  return Redactions::Once(text, [](const Reading& reading) { ProposeCutText(reading); });
 }
 
 std::optional<qsizetype> ProposeMultipart(const Reading& reading, QStringView contentType, qsizetype stopAfter) {

@@ -14,9 +14,8 @@
 // credential stays exactly as written.
 //
 // The `Propose...` readers read a Reading and propose; the `Without...`
-// functions are the same readers run on a text alone, until cleaning it
-// again changes nothing (Redactions::Settle), for callers that want the
-// kept text. A body reader given `stopAfter` (not negative) may stop once
+// functions are the same readers run once on a text alone
+// (Redactions::Once), for callers that want the kept text. A body reader given `stopAfter` (not negative) may stop once
 // it has read past that many units: it returns where it stopped (-1 when
 // it read the whole), and only the kept text of what it read is kept.
 namespace Credentials {

@@ -285,36 +285,35 @@ bool PathNamesCredential(QStringView url) {
   return !last.isEmpty() && Credentials::IsCredentialName(last);
 }
 
-std::optional<QString> WithoutPathNamedBody(const QString& body, Request request) {
-  if (!PathNamesCredential(request.url)) return std::nullopt;
+bool ProposePathNamedBody(const Reading& reading, Request request) {
+  if (!PathNamesCredential(request.url)) return false;
+  const QStringView body = reading.Text();
   qsizetype from = 0;
   qsizetype to = body.size();
   while (from < to && body.at(from).isSpace()) ++from;
   while (to > from && body.at(to - 1).isSpace()) --to;
-  if (from == to) return std::nullopt;
-  const QStringView value = QStringView(body).sliced(from, to - from);
-  Redactions edits(body);
-  const Reading whole = edits.Whole();
+  if (from == to) return false;
+  const QStringView value = body.sliced(from, to - from);
   if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"') {
     // A JSON string: its content, when it is written plainly.
     const QStringView content = value.sliced(1, value.size() - 2);
     if (content.isEmpty() || std::any_of(content.begin(), content.end(),
                                          [](QChar c) { return c == u'"' || c == u'\\' || TextLexer::IsLineEnd(c); }))
-      return std::nullopt;
-    if (!WrittenValues::IsWritten(content, {}, {.expandsVariables = false})) return std::nullopt;
-    whole.Take(from + 1, to - 1, ValueKind::Quoted);
-    return edits.Apply();
+      return false;
+    if (!WrittenValues::IsWritten(content, {}, {.expandsVariables = false})) return false;
+    reading.Take(from + 1, to - 1, ValueKind::Quoted);
+    return true;
   }
   // One word, and no form, setting or link (which the text's own reading
   // cleans field by field).
   for (qsizetype at = from; at < to; ++at)
-    if (TextLexer::EndsWordAt(body, at) || body.at(at) == u'=') return std::nullopt;
-  if (value.contains(QLatin1StringView("://"))) return std::nullopt;
-  if (!WrittenValues::IsWritten(value, {}, {.expandsVariables = false})) return std::nullopt;
+    if (TextLexer::EndsWordAt(body, at) || body.at(at) == u'=') return false;
+  if (value.contains(QLatin1StringView("://"))) return false;
+  if (!WrittenValues::IsWritten(value, {}, {.expandsVariables = false})) return false;
   bool number = false;
   (void)value.toDouble(&number);
-  whole.Take(from, to, ValueKind::Word, number ? Mark::Zero : Mark::Auto);
-  return edits.Apply();
+  reading.Take(from, to, ValueKind::Word, number ? Mark::Zero : Mark::Auto);
+  return true;
 }
 
 Secrets::Secrets(QStringView json, Request request) {

@@ -120,9 +120,10 @@ class Secrets {
 // credential's name ("/v1/kv/apps/orders/db/password", "/users/42/pin").
 bool PathNamesCredential(QStringView url);
 
-// A text body that is whole the value its request's path names: one word
-// (no form, no setting, no URL), a JSON string or a number, taken whole.
-// Nothing when the path names no credential or the body is no such value.
-std::optional<QString> WithoutPathNamedBody(const QString& body, Request request);
+// Proposes a text body that is whole the value its request's path names:
+// one word (no form, no setting, no URL), a JSON string or a number, taken
+// whole. False, proposing nothing, when the path names no credential or
+// the body is no such value.
+bool ProposePathNamedBody(const Reading& body, Request request);
 
 }  // namespace JsonNeighbours

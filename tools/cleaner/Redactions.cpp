@@ -1,9 +1,11 @@
 #include "tools/cleaner/Redactions.h"
 
 #include "tools/cleaner/HexDigits.h"
+#include "tools/cleaner/TextLexer.h"
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -11,25 +13,18 @@ namespace {
 std::atomic<qsizetype> gRefused{0};
 thread_local Redactions::Trace* gTrace = nullptr;
 
-bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029); }
-bool IsBlank(QChar c) { return c.isSpace() && !IsLineEnd(c); }
-bool IsQuoteChar(QChar c) { return c == u'"' || c == u'\'' || c == u'`'; }
+using TextLexer::Escaped;
+using TextLexer::IsBlank;
+using TextLexer::IsLineEnd;
+using TextLexer::IsQuoteAt;
+bool IsQuoteChar(QChar c) { return TextLexer::IsQuote(c); }
 
-// True when the character at `at` is escaped by an odd run of backslashes.
-bool Escaped(QStringView text, qsizetype at) {
-  qsizetype slashes = 0;
-  while (at - slashes - 1 >= 0 && text.at(at - slashes - 1) == u'\\') ++slashes;
-  return slashes % 2 == 1;
-}
-
-// True when the quote character at `at` opens or closes a string: not
-// escaped, and, for an apostrophe or a backtick, not standing between two
-// letters or digits ("don't" holds no quote).
-bool IsQuoteAt(QStringView text, qsizetype at) {
-  const QChar c = text.at(at);
-  if (!IsQuoteChar(c) || Escaped(text, at)) return false;
-  if (c == u'"') return true;
-  return !(at > 0 && at + 1 < text.size() && text.at(at - 1).isLetterOrNumber() && text.at(at + 1).isLetterOrNumber());
+// True when [from, to) is the whole content of a quoted string: a word
+// there is emptied as the string's content is, whoever proposed it, so
+// that the mark reads the same to every reader.
+bool IsQuotedWhole(QStringView text, qsizetype from, qsizetype to) {
+  return from > 0 && to < text.size() && IsQuoteAt(text, from - 1) && text.at(to) == text.at(from - 1) &&
+         IsQuoteAt(text, to);
 }
 
 bool IsStopAt(QStringView text, qsizetype at) {
@@ -73,6 +68,18 @@ bool IsQuoted(QStringView text, qsizetype from, qsizetype to, QChar open) {
   return close >= to;
 }
 
+// True when [from, to) is the whole content of one string on its line: a
+// quote before it that no backslash escapes, the same quote after it, and
+// neither that quote unescaped nor a line end between them.
+bool IsStringContent(QStringView text, qsizetype from, qsizetype to) {
+  if (from == 0 || to >= text.size()) return false;
+  const QChar quote = text.at(from - 1);
+  if (!IsQuoteChar(quote) || Escaped(text, from - 1) || text.at(to) != quote || Escaped(text, to)) return false;
+  for (qsizetype at = from; at < to; ++at)
+    if (IsLineEnd(text.at(at)) || (text.at(at) == quote && !Escaped(text, at))) return false;
+  return true;
+}
+
 bool IsSetting(QStringView text, qsizetype from, qsizetype to) {
   if (HoldsLineEnd(text, from, to) || IsBlank(text.at(from)) || IsBlank(text.at(to - 1))) return false;
   qsizetype before = from;
@@ -87,27 +94,54 @@ bool IsSetting(QStringView text, qsizetype from, qsizetype to) {
   return rest.startsWith(u'#') || rest.startsWith(u';') || rest.startsWith(QLatin1StringView("//"));
 }
 
-// Inside the section that `open` begins and `close` ends.
-bool IsInside(QStringView text, qsizetype from, qsizetype to, QLatin1StringView open, QLatin1StringView close) {
-  const qsizetype start = from >= open.size() ? text.lastIndexOf(open, from - open.size()) : -1;
-  if (start < 0) return false;
-  const qsizetype end = text.indexOf(close, start + open.size());
-  return end >= to;
-}
+}  // namespace
 
-bool IsElementText(QStringView text, qsizetype from, qsizetype to) {
-  if (IsInside(text, from, to, QLatin1StringView("<![CDATA["), QLatin1StringView("]]>")) ||
-      IsInside(text, from, to, QLatin1StringView("<!--"), QLatin1StringView("-->")))
-    return true;
-  // Between a tag's end and the next tag: text holds no "<" (a ">" it may
-  // hold as written).
-  for (qsizetype at = from; at < to; ++at)
-    if (text.at(at) == u'<') return false;
-  const qsizetype tag = from > 0 ? text.first(from).lastIndexOf(u'<') : -1;
-  if (tag < 0) return false;
-  const qsizetype tagEnd = text.indexOf(u'>', tag);
-  return tagEnd >= 0 && tagEnd < from && text.indexOf(u'<', to) >= 0;
-}
+// Where a text's markup stands, found once for all its proposals: every
+// "<", and the sections ("<![CDATA[...]]>", "<!--...-->") whose text may
+// hold one.
+struct Redactions::Markup {
+  std::vector<qsizetype> opens;
+  std::vector<qsizetype> closes;                          // the first ">" after each of `opens`, or -1
+  std::vector<std::pair<qsizetype, qsizetype>> sections;  // [content start, content end)
+
+  explicit Markup(QStringView text) {
+    for (qsizetype at = 0; at < text.size(); ++at) {
+      if (text.at(at) != u'<') continue;
+      opens.push_back(at);
+      for (const auto& [open, close] : {std::pair{QLatin1StringView("<![CDATA["), QLatin1StringView("]]>")},
+                                        std::pair{QLatin1StringView("<!--"), QLatin1StringView("-->")}}) {
+        if (!text.sliced(at).startsWith(open)) continue;
+        const qsizetype end = text.indexOf(close, at + open.size());
+        sections.push_back({at + open.size(), end < 0 ? text.size() : end});
+        // (What the section holds is no markup.)
+        at = end < 0 ? text.size() : end + close.size() - 1;
+        break;
+      }
+    }
+    qsizetype close = -1;
+    for (qsizetype open : opens) {
+      if (close != -2 && close <= open) {
+        close = text.indexOf(u'>', open);
+        if (close < 0) close = -2;  // (none further on either)
+      }
+      closes.push_back(close < 0 ? -1 : close);
+    }
+  }
+
+  // Inside one section, or between a tag's end and the next tag: text
+  // holds no "<" (a ">" it may hold as written).
+  bool IsElementText(QStringView text, qsizetype from, qsizetype to) const {
+    const auto section = std::upper_bound(sections.begin(), sections.end(), std::pair{from, text.size() + 1});
+    if (section != sections.begin() && std::prev(section)->first <= from && to <= std::prev(section)->second)
+      return true;
+    const auto next = std::lower_bound(opens.begin(), opens.end(), from);
+    if (next == opens.end() || *next < to || next == opens.begin()) return false;
+    const qsizetype tagEnd = closes[std::prev(next) - opens.begin()];
+    return tagEnd >= 0 && tagEnd < from;
+  }
+};
+
+namespace {
 
 bool IsPartContent(QStringView text, qsizetype from, qsizetype to) {
   const QStringView head = text.first(from);
@@ -147,6 +181,44 @@ bool IsOpenQuote(QStringView text, qsizetype from, qsizetype to, QChar open) {
   const QChar quote = text.at(from - 1);
   if (!IsQuoteChar(quote) || !IsQuoteAt(text, from - 1) || open != quote) return false;
   return ClosingQuote(text, from, quote) < 0 && LineOf(text, from).second == to;
+}
+
+qsizetype IndentOf(QStringView text, qsizetype start, qsizetype end) {
+  qsizetype at = start;
+  while (at < end && IsBlank(text.at(at))) ++at;
+  return at - start;
+}
+
+bool IsBlockLines(QStringView text, qsizetype from, qsizetype to) {
+  // (Its first line's indent stays, as a one-line value's blanks do.)
+  const qsizetype first = TextLexer::LineStart(text, from);
+  if (first == 0 || IndentOf(text, first, from) != from - first || (to < text.size() && !IsLineEnd(text.at(to))))
+    return false;
+  qsizetype keyEnd = first - 1;
+  if (text.at(keyEnd) == u'\n' && keyEnd > 0 && text.at(keyEnd - 1) == u'\r') --keyEnd;
+  const qsizetype keyStart = TextLexer::LineStart(text, keyEnd);
+  const qsizetype keyIndent = IndentOf(text, keyStart, keyEnd);
+  if (keyIndent == keyEnd - keyStart) return false;
+  bool held = false;
+  for (qsizetype start = first; start < to;) {
+    const qsizetype end = TextLexer::LineEnd(text, start);
+    const qsizetype indent = IndentOf(text, start, end);
+    if (indent < end - start) {
+      if (indent <= keyIndent) return false;
+      held = true;
+    }
+    start = end < to ? TextLexer::NextLine(text, end) : end;
+  }
+  return held;
+}
+
+bool IsAnswerLine(QStringView text, qsizetype from, qsizetype to) {
+  if (HoldsLineEnd(text, from, to) || IsBlank(text.at(from)) || (to < text.size() && !IsLineEnd(text.at(to))))
+    return false;
+  const qsizetype start = TextLexer::LineStart(text, from);
+  QStringView before = text.sliced(start, from - start).trimmed();
+  if (before.compare(QLatin1StringView("C:"), Qt::CaseInsensitive) == 0) before = {};
+  return before.isEmpty();
 }
 
 // True when [from, to) splits a surrogate pair.
@@ -312,6 +384,8 @@ void Reading::Take(qsizetype from, qsizetype to, ValueKind kind, Mark mark) cons
 
 Redactions::Redactions(QStringView sent) : mSent(sent) {}
 
+Redactions::~Redactions() = default;
+
 QStringView Redactions::FrameText(int frame) const { return frame == 0 ? mSent : QStringView(mFrames[frame - 1].text); }
 
 int Redactions::AddFrame(int parent, qsizetype from, qsizetype to, Escapes escapes) {
@@ -358,10 +432,6 @@ bool Reading::TakeIfOne(qsizetype from, qsizetype to, ValueKind kind, Mark mark)
   return true;
 }
 
-qsizetype Reading::SentOffset(qsizetype at) const {
-  return mFrame == 0 ? mBase + at : mOwner->mFrames[mFrame - 1].starts[mBase + at];
-}
-
 bool Redactions::Fits(int frame, qsizetype from, qsizetype to, ValueKind kind, QStringView with) {
   const QStringView text = FrameText(frame);
   if (from < 0 || to > text.size() || from >= to || SplitsCharacter(text, from, to)) return false;
@@ -396,17 +466,24 @@ bool Redactions::Fits(int frame, qsizetype from, qsizetype to, ValueKind kind, Q
       return IsWord(text, from, to);
     case ValueKind::Quoted:
       if (json && ((from == 0 && to == text.size()) || IsWholeLine(text, from, to))) return true;
-      return IsQuoted(text, from, to, openAt(from));
+      return IsStringContent(text, from, to) || IsQuoted(text, from, to, openAt(from));
     case ValueKind::Setting:
       return IsSetting(text, from, to);
-    case ValueKind::ElementText:
-      return IsElementText(text, from, to);
+    case ValueKind::ElementText: {
+      auto found = mMarkup.find(frame);
+      if (found == mMarkup.end()) found = mMarkup.emplace(frame, std::make_unique<Markup>(text)).first;
+      return found->second->IsElementText(text, from, to);
+    }
     case ValueKind::PartContent:
       return IsPartContent(text, from, to);
     case ValueKind::KeyBlock:
       return IsKeyBlock(text, from, to);
     case ValueKind::OpenQuote:
       return IsOpenQuote(text, from, to, openAt(from));
+    case ValueKind::BlockLines:
+      return IsBlockLines(text, from, to);
+    case ValueKind::AnswerLine:
+      return IsAnswerLine(text, from, to);
     case ValueKind::CredentialHeader:
       return frame == 0 && (from == 0 || text.at(from - 1) == u'\n') && (to == text.size() || IsLineEnd(text.at(to))) &&
              with.startsWith(QLatin1StringView("# ")) && with.endsWith(QLatin1StringView(": (not saved)")) &&
@@ -450,7 +527,7 @@ QString Redactions::Apply(qsizetype upTo) {
     switch (p.mark) {
       case Mark::Auto:
         if ((p.kind == ValueKind::Word || p.kind == ValueKind::Setting) && p.to < text.size() &&
-            (IsBlank(text.at(p.to)) || IsQuoteChar(text.at(p.to))))
+            (IsBlank(text.at(p.to)) || IsQuoteChar(text.at(p.to))) && !IsQuotedWhole(text, p.from, p.to))
           with = QStringLiteral("...");
         break;
       case Mark::Empty:

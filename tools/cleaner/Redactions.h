@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <memory>
 #include <vector>
 
 // The one writer of the cleaner. Readers read the text as it was sent and
@@ -14,9 +16,10 @@
 //   Word         one unquoted word, or a part of one: it holds no blank,
 //                line end, quote (but one escaped by a backslash), bracket
 //                or one of ",;&";
-//   Quoted       the content of one quoted string, or a part of it that
-//                stays on its line, which quotes open read from the line's
-//                start (an apostrophe between two letters opens nothing);
+//   Quoted       the whole content of one quoted string on its line (a
+//                quote no backslash escapes, up to the same quote), or a
+//                part of it that stays on its line, which quotes open read
+//                from the line's start (TextLexer.h);
 //                in the decoded text of a JSON string or an XML attribute,
 //                also the whole text or one whole line of it;
 //   Setting      the rest of a setting's line after its "=" or ":" (and the
@@ -31,8 +34,16 @@
 //                with its marker) and its END line, or up to the end of a
 //                text cut inside the block;
 //   OpenQuote    what follows a quote that does not close on its line, up
-//                to the line's end.
-// Lines end at LF, CR, U+2028 and U+2029. A proposal that is not one value
+//                to the line's end;
+//   BlockLines   the lines of a block under a key (a YAML block scalar's,
+//                a value written on the lines below its key): whole lines
+//                but the first one's indent, each blank or indented more
+//                than the key's line before them, up to the last one's end;
+//   AnswerLine   a client's answer in an exchange written line by line:
+//                the rest of its line after its blanks and a "C:" that
+//                says who speaks.
+// Lines, blanks, quotes and words are read as TextLexer.h reads them, by
+// the readers and the writer alike. A proposal that is not one value
 // of its kind, that splits a character, or that crosses one already taken
 // is refused and counted; one inside a value already taken adds nothing.
 // No call splits a range into several proposals: a reader proposes what it
@@ -62,6 +73,8 @@ enum class ValueKind : std::uint8_t {
   PartContent,
   KeyBlock,
   OpenQuote,
+  BlockLines,
+  AnswerLine,
   // The exception above: whole header lines, replaced by their comment.
   CredentialHeader,
 };
@@ -110,9 +123,6 @@ class Reading {
   // run) is no one value of the kind, and stays. True when proposed.
   bool TakeIfOne(qsizetype from, qsizetype to, ValueKind kind, Mark mark = Mark::Auto) const;
 
-  // Where the unit `at` of this text stands in the text as sent.
-  qsizetype SentOffset(qsizetype at) const;
-
   // The exception (see above), in the text as sent only: the whole lines
   // [from, to) become `with`, "# <Name>: (not saved)".
   void ReplaceHeaderLines(qsizetype from, qsizetype to, QString with) const;
@@ -132,6 +142,7 @@ class Redactions {
  public:
   // `sent` must outlive this object and every Reading of it.
   explicit Redactions(QStringView sent);
+  ~Redactions();
   Redactions(const Redactions&) = delete;
   Redactions& operator=(const Redactions&) = delete;
 
@@ -196,21 +207,6 @@ class Redactions {
     return edits.Apply();
   }
 
-  // `text` cleaned by `propose` until it reads the same (at most `rounds`
-  // passes): what one pass takes may change how the next reads.
-  template <typename Propose>
-  static QString Settle(const QString& text, Propose propose, int rounds = 4) {
-    QString kept = text;
-    for (int round = 0; round < rounds; ++round) {
-      Redactions edits(kept);
-      propose(edits.Whole());
-      QString next = edits.Apply();
-      if (next == kept) break;
-      kept = std::move(next);
-    }
-    return kept;
-  }
-
  private:
   friend class Reading;
 
@@ -247,7 +243,9 @@ class Redactions {
 
   QStringView mSent;
   Quotes mQuotes;
-  std::deque<Frame> mFrames;  // frame i + 1; frame 0 is the sent text
+  struct Markup;
+  std::map<int, std::unique_ptr<Markup>> mMarkup;  // by frame, found when first asked
+  std::deque<Frame> mFrames;                       // frame i + 1; frame 0 is the sent text
   std::vector<Proposal> mProposals;
   qsizetype mRefused = 0;
   bool mApplied = false;

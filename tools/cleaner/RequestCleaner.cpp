@@ -11,9 +11,6 @@ namespace RequestCleaner {
 
 namespace {
 
-// How many times a text is read again at most, until it reads the same.
-constexpr int kRounds = 4;
-
 // The body's bound and marker. Cleaning stops once the clean body is longer
 // than `clean` units: it is then cut at `bytes` bytes, and what lies beyond
 // the cut is never kept.
@@ -56,133 +53,93 @@ QString BodyPrefix(const QString& text, qsizetype limit) {
 // The kinds whose body is sent as it is written, as plain text.
 bool IsTextKind(BodyKind kind) { return kind == BodyKind::Text; }
 
-// A clean text that may be longer than kBodyLimit bytes, as it is kept
-// before kBodyCut: whole when it fits, else its first bytes cleaned again
-// as text that ends at a cut. That cleaning may lengthen what it reads (a
-// short value written without quotes becomes "..."): the cut then moves
-// back until the clean part fits too, so that it is what cleaning it
-// again gives.
-QString CutToFit(const QString& kept, qsizetype bytes) {
-  // Each round moves the cut back by what the clean part passed the bound
+// A reader of a body's syntax: it proposes what it finds in the text it
+// is given, and may stop once it has read past `stop` units (not
+// negative); it returns where it stopped (-1: it read the whole), or
+// nothing when the text is not of its syntax.
+using SyntaxReader = std::function<std::optional<qsizetype>(const Reading&, qsizetype stop)>;
+
+// The reader of the syntax a body is written in: multipart by its content
+// type, JSON (strict or written by hand, after comments too) and XML by
+// what it is, whatever its kind, then a form body by its content type or
+// kind; none for free text.
+SyntaxReader SyntaxOf(const QString& body, BodyKind kind, const QString& contentType, JsonNeighbours::Request request) {
+  QStringView start = QStringView(body).trimmed();
+  while (start.startsWith(QChar(0xFEFF))) start = start.mid(1).trimmed();
+  if (contentType.contains(QLatin1StringView("multipart/"), Qt::CaseInsensitive))
+    return [contentType](const Reading& text, qsizetype stop) {
+      return Credentials::ProposeMultipart(text, contentType, stop);
+    };
+  if (Credentials::OpensJson(body))
+    return
+        [request](const Reading& text, qsizetype stop) { return Credentials::ProposeJson(text, true, stop, request); };
+  if (start.startsWith(QLatin1Char('<')))
+    return [](const Reading& text, qsizetype stop) { return Credentials::ProposeXml(text, stop); };
+  if (kind == BodyKind::Form || contentType.contains(QLatin1StringView("x-www-form-urlencoded"), Qt::CaseInsensitive))
+    return [](const Reading& text, qsizetype stop) { return std::optional(Credentials::ProposeForm(text, stop)); };
+  return {};
+}
+
+// The start of `sent` kept when it is cut to `bytes` bytes: the text is
+// cut first, then read once, by its syntax (as far as it reads) and as a
+// text that ends at the cut, as it will be read when it is sent again, so
+// that nothing of a value the cut runs through stays. A
+// value taken may leave a mark longer than itself ("..." for "x"): the cut
+// then moves back until the kept start fits, each time reading the text
+// as sent again, never what a reading kept.
+QString CutAndRead(const QString& sent, qsizetype bytes, const SyntaxReader& syntax) {
+  // Each round moves the cut back by what the kept part passed the bound
   // by, and by a few dozen bytes at least, so few rounds are ever read.
   constexpr qsizetype kLeastStep = 64;
   qsizetype limit = bytes;
   while (true) {
-    const QString prefix = BodyPrefix(kept, limit);
-    if (prefix.size() == kept.size()) return kept;
-    const QString clean = Credentials::WithoutCutTextCredentials(prefix);
+    const QString head = BodyPrefix(sent, limit);
+    Redactions edits(head);
+    // (What its syntax makes of a text it cannot read whole is left to
+    // the reading of the cut text.)
+    if (syntax) syntax(edits.Whole(), -1);
+    Credentials::ProposeCutText(edits.Whole());
+    const QString kept = edits.Apply();
     // (Counted as BodyPrefix counts: a lone surrogate takes 3 bytes.)
-    const qsizetype over = Utf8Length(clean) - bytes;
-    if (over <= 0) return clean;
+    const qsizetype over = Utf8Length(kept) - bytes;
+    if (over <= 0 || limit <= 0) return over <= 0 ? kept : QString();
     limit -= qMax(over, kLeastStep);
   }
 }
 
-// How far past the cut a free text is read: a body of many megabytes costs
-// what one of this size does. What lies further is taken to change nothing
-// of what is kept (a Secret manifest's kind or an exchange's end a
-// megabyte after a value is not looked for).
-constexpr qsizetype kReadPastCut = 1 << 20;
-
-// Free text cleaned as WithoutTextCredentials does, read whole; or, when
-// it runs on more than kReadPastCut past the cut, read up to there as a
-// text cut there (a token or key block running on goes up to that cut),
-// then cut to fit and marked as cut.
-QString WithoutTextSecrets(const QString& body, const BodyBounds& bounds) {
-  qsizetype end = bounds.clean + kReadPastCut;
-  if (body.size() <= end) return Credentials::WithoutTextCredentials(body, bounds.clean);
-  if (body.at(end - 1).isHighSurrogate() && body.at(end).isLowSurrogate()) --end;
-  return CutToFit(Credentials::WithoutCutTextCredentials(body.left(end)), bounds.bytes) + bounds.marker;
-}
-
-// What reading a body by its syntax kept of it: nothing when it could not
-// be read so; `stopped` when the reader stopped past the bound, so that
-// what is kept is the start of the body, to be cut.
-struct BodyReading {
-  std::optional<QString> kept;
-  bool stopped = false;
-};
-
-// The body read by the syntax it is written in: multipart by its content
-// type, JSON (strict or written by hand, after comments too) and XML by
-// what it is, whatever its kind, then a form body by its content type or
-// kind, and any other text by what free text holds. A body that is JSON or
-// XML (or a multipart body) but cannot be read as such is not kept, as its
-// secrets could not be found, unless it is of the text kind: then it is
-// read as text. Reading may stop past `bounds.clean` units.
-BodyReading ReadBody(const QString& body, BodyKind kind, const QString& contentType, const BodyBounds& bounds,
-                     JsonNeighbours::Request request) {
-  QStringView start = QStringView(body).trimmed();
-  while (start.startsWith(QChar(0xFEFF))) start = start.mid(1).trimmed();
-  using Reader = std::function<std::optional<qsizetype>(const Reading&, qsizetype)>;
-  Reader read;
-  if (contentType.contains(QLatin1StringView("multipart/"), Qt::CaseInsensitive))
-    read = [&contentType](const Reading& text, qsizetype stop) {
-      return Credentials::ProposeMultipart(text, contentType, stop);
-    };
-  else if (Credentials::OpensJson(body))
-    read = [request](const Reading& text, qsizetype stop) {
-      return Credentials::ProposeJson(text, true, stop, request);
-    };
-  else if (start.startsWith(QLatin1Char('<')))
-    read = [](const Reading& text, qsizetype stop) { return Credentials::ProposeXml(text, stop); };
-  else if (kind == BodyKind::Form ||
-           contentType.contains(QLatin1StringView("x-www-form-urlencoded"), Qt::CaseInsensitive))
-    read = [](const Reading& text, qsizetype stop) { return std::optional(Credentials::ProposeForm(text, stop)); };
-  if (read) {
-    Redactions edits(body);
-    const std::optional<qsizetype> stopped = read(edits.Whole(), bounds.clean);
-    if (stopped) {
-      QString kept = edits.Apply(*stopped);
-      if (*stopped >= 0) return {std::move(kept), true};
-      // What one pass takes may change how the next reads: read again
-      // until it reads the same.
-      for (int round = 1; round < kRounds; ++round) {
-        Redactions again(kept);
-        const std::optional<qsizetype> read_again = read(again.Whole(), -1);
-        if (!read_again) break;
-        QString next = again.Apply();
-        if (next == kept) break;
-        kept = std::move(next);
-      }
-      return {std::move(kept), false};
-    }
-    if (!IsTextKind(kind)) return {};
-  }
-  if (std::optional<QString> kept = JsonNeighbours::WithoutPathNamedBody(body, request))
-    return {std::move(kept), false};
-  return {WithoutTextSecrets(body, bounds), false};
-}
-
-// The body as it is stored: cleaned by its syntax and kept whole when that
-// fits in kBodyLimit bytes. Otherwise its first kBodyLimit bytes are kept,
-// cleaned again as text that ends at a cut (whatever its syntax was, as a
-// part of it can no longer be read so: a token or a key block the cut ran
-// through goes up to the cut), and kBodyCut follows them, whatever they
-// hold. A body that ends with kBodyCut (a stored entry restored and sent
-// again) is such a part already and is cleaned so again, which changes
-// nothing. Nothing when the body cannot be stored.
+// The body as it is stored: read once by its syntax (or as free text),
+// and kept whole when what is kept fits in `bounds.bytes` bytes. A body
+// that is JSON or XML (or a multipart body) but cannot be read as such is
+// not kept, as its secrets could not be found, unless it is of the text
+// kind: then it is read as text. A longer body is cut (CutAndRead) and the
+// marker follows what is kept. A body that ends with the marker (a stored
+// entry restored and sent again) is such a part already and is read so
+// again, which changes nothing. Nothing when the body cannot be stored.
 std::optional<QString> StoredBody(const QString& body, BodyKind kind, const QString& contentType,
                                   const BodyBounds& bounds, JsonNeighbours::Request request) {
   const QString& marker = bounds.marker;
-  QString kept;
-  if (body.endsWith(marker)) {
-    kept = Credentials::WithoutCutTextCredentials(body.chopped(marker.size()));
-  } else {
-    BodyReading read = ReadBody(body, kind, contentType, bounds, request);
-    if (!read.kept) return std::nullopt;
-    QString& clean = *read.kept;
+  if (body.endsWith(marker)) return CutAndRead(body.chopped(marker.size()), bounds.bytes, {}) + marker;
+  SyntaxReader syntax = SyntaxOf(body, kind, contentType, request);
+  Redactions edits(body);
+  std::optional<qsizetype> stopped;
+  if (syntax) {
+    stopped = syntax(edits.Whole(), bounds.clean);
+    if (!stopped && !IsTextKind(kind)) return std::nullopt;
+    if (!stopped) syntax = {};
+  }
+  if (!syntax) {
+    // Free text is read as far as it may be kept, and a little further.
+    if (Utf8Length(body) > bounds.bytes) return CutAndRead(body, bounds.bytes, {}) + marker;
+    if (!JsonNeighbours::ProposePathNamedBody(edits.Whole(), request)) Credentials::ProposeText(edits.Whole());
+    stopped = -1;
+  }
+  if (*stopped < 0) {
+    QString clean = edits.Apply();
     // (A clean body that ends as a cut one would read as one when sent
     // again: it is stored as one.)
-    if (!read.stopped && !clean.endsWith(marker) && BodyPrefix(clean, bounds.bytes).size() == clean.size())
-      return clean;
-    // (What a reader that stopped kept is the start of the body, read as
-    // a text that ends at a cut, as it will be when it is sent again.)
-    kept = clean.endsWith(marker) ? Credentials::WithoutCutTextCredentials(clean.chopped(marker.size()))
-           : read.stopped         ? Credentials::WithoutCutTextCredentials(clean)
-                                  : std::move(clean);
+    if (!clean.endsWith(marker) && Utf8Length(clean) <= bounds.bytes) return clean;
   }
-  return CutToFit(kept, bounds.bytes) + marker;
+  return CutAndRead(body, bounds.bytes, syntax) + marker;
 }
 
 // The bytes the UTF-16 unit at `at` takes in compact JSON: escaped when it

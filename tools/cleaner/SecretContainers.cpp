@@ -418,15 +418,14 @@ void ProposeManifestSecrets(const Reading& reading) {
       // The block: each key keeps its name and loses its value.
       qsizetype keyIndent = -1;
       // Whether the last key's value stands on the lines below it (a block
-      // scalar's), the first of them and how many hold anything: one line
-      // is one value, several are none of one kind.
-      bool valueBelow = false;
+      // scalar's, or a plain value that goes on there), and the first and
+      // last of them: they go as one block.
       std::size_t belowLine = 0;
+      std::size_t belowLast = 0;
       std::size_t belowCount = 0;
       const auto takeBelow = [&] {
-        if (valueBelow && belowCount == 1)
-          ProposeScalar(reading, lines[belowLine].start, lines[belowLine].end, ValueKind::Word);
-        valueBelow = false;
+        if (belowCount > 0)
+          reading.Take(lines[belowLine].start + Indent(lineAt(belowLine)), lines[belowLast].end, ValueKind::BlockLines);
         belowCount = 0;
       };
       for (std::size_t k = i + 1; k < last; ++k) {
@@ -438,7 +437,8 @@ void ProposeManifestSecrets(const Reading& reading) {
         if (keyIndent < 0) keyIndent = indent;
         const qsizetype start = lines[k].start;
         if (indent > keyIndent) {
-          if (valueBelow && belowCount++ == 0) belowLine = k;
+          if (belowCount++ == 0) belowLine = k;
+          belowLast = k;
           continue;
         }
         takeBelow();
@@ -453,10 +453,7 @@ void ProposeManifestSecrets(const Reading& reading) {
         QStringView kept = member.sliced(colon + 1);
         const qsizetype comment = kept.indexOf(QLatin1StringView(" #"));
         if (comment >= 0) kept = kept.first(comment);
-        if (kept.trimmed().isEmpty() || IsBlockIndicator(kept.trimmed())) {
-          valueBelow = true;
-          continue;
-        }
+        if (kept.trimmed().isEmpty() || IsBlockIndicator(kept.trimmed())) continue;
         ProposeFlow(reading, start + colon + 1 + Indent(kept), start + colon + 1 + kept.size());
       }
       takeBelow();

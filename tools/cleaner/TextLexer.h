@@ -11,7 +11,8 @@
 //   - a blank is any other white space;
 //   - a quote is '"', "'" or "`"; it opens or closes a string unless a
 //     backslash escapes it, and an apostrophe or a backtick between two
-//     letters or digits ("don't") is part of a word;
+//     letters or digits ("don't") is part of a word, but after a literal's
+//     prefix of one letter (N'x', b'x');
 //   - a word runs to a blank, a line end, a quote or one of "()[]{}<>,;&".
 namespace TextLexer {
 
@@ -35,7 +36,12 @@ inline bool IsQuoteAt(QStringView text, qsizetype at) {
   const QChar c = text.at(at);
   if (!IsQuote(c) || Escaped(text, at)) return false;
   if (c == u'"') return true;
-  return !(at > 0 && at + 1 < text.size() && text.at(at - 1).isLetterOrNumber() && text.at(at + 1).isLetterOrNumber());
+  if (at == 0 || at + 1 >= text.size() || !text.at(at - 1).isLetterOrNumber() || !text.at(at + 1).isLetterOrNumber())
+    return true;
+  // A literal's prefix of one letter opens a string: SQL's N'' and E'',
+  // Python's b'', r'' and f''.
+  const bool wordStart = at == 1 || !(text.at(at - 2).isLetterOrNumber() || text.at(at - 2) == u'_');
+  return c == u'\'' && wordStart && QStringView(u"NEBXUbrfRFnexu").contains(text.at(at - 1));
 }
 
 // True when the character at `at` ends a word.

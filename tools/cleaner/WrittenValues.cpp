@@ -342,6 +342,11 @@ bool IsWritten(QStringView value, QStringView after, Place place) {
   // Structure, or the rest of an operator ("==", ":=", "=>").
   if (QStringView(u"[{(<=>!").contains(first)) return false;
   if (IsReference(word, place)) return false;
+  // A literal's prefix (SQL's N'', Python's b''): the string after it is
+  // the value, and is read as one.
+  if (word.size() == 1 && value.back() == word.back() && after.startsWith(u'\'') &&
+      QStringView(u"NEBXUbrfRFnexu").contains(first))
+    return false;
   // A reader may stop a word at a bracket that an expansion opened at its
   // end goes on with ("%" of "%[env(X)]"): the expansion decides.
   if (!after.isEmpty() && QStringView(u"$%#@<{").contains(word.back()) && value.back() == word.back()) {

@@ -396,7 +396,7 @@ TEST(CommandCredentialsTest, WiderProposalsAreRefused) {
   };
   for (const Case& c : {
            Case{"USER ann\nPASS Pw6 with spaces\nSTAT", "Pw6 with spaces", ValueKind::Word},
-           Case{"mysqldump -uroot -p'Pw 6' --all-databases", "Pw 6", ValueKind::Quoted},
+           Case{"mysqldump -uroot -p'Pw 6' --all-databases", "Pw 6' --all", ValueKind::Quoted},
            Case{"mysqldump -uroot -p'Pw 6' --all-databases", "'Pw 6'", ValueKind::Word},
            Case{"http -a ann:Pw21 X-API-Key:Pw22", "Pw21 X-API-Key:Pw22", ValueKind::Word},
            Case{"PASS Pw6 with spaces", "Pw6 with spaces", ValueKind::Setting},

@@ -1068,8 +1068,8 @@ TEST(CredentialsTest, SubprotocolTokensAndSemicolonFormsLoseTheirSecrets) {
 }
 
 // A Secret manifest written as YAML loses what its data holds, a block
-// scalar of one line too; another kind in the same text keeps its data. A
-// block scalar of several lines is no value of one kind: it stays.
+// scalar too, whatever its lines; another kind in the same text keeps its
+// data.
 TEST(CredentialsTest, YamlSecretManifestsLoseTheirData) {
   const QString manifest =
       "apiVersion: v1\nkind: Secret\nmetadata:\n  name: db\ntype: Opaque\ndata:\n  api: UHcx\n  tls.crt: |\n"
@@ -1077,7 +1077,7 @@ TEST(CredentialsTest, YamlSecretManifestsLoseTheirData) {
       "kind: ConfigMap\ndata:\n  mode: fast\n";
   const QString expected =
       "apiVersion: v1\nkind: Secret\nmetadata:\n  name: db\ntype: Opaque\ndata:\n  api: \n  tls.crt: |\n"
-      "    MIIBPw2\n    AAAA\n  tls.key: |\n    \nstringData:\n  url: \n---\napiVersion: v1\nkind: ConfigMap\n"
+      "    \n  tls.key: |\n    \nstringData:\n  url: \n---\napiVersion: v1\nkind: ConfigMap\n"
       "data:\n  mode: fast\n";
   EXPECT_EQ(Credentials::WithoutTextCredentials(manifest), expected);
   EXPECT_EQ(Credentials::WithoutTextCredentials(expected), expected);

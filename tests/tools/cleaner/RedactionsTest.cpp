@@ -167,11 +167,14 @@ TEST(RedactionsTest, OverlapsAddNothingOrAreRefused) {
 
 TEST(RedactionsTest, ATraceRecordsEachPassAndWhatItChanged) {
   Redactions::Trace trace;
-  const QString kept = Redactions::Settle(QStringLiteral("pw=a b"), [](const Reading& text) {
+  const auto propose = [](const Reading& text) {
     const qsizetype at = text.Text().indexOf(u'=') + 1;
     if (text.Text().sliced(at).startsWith(u'a')) text.Take(at, at + 1, ValueKind::Word);
-  });
+  };
+  const QString kept = Redactions::Once(QStringLiteral("pw=a b"), propose);
   EXPECT_EQ(kept, QStringLiteral("pw=... b"));
+  // The mark is no value: reading the kept text again changes nothing.
+  EXPECT_EQ(Redactions::Once(kept, propose), kept);
   ASSERT_EQ(trace.Passes().size(), 2u);
   const Redactions::Pass& first = trace.Passes()[0];
   EXPECT_EQ(first.before, QStringLiteral("pw=a b"));

@@ -454,7 +454,7 @@ TEST(SecretFormatsTest, PrivateKeyBlocksLoseTheirKey) {
 // a key's line, the content of its quotes, a word of a collection written
 // on one line, a block scalar's one line; in JSON (the text, or a line of
 // it, or a string read through its escapes), each string's content and
-// each number. A value of several lines is no value of one kind: it stays.
+// each number. A block of several lines goes as one value.
 TEST(SecretFormatsTest, ManifestsLoseTheirSecretData) {
   const NothingRefused check;
   const std::pair<const char*, const char*> yaml[] = {
@@ -463,7 +463,9 @@ TEST(SecretFormatsTest, ManifestsLoseTheirSecretData) {
       {"stringData: {a: Pw15, b: 'Pw 16'}\nkind: 'Secret'\n", "stringData: {a: , b: ''}\nkind: 'Secret'\n"},
       {"kind: Secret\ndata: [UHcx, UHcy]\n", "kind: Secret\ndata: [, ]\n"},
       {"kind: Secret\ndata:\n  key: |\n    UHcx\n  crt: |\n    AAAA\n    BBBB\n  next: UHcy\n",
-       "kind: Secret\ndata:\n  key: |\n    \n  crt: |\n    AAAA\n    BBBB\n  next: \n"},
+       "kind: Secret\ndata:\n  key: |\n    \n  crt: |\n    \n  next: \n"},
+      // A plain value that goes on on the lines below its key goes with them.
+      {"kind: Secret\ndata:\n  a: UHcx |\n    UHcy\n  b: c\n", "kind: Secret\ndata:\n  a: \n    \n  b: \n"},
       {"kind: Secret\ndata:\n  list: [UHcx, \"UHcy\"]\n", "kind: Secret\ndata:\n  list: [, \"\"]\n"},
       // A line of the keys' level that is no key keeps its first character.
       {"kind: Secret\ndata:\n  a: b\n  c d\n", "kind: Secret\ndata:\n  a: \n  c \n"},
