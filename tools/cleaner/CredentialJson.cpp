@@ -804,7 +804,7 @@ class JsonCleaner {
   }
 
   bool EndNumber(qsizetype from, qsizetype end, bool blank) {
-    if (blank && mGoal == Goal::None) mReading.TakeIfOne(from, end, ValueKind::Word, Mark::Zero);
+    if (blank && mGoal == Goal::None) mReading.Take(from, end, ValueKind::Word, Mark::Zero);
     mAt = end;
     return true;
   }
@@ -822,22 +822,12 @@ class JsonCleaner {
   std::vector<Frame> mFrames;
 };
 
+// The text as sent, read once.
 std::optional<QString> Clean(const QString& text, bool lenient, qsizetype stopAfter) {
   Redactions edits(text);
   const std::optional<qsizetype> stopped = ProposeJson(edits.Whole(), lenient, stopAfter);
   if (!stopped) return std::nullopt;
-  QString kept = edits.Apply(*stopped);
-  if (*stopped >= 0) return kept;
-  // What one pass takes may change how the next reads.
-  for (int round = 1; round < 4; ++round) {
-    Redactions again(kept);
-    const std::optional<qsizetype> read = ProposeJson(again.Whole(), lenient);
-    if (!read) break;
-    QString next = again.Apply();
-    if (next == kept) break;
-    kept = std::move(next);
-  }
-  return kept;
+  return edits.Apply(*stopped);
 }
 
 }  // namespace

@@ -553,8 +553,10 @@ class JsonSecrets {
                word != QLatin1StringView("null")) {
       const QChar first = word.front();
       const bool number = first.isDigit() || first == u'-' || first == u'+' || first == u'.';
-      if (mReading.Fits(from, to, ValueKind::Word))
-        mReading.TakeIfOne(from, to, ValueKind::Word, number ? Mark::Zero : Mark::Auto);
+      // (A word that holds what ends a word in text is none of one kind.)
+      for (qsizetype at = from; at < to; ++at)
+        if (TextLexer::EndsWordAt(mText, at)) return;
+      mReading.Take(from, to, ValueKind::Word, number ? Mark::Zero : Mark::Auto);
     }
   }
 
