@@ -103,6 +103,13 @@ void CheckJsonValue(const QJsonValue& value, const QString& name, Verdict verdic
         member = Verdict::Ordinary;
       if (member == Verdict::Group && it->isString() && Credentials::IsModeWord(it.key(), it->toString()))
         member = Verdict::Ordinary;
+      // Beneath a credential, a member whose own name says what else it is.
+      if (verdict == Verdict::Secret &&
+          Credentials::SaysWhatElseItIs(it.key(), it->isString() ? Credentials::Scalar::Text
+                                                  : it->isObject() || it->isArray()
+                                                      ? std::optional<Credentials::Scalar>()
+                                                      : Credentials::Scalar::Number))
+        member = Verdict::Ordinary;
       if (valueIsSecret && member == Verdict::Ordinary && Credentials::HoldsThePairValue(it.key()))
         member = Verdict::Secret;
       CheckJsonValue(*it, it.key(), member);

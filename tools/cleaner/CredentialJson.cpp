@@ -82,39 +82,6 @@ bool AnyWordAmong(const QStringList& words, std::initializer_list<const char*> a
   });
 }
 
-// True for a member of a credential's object that is no part of the
-// credential by its own name: one that says what else it is (a prefix, a
-// hash, an id, a time, a count, the privileges or scopes it grants, a
-// policy's dictionary), and a number under any name but the credential's
-// own or a generic word ("value", "code", "v"): a credential's object
-// holds its value, and counts and times beside it.
-bool KeptUnderCredential(const QString& name, std::optional<Scalar> scalar) {
-  if (IsCredentialName(name)) return false;
-  const QStringList words = NameParts(name);
-  if (words.isEmpty()) return false;
-  if (AnyWordAmong(
-          words,
-          {"prefix",     "suffix",  "hash",     "hashed",     "algorithm",   "alg",        "algo",        "id",
-           "ids",        "uuid",    "guid",     "kid",        "fingerprint", "thumbprint", "created",     "updated",
-           "modified",   "expires", "expiry",   "expiration", "expired",     "issued",     "revoked",     "rotated",
-           "used",       "time",    "date",     "timestamp",  "at",          "ttl",        "lifetime",    "lifespan",
-           "duration",   "age",     "count",    "total",      "length",      "size",       "limit",       "max",
-           "min",        "num",     "version",  "type",       "kind",        "format",     "encoding",    "scheme",
-           "status",     "state",   "enabled",  "disabled",   "name",        "label",      "description", "note",
-           "notes",      "comment", "title",    "scope",      "scopes",      "privileges", "privilege",   "permissions",
-           "permission", "roles",   "role",     "rights",     "grants",      "actions",    "dictionary",  "policy",
-           "policies",   "rules",   "url",      "uri",        "link",        "endpoint",   "host",        "region",
-           "owner",      "user",    "username", "email",      "account",     "last4",      "hint",        "tags",
-           "labels",     "metadata"}))
-    return true;
-  if (scalar != Scalar::Number) return false;
-  const bool generic =
-      words.size() == 1 &&
-      (words.first().size() <= 2 || AnyWordAmong(words, {"value", "val", "code", "number", "current", "new", "old",
-                                                         "previous", "primary", "secondary", "backup", "raw"}));
-  return !generic;
-}
-
 // A member of an object that names a name/value pair ({"name":
 // "DB_PASSWORD", "value": "..."}); the first of each prefix
 // (JsonNeighbours::PairMemberOf) counts. Whether what it names is a
@@ -252,7 +219,15 @@ class JsonCleaner {
         mAt(owner.mAt),
         mLimit(qMin(owner.mEnd, owner.mAt + kLookAhead)) {}
 
-  bool Stopped() const { return mStopAfter >= 0 && mAt > mStopAfter; }
+  // Past the stop, and in no list that may still be read as a command's
+  // words (which are read together when the list closes, a few dozen at
+  // most), so that what is kept of the start is what the whole keeps.
+  bool Stopped() const {
+    if (mStopAfter < 0 || mAt <= mStopAfter) return false;
+    return std::none_of(mFrames.begin(), mFrames.end(), [](const Frame& frame) {
+      return !frame.object && frame.allStrings && !frame.strings.empty();
+    });
+  }
 
   bool Reached() const {
     if (mFrames.empty()) return true;
@@ -520,7 +495,7 @@ class JsonCleaner {
       Decide(frame, QString(), at, true);
       return true;
     }
-    const bool kept = Describes(name, scalar) || (!frame.whole && KeptUnderCredential(name, scalar));
+    const bool kept = Describes(name, scalar) || (!frame.whole && SaysWhatElseItIs(name, scalar));
     const bool named = std::any_of(frame.naming.begin(), frame.naming.end(),
                                    [](const Naming& member) { return member.prefix.isEmpty(); });
     if (HoldsThePairValue(name) && !kept && named && BesideOf(frame, QString()) == Beside::Ordinary)
@@ -831,6 +806,33 @@ std::optional<QString> Clean(const QString& text, bool lenient, qsizetype stopAf
 }
 
 }  // namespace
+
+bool SaysWhatElseItIs(QStringView name, std::optional<Scalar> scalar) {
+  if (IsCredentialName(name)) return false;
+  const QStringList words = NameParts(name);
+  if (words.isEmpty()) return false;
+  if (AnyWordAmong(
+          words,
+          {"prefix",     "suffix",  "hash",     "hashed",     "algorithm",   "alg",        "algo",        "id",
+           "ids",        "uuid",    "guid",     "kid",        "fingerprint", "thumbprint", "created",     "updated",
+           "modified",   "expires", "expiry",   "expiration", "expired",     "issued",     "revoked",     "rotated",
+           "used",       "time",    "date",     "timestamp",  "at",          "ttl",        "lifetime",    "lifespan",
+           "duration",   "age",     "count",    "total",      "length",      "size",       "limit",       "max",
+           "min",        "num",     "version",  "type",       "kind",        "format",     "encoding",    "scheme",
+           "status",     "state",   "enabled",  "disabled",   "name",        "label",      "description", "note",
+           "notes",      "comment", "title",    "scope",      "scopes",      "privileges", "privilege",   "permissions",
+           "permission", "roles",   "role",     "rights",     "grants",      "actions",    "dictionary",  "policy",
+           "policies",   "rules",   "url",      "uri",        "link",        "endpoint",   "host",        "region",
+           "owner",      "user",    "username", "email",      "account",     "last4",      "hint",        "tags",
+           "labels",     "metadata"}))
+    return true;
+  if (scalar != Scalar::Number) return false;
+  const bool generic =
+      words.size() == 1 &&
+      (words.first().size() <= 2 || AnyWordAmong(words, {"value", "val", "code", "number", "current", "new", "old",
+                                                         "previous", "primary", "secondary", "backup", "raw"}));
+  return !generic;
+}
 
 bool OpensJson(QStringView text) {
   const qsizetype at = JsonLexer::SkipSpace(text, 0, true);

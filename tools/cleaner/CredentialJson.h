@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/cleaner/Credentials.h"
 #include "tools/cleaner/JsonNeighbours.h"
 #include "tools/cleaner/Redactions.h"
 
@@ -32,6 +33,17 @@ bool IsPackageList(QStringView name);
 // name/value pair under the credential's name, saying how it is sent
 // ({"key": "in", "value": "header"}): that pair's value is no secret.
 bool IsAuthParameter(QStringView name);
+
+// True for a member of a credential's object that is no part of the
+// credential by its own name, so that what it holds stays: one that says
+// what else it is (a prefix, a hash, an id, a time, a count, the
+// privileges or scopes it grants, a policy's dictionary), and a number
+// (`scalar`) under any name but the credential's own or a generic word
+// ("value", "code", "v"): a credential's object holds its value, and
+// counts and times beside it ({"api_keys": {"prefix": "ak_live_",
+// "max_per_user": 5}}). Not where the object's kind makes every member
+// secret (a Secret's data).
+bool SaysWhatElseItIs(QStringView member, std::optional<Scalar> scalar);
 
 // True when, past byte-order marks, blanks and "//" and "/* */" comments,
 // the text opens an object or a list: it is then read as JSON, whatever its
