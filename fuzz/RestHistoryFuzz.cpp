@@ -97,6 +97,12 @@ bool AllBlank(const QJsonValue& value, const QString& name = {}) {
       if (it->isString() && Credentials::DescribesCredential(it.key(), Credentials::Scalar::Text)) continue;
       if (Credentials::IsPackageList(name)) continue;
       if (authParameter && Credentials::HoldsThePairValue(it.key())) continue;
+      // A member whose own name says what else it is.
+      if (Credentials::SaysWhatElseItIs(it.key(), it->isString() ? Credentials::Scalar::Text
+                                                  : it->isObject() || it->isArray()
+                                                      ? std::optional<Credentials::Scalar>()
+                                                      : Credentials::Scalar::Number))
+        continue;
       if (!AllBlank(*it, it.key())) return false;
     }
     return true;
