@@ -224,9 +224,8 @@ class JsonCleaner {
   // most), so that what is kept of the start is what the whole keeps.
   bool Stopped() const {
     if (mStopAfter < 0 || mAt <= mStopAfter) return false;
-    return std::none_of(mFrames.begin(), mFrames.end(), [](const Frame& frame) {
-      return !frame.object && frame.allStrings && !frame.strings.empty();
-    });
+    return std::none_of(mFrames.begin(), mFrames.end(),
+                        [](const Frame& frame) { return !frame.object && frame.allStrings && !frame.strings.empty(); });
   }
 
   bool Reached() const {
@@ -583,7 +582,9 @@ class JsonCleaner {
     }
     // (A look ahead judges no pair: it proposes nothing.)
     const Beside beside = mGoal == Goal::None ? BesideOf(frame, prefix) : Beside::Ordinary;
-    return Value(beside == Beside::Ordinary ? Verdict::Ordinary : Verdict::Secret, name);
+    // A label that names the credential, or what describes it, stays.
+    const bool kept = QuotedAt() && KeptAsData(name, Peek());
+    return Value(beside == Beside::Ordinary || kept ? Verdict::Ordinary : Verdict::Secret, name);
   }
 
   // The positional parameters of a call, whose password goes.

@@ -97,6 +97,9 @@ TEST(CredentialJsonTest, PairsOfAnyNamingLoseTheValueACredentialsNameNames) {
       {R"({"ParameterKey":"DBPassword","UsePreviousValue":true})"},
       // The value pairs with the member of its prefix, not another.
       {R"({"ParameterKey":"Region","OptionName":"DB_PASSWORD","ParameterValue":"eu-west-1"})"},
+      // A label that names the credential, as translations hold them.
+      {R"([{"key":"login.password","value":"Password"},{"key":"login.password_hint","value":"Enter your password"}])"},
+      {R"({"label":"API token","text":"Mot de passe"})"},
       // A reference where the value would stand; a chat message.
       {R"({"name":"DB_PASSWORD","value":"${DB_PASSWORD}"})"},
       {R"({"role":"user","content":"my password reset mail never came"})"},
@@ -155,6 +158,7 @@ TEST(CredentialJsonTest, CommandsWrittenAsListsLoseWhatTheyHoldByPlace) {
       {R"([["AUTH","ann","Pw5"],["PING"]])", R"([["AUTH","ann",""],["PING"]])"},
       {R"({"command":["mysqldump","-u","backup","-pPw6","orders"]})",
        R"({"command":["mysqldump","-u","backup","-p","orders"]})"},
+      {R"({"Cmd":["redis-server","--requirepass","Pw7"]})", R"({"Cmd":["redis-server","--requirepass",""]})"},
   });
   ExpectJson({
       {R"(["GET","user:42"])"},
