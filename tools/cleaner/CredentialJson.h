@@ -15,9 +15,15 @@
 // Each member of an object is judged by its name (Credentials::Judge): the
 // value of a credential member goes whole, whatever its shape, and keeps it:
 // every string in it becomes empty and every number 0, while its member
-// names, true, false and null stay. An object under a group's name
-// ("auth", "session") has its members judged one by one. Names are read
-// with their escapes decoded.
+// names, true, false and null stay; but for a member of a credential's
+// object whose own name says what else it is (SaysWhatElseItIs), and a
+// public key, which stay. An object under a group's name ("auth",
+// "session") has its members judged one by one. Names are read with their
+// escapes decoded. What no name of its own tells is read from what stands
+// beside it (JsonNeighbours.h): the other member of a name/value pair,
+// the request's path, a bare key's context, a list of a command's words;
+// and from what its container is (SecretContainers.h). A text is read
+// once, as it was sent.
 //
 // When `stopAfter` is not negative, cleaning may stop as soon as the clean
 // text is longer than that many UTF-16 units: what is returned is then the
