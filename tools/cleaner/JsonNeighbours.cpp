@@ -175,19 +175,20 @@ bool IsKeyContext(QStringView name) {
   return words.last() == QLatin1StringView("key") || words.last() == QLatin1StringView("keys");
 }
 
-bool IsPublicKey(QStringView value) {
+bool IsPublicByDesign(QStringView value) {
   value = value.trimmed();
   for (const char* prefix :
        {"ssh-rsa ", "ssh-ed25519 ", "ssh-dss ", "ecdsa-sha2-", "sk-ssh-ed25519", "sk-ecdsa-sha2-", "ssh-ed25519-cert-",
         "ssh-rsa-cert-", "-----BEGIN PUBLIC KEY-----", "-----BEGIN RSA PUBLIC KEY-----", "-----BEGIN CERTIFICATE-----",
-        "-----BEGIN PGP PUBLIC KEY BLOCK-----", "---- BEGIN SSH2 PUBLIC KEY ----"})
+        "-----BEGIN PGP PUBLIC KEY BLOCK-----", "---- BEGIN SSH2 PUBLIC KEY ----", "-----BEGIN PGP SIGNATURE-----",
+        "-----BEGIN SSH SIGNATURE-----"})
     if (value.startsWith(QLatin1StringView(prefix))) return true;
   return false;
 }
 
 bool IsKeyMaterial(QStringView value) {
   value = value.trimmed();
-  if (value.isEmpty() || IsPublicKey(value)) return false;
+  if (value.isEmpty() || IsPublicByDesign(value)) return false;
   if (!WrittenValues::IsWritten(value, {}, {.expandsVariables = false})) return false;
   if (value.startsWith(QLatin1StringView("-----BEGIN "))) return true;
   if (std::any_of(value.begin(), value.end(), [](QChar c) { return c.isSpace(); })) return false;

@@ -68,9 +68,11 @@ bool IsKeyContext(QStringView name);
 // word of a keyboard or a field ("Enter", "user_id").
 bool IsKeyMaterial(QStringView value);
 
-// True for a public key or a certificate, which no name makes secret
-// ("ssh-ed25519 AAAA...", "-----BEGIN PUBLIC KEY-----").
-bool IsPublicKey(QStringView value);
+// True for what is public by design, which no name makes secret: a public
+// key, a certificate, and a signature made with a private key
+// ("ssh-ed25519 AAAA...", "-----BEGIN PUBLIC KEY-----", a commit's
+// "-----BEGIN PGP SIGNATURE-----").
+bool IsPublicByDesign(QStringView value);
 
 // A list of strings, each as the span of its content (between its quotes)
 // in the JSON text.

@@ -134,6 +134,10 @@ TEST(CredentialJsonTest, KeyMaterialGoesByItsContext) {
       {R"({"cache":{"key":"user:42","ttl":60},"s3":{"key":"uploads/2024/photo.jpg"}})"},
       {R"({"partition_key":{"key":"tenant_id"},"key":"feature-flags"})"},
       {R"({"keys":[{"kid":"2024-01","kty":"RSA","n":"0vx7agoebGc","e":"AQAB"}]})"},
+      // What is public by design stays under any name: a commit's signature.
+      {R"({"commit":{"signature":"-----BEGIN PGP SIGNATURE-----\n\niQEzBAABCAAd\n-----END PGP SIGNATURE-----"}})"},
+      {R"({"ssh_key":"ecdsa-sha2-nistp256 AAAAE2VjZHNhLXNoYTItbmlzdHAyNTY ci@h","token":"Pw4x9z"})",
+       R"({"ssh_key":"ecdsa-sha2-nistp256 AAAAE2VjZHNhLXNoYTItbmlzdHAyNTY ci@h","token":""})"},
   });
   ExpectStored(
       {
