@@ -172,7 +172,9 @@ bool IsKeyContext(QStringView name) {
                        "jws",        "jwe",     "aes",       "unseal",     "master",    "wrapping", "symmetric",
                        "secret",     "secrets", "private",   "license",    "licence"}))
     return true;
-  return words.last() == QLatin1StringView("key") || words.last() == QLatin1StringView("keys");
+  // A key named for what it is ("app_key", "signing_keys"); a bare "keys"
+  // lists any keys (a cache's, a store's).
+  return words.size() >= 2 && (words.last() == QLatin1StringView("key") || words.last() == QLatin1StringView("keys"));
 }
 
 bool IsPublicByDesign(QStringView value) {
@@ -192,8 +194,9 @@ bool IsKeyMaterial(QStringView value) {
   if (!WrittenValues::IsWritten(value, {}, {.expandsVariables = false})) return false;
   if (value.startsWith(QLatin1StringView("-----BEGIN "))) return true;
   if (std::any_of(value.begin(), value.end(), [](QChar c) { return c.isSpace(); })) return false;
-  // A link, or a path or an object's name with a file's extension.
-  if (value.contains(QLatin1StringView("://"))) return false;
+  // A link, a cache's or a store's key ("user:42"), an address, or a path
+  // or an object's name with a file's extension.
+  if (value.contains(u':') || value.contains(u'@')) return false;
   if (value.contains(u'/') && value.sliced(value.lastIndexOf(u'/')).contains(u'.')) return false;
   // A keyboard's key ("Enter", "ArrowDown") or a field's name ("user_id").
   if (std::none_of(value.begin(), value.end(), [](QChar c) { return c.isDigit(); })) {

@@ -133,6 +133,7 @@ TEST(CredentialJsonTest, KeyMaterialGoesByItsContext) {
       {R"({"sort":{"key":"created_at","order":"desc"},"shortcut":{"key":"Escape"}})"},
       {R"({"cache":{"key":"user:42","ttl":60},"s3":{"key":"uploads/2024/photo.jpg"}})"},
       {R"({"partition_key":{"key":"tenant_id"},"key":"feature-flags"})"},
+      {R"({"keys":[{"key":"session:af91c2","ttl":30},{"key":"Enter","code":13}]})"},
       {R"({"keys":[{"kid":"2024-01","kty":"RSA","n":"0vx7agoebGc","e":"AQAB"}]})"},
       // What is public by design stays under any name: a commit's signature.
       {R"({"commit":{"signature":"-----BEGIN PGP SIGNATURE-----\n\niQEzBAABCAAd\n-----END PGP SIGNATURE-----"}})"},
