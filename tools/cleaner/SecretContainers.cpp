@@ -1,6 +1,7 @@
 #include "tools/cleaner/SecretContainers.h"
 
 #include "tools/cleaner/JsonLexer.h"
+#include "tools/cleaner/PlacedValues.h"
 #include "tools/cleaner/Redactions.h"
 #include "tools/cleaner/TextLexer.h"
 #include "tools/cleaner/WrittenValues.h"
@@ -328,7 +329,9 @@ void ProposeScalar(const Reading& reading, qsizetype from, qsizetype to, ValueKi
       open >= 0 && value.indexOf(QLatin1StringView("}}"), open) >= 0)
     return;
   const ValueKind kind = quoted ? ValueKind::Quoted : plain;
-  if (reading.Fits(valueFrom, valueTo, kind)) reading.TakeIfOne(valueFrom, valueTo, kind);
+  // (Several words where one is read are no value of a kind, and stay.)
+  if (kind == ValueKind::Word && !PlacedValues::IsWord(text, valueFrom, valueTo)) return;
+  reading.Take(valueFrom, valueTo, kind);
 }
 
 // The values of a YAML flow collection written on one line ("{a: b, c: d}",
@@ -554,8 +557,7 @@ class JsonSecrets {
       const QChar first = word.front();
       const bool number = first.isDigit() || first == u'-' || first == u'+' || first == u'.';
       // (A word that holds what ends a word in text is none of one kind.)
-      for (qsizetype at = from; at < to; ++at)
-        if (TextLexer::EndsWordAt(mText, at)) return;
+      if (!PlacedValues::IsWord(mText, from, to)) return;
       mReading.Take(from, to, ValueKind::Word, number ? Mark::Zero : Mark::Auto);
     }
   }
