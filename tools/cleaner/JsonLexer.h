@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <string>
+#include <vector>
 
 // The one reading of JSON's strings and tokens that the cleaner's JSON
 // readers share (CredentialJson.h, and the readings ahead of it in
@@ -138,20 +139,66 @@ class Tokens {
     }
   }
 
-  // A string token's content as written, escapes and all.
-  QStringView Content(const Token& token) const {
-    const qsizetype to =
-        token.to > token.from + 1 && token.to <= mText.size() && mText.at(token.to - 1) == mText.at(token.from)
-            ? token.to - 1
-            : token.to;
-    return mText.sliced(token.from + 1, to - token.from - 1);
-  }
-
  private:
   static bool IsStop(QChar c) { return c.isSpace() || QStringView(u"{}[],:\"'/").contains(c); }
 
   QStringView mText;
   qsizetype mAt;
 };
+
+// A string's or a word's text as written, escapes and all: a string's
+// without its quotes (and to the end when it does not close).
+inline QStringView Written(QStringView text, const Tokens::Token& token) {
+  if (token.kind != Tokens::Kind::String) return text.sliced(token.from, token.to - token.from);
+  const bool closed = token.to > token.from + 1 && text.at(token.to - 1) == text.at(token.from);
+  return text.sliced(token.from + 1, token.to - token.from - (closed ? 2 : 1));
+}
+
+// Walks the tokens of [from, to) of `text` (to the end when `to` is
+// negative) with the structure around them, as far as the text reads:
+// `visitor` learns of each container that opens (Open(at, object)) and
+// closes (Close(), only for one it was told of), of each member's name
+// (Name(token)) and of each scalar value (Value(token)); the colons and
+// commas that tell a name from a value are read here.
+template <typename Visitor>
+void Walk(QStringView text, qsizetype from, qsizetype to, Visitor& visitor) {
+  struct Level {
+    bool object;
+    bool name;  // a member's name comes next
+  };
+  std::vector<Level> levels;
+  Tokens tokens(text, from, to);
+  using Kind = Tokens::Kind;
+  for (Tokens::Token token = tokens.Next(); token.kind != Kind::End; token = tokens.Next()) {
+    switch (token.kind) {
+      case Kind::Open: {
+        const bool object = text.at(token.from) == u'{';
+        visitor.Open(token.from, object);
+        levels.push_back({object, object});
+        break;
+      }
+      case Kind::Close:
+        if (levels.empty()) break;
+        levels.pop_back();
+        visitor.Close();
+        break;
+      case Kind::Colon:
+        if (!levels.empty()) levels.back().name = false;
+        break;
+      case Kind::Comma:
+        if (!levels.empty()) levels.back().name = levels.back().object;
+        break;
+      case Kind::String:
+      case Kind::Word:
+        if (!levels.empty() && levels.back().name)
+          visitor.Name(token);
+        else
+          visitor.Value(token);
+        break;
+      case Kind::End:
+        break;
+    }
+  }
+}
 
 }  // namespace JsonLexer

@@ -67,56 +67,43 @@ QString HeaderValue(QStringView headers, QLatin1StringView name) {
 // How many of an object's values are read to judge it.
 constexpr qsizetype kValuesJudged = 64;
 
-// The objects of `json` whose members' values are texts of an interface.
-QSet<qsizetype> InterfaceObjects(QStringView json) {
-  struct Open {
+// The objects of a JSON text whose members' values are texts of an
+// interface, as JsonLexer::Walk reads it.
+class InterfaceObjects {
+ public:
+  explicit InterfaceObjects(QStringView json) : mJson(json) {}
+
+  QSet<qsizetype> Found() && { return std::move(mFound); }
+
+  void Open(qsizetype at, bool object) { mOpen.push_back({at, object, {}}); }
+  void Close() {
+    if (mOpen.back().object && mOpen.back().values.size() >= 2 &&
+        CredentialWords::AreInterfaceTexts(mOpen.back().values))
+      mFound.insert(mOpen.back().at);
+    mOpen.pop_back();
+  }
+  void Name(const JsonLexer::Tokens::Token&) {}
+  void Value(const JsonLexer::Tokens::Token& token) {
+    if (mOpen.empty() || !mOpen.back().object || mOpen.back().values.size() >= kValuesJudged) return;
+    QString text;
+    JsonLexer::String string;
+    if (token.kind == JsonLexer::Tokens::Kind::String)
+      JsonLexer::ReadString(mJson, token.from, true, string, &text);
+    else
+      text = JsonLexer::Written(mJson, token).toString();
+    mOpen.back().values << text;
+  }
+
+ private:
+  struct Level {
     qsizetype at;
     bool object;
-    bool value;  // a member's value comes next
     QStringList values;
   };
-  QSet<qsizetype> found;
-  std::vector<Open> open;
-  const auto judged = [&] {
-    return !open.empty() && open.back().object && open.back().value && open.back().values.size() < kValuesJudged;
-  };
-  JsonLexer::Tokens tokens(json);
-  using Kind = JsonLexer::Tokens::Kind;
-  for (JsonLexer::Tokens::Token token = tokens.Next(); token.kind != Kind::End; token = tokens.Next()) {
-    switch (token.kind) {
-      case Kind::String:
-        if (judged()) {
-          QString text;
-          JsonLexer::String string;
-          JsonLexer::ReadString(json, token.from, true, string, &text);
-          open.back().values << text;
-        }
-        break;
-      case Kind::Word:
-        if (judged()) open.back().values << json.sliced(token.from, token.to - token.from).toString();
-        break;
-      case Kind::Open:
-        open.push_back({token.from, json.at(token.from) == u'{', json.at(token.from) == u'[', {}});
-        break;
-      case Kind::Close:
-        if (open.empty()) break;
-        if (open.back().object && open.back().values.size() >= 2 &&
-            CredentialWords::AreInterfaceTexts(open.back().values))
-          found.insert(open.back().at);
-        open.pop_back();
-        break;
-      case Kind::Colon:
-        if (!open.empty()) open.back().value = true;
-        break;
-      case Kind::Comma:
-        if (!open.empty()) open.back().value = !open.back().object;
-        break;
-      case Kind::End:
-        break;
-    }
-  }
-  return found;
-}
+  QStringView mJson;
+  std::vector<Level> mOpen;
+  QSet<qsizetype> mFound;
+};
 
 bool Among(const QString& word, std::initializer_list<const char*> words) {
   return std::any_of(words.begin(), words.end(), [&](const char* w) { return word == QLatin1StringView(w); });
@@ -321,7 +308,11 @@ bool ProposePathNamedBody(const Reading& reading, Request request) {
 }
 
 Secrets::Secrets(QStringView json, Request request) {
-  if (CredentialWords::Names(json)) mInterfaceObjects = InterfaceObjects(json);
+  if (CredentialWords::Names(json)) {
+    InterfaceObjects reader(json);
+    JsonLexer::Walk(json, 0, -1, reader);
+    mInterfaceObjects = std::move(reader).Found();
+  }
   // GraphQL: "argument: $variable", where the argument names a credential.
   if (json.contains(QLatin1StringView("variables")) && json.contains(u'$')) {
     static const QRegularExpression binding(

@@ -138,35 +138,7 @@ class Reader {
   Reader(QStringView text, QHash<qsizetype, unsigned>& kinds) : mText(text), mKinds(kinds) {}
 
   void Run() {
-    JsonLexer::Tokens tokens(mText);
-    using Kind = JsonLexer::Tokens::Kind;
-    for (JsonLexer::Tokens::Token token = tokens.Next(); token.kind != Kind::End; token = tokens.Next()) {
-      switch (token.kind) {
-        case Kind::String:
-          Token(tokens.Content(token), true);
-          break;
-        case Kind::Word:
-          Token(mText.sliced(token.from, token.to - token.from), false);
-          break;
-        case Kind::Open:
-          Open(token.from);
-          break;
-        case Kind::Close:
-          if (!mFrames.empty()) mFrames.pop_back();
-          break;
-        case Kind::Colon:
-          if (!mFrames.empty()) mFrames.back().name = false;
-          break;
-        case Kind::Comma:
-          if (!mFrames.empty()) {
-            mFrames.back().name = true;
-            mFrames.back().member = {};
-          }
-          break;
-        case Kind::End:
-          break;
-      }
-    }
+    JsonLexer::Walk(mText, 0, -1, *this);
     // What a random_password resource holds, at any depth, is its own
     // (objects come in the order they open, a parent before its children).
     for (const auto& [open, parent] : mObjects) {
@@ -175,21 +147,9 @@ class Reader {
     }
   }
 
- private:
-  struct Frame {
-    bool object;
-    qsizetype open;
-    bool name;           // the next token is a member's name
-    QStringView member;  // the member being read
-    QStringView under;   // the member the frame is the value of
-    qsizetype parent;    // the object the frame stands in, or -1
-    bool inFields;       // an object of a list under "fields"
-  };
-
-  // A container opens at `at`.
-  void Open(qsizetype at) {
-    const bool object = mText.at(at) == u'{';
-    Frame frame{object, at, true, {}, {}, -1, false};
+  // (JsonLexer::Walk's visitor.)
+  void Open(qsizetype at, bool object) {
+    Frame frame{object, at, {}, {}, -1, false};
     if (!mFrames.empty()) {
       const Frame& parent = mFrames.back();
       frame.under = parent.object ? parent.member : QStringView();
@@ -199,21 +159,33 @@ class Reader {
     if (frame.object) mObjects.push_back({at, frame.parent});
     mFrames.push_back(frame);
   }
-
-  void Token(QStringView token, bool string) {
-    if (mFrames.empty() || !mFrames.back().object) return;
+  void Close() { mFrames.pop_back(); }
+  void Name(const JsonLexer::Tokens::Token& token) {
     Frame& frame = mFrames.back();
-    if (frame.name) {
-      frame.member = token;
-      for (const Container& container : kContainers)
-        if (Lists(container.marks, token)) mKinds[frame.open] |= container.kind;
-      return;
-    }
+    frame.member = JsonLexer::Written(mText, token);
+    for (const Container& container : kContainers)
+      if (Lists(container.marks, frame.member)) mKinds[frame.open] |= container.kind;
+  }
+  void Value(const JsonLexer::Tokens::Token& token) {
+    if (mFrames.empty() || !mFrames.back().object) return;
+    const Frame& frame = mFrames.back();
+    const QStringView value = JsonLexer::Written(mText, token);
+    const bool string = token.kind == JsonLexer::Tokens::Kind::String;
     for (const ValueMark& mark : kValueMarks)
-      if (frame.member == mark.member && token == mark.value && string == mark.string &&
+      if (frame.member == mark.member && value == mark.value && string == mark.string &&
           (!mark.inFields || frame.inFields))
         mKinds[frame.open] |= mark.kind;
   }
+
+ private:
+  struct Frame {
+    bool object;
+    qsizetype open;
+    QStringView member;  // the member being read
+    QStringView under;   // the member the frame is the value of
+    qsizetype parent;    // the object the frame stands in, or -1
+    bool inFields;       // an object of a list under "fields"
+  };
 
   QStringView mText;
   QHash<qsizetype, unsigned>& mKinds;
@@ -477,48 +449,26 @@ class JsonSecrets {
   JsonSecrets(const Reading& reading, qsizetype from, qsizetype to)
       : mReading(reading), mText(reading.Text()), mFrom(from), mTo(to), mObjects(mText.sliced(from, to - from)) {}
 
-  void Run() {
-    JsonLexer::Tokens tokens(mText, mFrom, mTo);
-    using Kind = JsonLexer::Tokens::Kind;
-    for (JsonLexer::Tokens::Token token = tokens.Next(); token.kind != Kind::End; token = tokens.Next()) {
-      switch (token.kind) {
-        case Kind::String:
-          String(token);
-          break;
-        case Kind::Word:
-          Word(token.from, token.to);
-          break;
-        case Kind::Open:
-          mFrames.push_back({mText.at(token.from) == u'{', token.from, true, {}, ValueIsSecret()});
-          break;
-        case Kind::Close:
-          if (!mFrames.empty()) mFrames.pop_back();
-          break;
-        case Kind::Colon:
-          if (!mFrames.empty()) mFrames.back().name = false;
-          break;
-        case Kind::Comma:
-          if (!mFrames.empty()) {
-            mFrames.back().name = mFrames.back().object;
-            mFrames.back().member = {};
-          }
-          break;
-        case Kind::End:
-          break;
-      }
-    }
+  void Run() { JsonLexer::Walk(mText, mFrom, mTo, *this); }
+
+  // (JsonLexer::Walk's visitor.)
+  void Open(qsizetype at, bool object) { mFrames.push_back({object, at, {}, ValueIsSecret()}); }
+  void Close() { mFrames.pop_back(); }
+  void Name(const JsonLexer::Tokens::Token& token) { mFrames.back().member = JsonLexer::Written(mText, token); }
+  void Value(const JsonLexer::Tokens::Token& token) {
+    if (token.kind == JsonLexer::Tokens::Kind::String)
+      String(token);
+    else
+      Word(token.from, token.to);
   }
 
  private:
   struct Frame {
     bool object;
     qsizetype open;
-    bool name;           // the next token is a member's name
     QStringView member;  // the member being read
     bool secret;         // everything in it is secret
   };
-
-  bool ReadsName() const { return !mFrames.empty() && mFrames.back().object && mFrames.back().name; }
 
   // True when the value read next is secret, by its member or what holds it.
   bool ValueIsSecret() const {
@@ -527,15 +477,13 @@ class JsonSecrets {
     return frame.secret || (frame.object && mObjects.HoldsSecret(frame.open - mFrom, frame.member));
   }
 
-  // A string (that does not close: nothing).
+  // A string value (that does not close: nothing).
   void String(const JsonLexer::Tokens::Token& token) {
     if (token.to - token.from < 2 || mText.at(token.to - 1) != mText.at(token.from)) return;
     const qsizetype from = token.from + 1;
     const qsizetype close = token.to - 1;
     const QStringView content = mText.sliced(from, close - from);
-    if (ReadsName()) {
-      mFrames.back().member = content;
-    } else if (ValueIsSecret()) {
+    if (ValueIsSecret()) {
       // (A "$" in a JSON string is a character.)
       if (WrittenValues::IsWritten(content, {}, {.expandsVariables = false}) && close > from) {
         const Reading value = mReading.Decoded(from, close, Escapes::Json);
@@ -547,19 +495,17 @@ class JsonSecrets {
     }
   }
 
-  // A name or value written without quotes.
+  // A value written without quotes.
   void Word(qsizetype from, qsizetype to) {
     const QStringView word = mText.sliced(from, to - from);
-    if (ReadsName()) {
-      mFrames.back().member = word;
-    } else if (ValueIsSecret() && word != QLatin1StringView("true") && word != QLatin1StringView("false") &&
-               word != QLatin1StringView("null")) {
-      const QChar first = word.front();
-      const bool number = first.isDigit() || first == u'-' || first == u'+' || first == u'.';
-      // (A word that holds what ends a word in text is none of one kind.)
-      if (!PlacedValues::IsWord(mText, from, to)) return;
+    if (!ValueIsSecret() || word == QLatin1StringView("true") || word == QLatin1StringView("false") ||
+        word == QLatin1StringView("null"))
+      return;
+    const QChar first = word.front();
+    const bool number = first.isDigit() || first == u'-' || first == u'+' || first == u'.';
+    // (A word that holds what ends a word in text is none of one kind.)
+    if (PlacedValues::IsWord(mText, from, to))
       mReading.Take(from, to, ValueKind::Word, number ? Mark::Zero : Mark::Auto);
-    }
   }
 
   const Reading& mReading;
