@@ -9,10 +9,10 @@
 // query, the form and the header lines, and a pattern for name=value text.
 // Hand-written JSON gives for strict JSON what the strict reader gives.
 // Text that ends where a longer text was cut, cleaned as such, changes no
-// more when cleaned so again. Every change any reader makes is one value of
-// the kind it declares, as a reading written apart from the writer judges
-// it (tests/support/ValueChanges.h), and the writer refuses nothing a
-// reader proposes.
+// more when cleaned so again. Every change any reader makes puts a mark in
+// place of a piece of one line (or of a block of lines, where its kind is
+// one), as tests/support/KeptText.h checks from outside the writer, and
+// the writer refuses nothing a reader proposes.
 // Values lose the credentials written in them (a URL's user info, a
 // connection string's password), and cleaning such a value again changes
 // nothing; so does each reader of what commands, webhook URLs, tokens of
@@ -23,7 +23,7 @@
 // credential's name in JSON and XML, where every value in it must go.
 
 #include "fuzz/FuzzCheck.h"
-#include "tests/support/ValueChanges.h"
+#include "tests/support/KeptText.h"
 #include "tools/cleaner/CommandCredentials.h"
 #include "tools/cleaner/CredentialJson.h"
 #include "tools/cleaner/CredentialSyntax.h"
@@ -319,7 +319,7 @@ void CheckUnderCredential(const QString& text) {
 
 // Every pass recorded since `trace` began.
 void CheckChanges(const Redactions::Trace& trace) {
-  FUZZ_CHECK_EQUAL(ValueChanges::CheckPasses(trace.Passes()), QString());
+  FUZZ_CHECK_EQUAL(KeptText::CheckPasses(trace.Passes()), QString());
 }
 
 }  // namespace
@@ -339,13 +339,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK_EQUAL(Credentials::WithoutCutTextCredentials(cut), cut);
   const QString value = Credentials::WithoutValueCredentials(text);
   FUZZ_CHECK_EQUAL(Credentials::WithoutValueCredentials(value), value);
-  // Each reader of what text holds by place, on its own, read until it
-  // reads the same (as every cleaning is): cleaning that again changes
-  // nothing.
+  // Each reader of what text holds by place, on its own, read once:
+  // reading what it kept again changes nothing.
   for (void (*propose)(const Reading&) : {&CommandCredentials::Propose, &SecretShapes::Propose, &WebhookUrls::Propose,
                                           &SecretContainers::ProposeManifestSecrets}) {
-    const QString once = Redactions::Settle(text, propose);
-    FUZZ_CHECK_EQUAL(Redactions::Settle(once, propose), once);
+    const QString once = Redactions::Once(text, propose);
+    FUZZ_CHECK_EQUAL(Redactions::Once(once, propose), once);
   }
   const QString xmlValue = Credentials::WithoutValueCredentials(text, {.entities = true});
   FUZZ_CHECK_EQUAL(Credentials::WithoutValueCredentials(xmlValue, {.entities = true}), xmlValue);

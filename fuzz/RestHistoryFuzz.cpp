@@ -23,8 +23,9 @@
 // JSON value, and the stored entry, restored and sent again, stays the
 // same.
 //
-// The request as stored is reached from the one sent by passes of the
-// cleaner's writer, each change one value of its kind.
+// The request as stored is the one sent with marks in place of pieces of
+// it, each written by a pass that read the text as sent (or its start,
+// when it is cut), never what a pass kept; the writer refuses nothing.
 //
 // Input: the stored text; the same text cut at U+0001 gives the method,
 // URL, headers, body, password and token of a request to add, in which
@@ -33,7 +34,7 @@
 
 #include "base/CodePoints.h"
 #include "fuzz/FuzzCheck.h"
-#include "tests/support/ValueChanges.h"
+#include "tests/support/KeptText.h"
 #include "tools/cleaner/CredentialJson.h"
 #include "tools/cleaner/CredentialSyntax.h"
 #include "tools/cleaner/Credentials.h"
@@ -227,22 +228,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // checked for one input in sixteen, in one of their three forms that the
   // input's size picks, so the target explores hundreds a second.)
   if (FuzzRarely(data, size, 16)) CheckCutBody(spec.Body, size);
-  // The request as stored is reached from the one sent by passes of the
-  // writer, each change one value of its kind.
+  // The request as stored is the one sent with marks in place of some of
+  // its pieces, written by passes that each read the text as sent (or its
+  // start, when it is cut), never a text a pass kept; the writer refuses
+  // nothing a reader proposes.
   QJsonObject record;
   {
     Redactions::Trace trace;
+    const qsizetype refused = Redactions::Refused();
     record = RestHistory::Record(spec);
-    FUZZ_CHECK_EQUAL(ValueChanges::CheckPasses(trace.Passes()), QString());
+    FUZZ_CHECK(Redactions::Refused() == refused);
+    FUZZ_CHECK_EQUAL(KeptText::CheckPasses(trace.Passes()), QString());
     const QString body = record.value(QStringLiteral("body")).toString();
-    if (!RestHistory::IsUnsavedBody(body))
-      FUZZ_CHECK_EQUAL(ValueChanges::CheckChain(trace.Passes(), spec.Body, body,
-                                                {false, QString::fromLatin1(RestHistory::kBodyCut)}),
-                       QString());
-    const QString url = record.value(QStringLiteral("url")).toString();
-    FUZZ_CHECK_EQUAL(
-        ValueChanges::CheckChain(trace.Passes(), spec.Url, url, {false, QString::fromLatin1(RestHistory::kUrlCut)}),
-        QString());
+    const QString cut = QString::fromLatin1(RestHistory::kBodyCut);
+    const bool readAsSent = std::any_of(trace.Passes().begin(), trace.Passes().end(), [&](const Redactions::Pass& p) {
+      return (p.before == spec.Body && p.after == body) ||
+             (body.endsWith(cut) && spec.Body.startsWith(p.before) && p.after + cut == body);
+    });
+    if (!RestHistory::IsUnsavedBody(body) && body != spec.Body) FUZZ_CHECK(readAsSent);
+    for (const Redactions::Pass& pass : trace.Passes()) FUZZ_CHECK(pass.changes.empty() || pass.before != body);
   }
   const QString once = RestHistory::Add(stored, spec);
   const QJsonArray history = RestHistory::Load(once);

@@ -8,48 +8,58 @@
 // be kept comes out, differing from the one sent only where a secret stood.
 //
 // The pipeline, each stage in its own file:
-//   1. the readers of each syntax read the text as sent: the URL, the
-//      header lines and the body (CredentialSyntax.h: URLs, headers, forms,
-//      free text, multipart; CredentialJson.h; CredentialXml.h). Text that
-//      stands inside a JSON string, an XML attribute or a percent-encoded
-//      value is read through its escapes, as a text of its own whose every
-//      unit knows where it was written (Redactions.h); a JSON string of
-//      several lines is read as free text, line by line;
+//   1. each syntax is read by its readers, which share one reading of its
+//      characters: free text's lines, blanks, quotes and words
+//      (TextLexer.h; header lines end at CR or LF only), and the syntaxes'
+//      own tokens: URLs and their parameters, header lines, forms and
+//      multipart parts (CredentialSyntax.h), JSON (CredentialJson.h, one
+//      lexer of strings, numbers and punctuation) and XML (CredentialXml.h).
+//      Text that stands inside a JSON string, an XML attribute or a
+//      percent-encoded value is decoded once, as a text of its own whose
+//      every unit knows where it was written (Redactions.h), and read as
+//      free text;
 //   2. one name rule says which names carry a credential and which only
 //      name, count or describe one (Credentials.h, with the credential
 //      words of many languages, CredentialWords.h); one judge says whether
 //      what stands where a value would is a written value or code, a
 //      reference or a placeholder (WrittenValues.h); and the tables say
-//      what is secret without a name: tokens of known issuers
-//      (SecretFormats.h, SecretShapes.h), webhook URLs (WebhookUrls.h),
-//      what commands, statements, configuration syntaxes, connection
-//      strings and key files hold by place (CommandCredentials.h,
-//      ConfigCredentials.h, ConnectionCredentials.h, PlacedValues.h), what
-//      protocols carry (ProtocolCredentials.h), containers whose kind makes
-//      their values secret (SecretContainers.h), remote calls' login
-//      parameters (LoginCalls.h), passwords stated in sentences
-//      (SentenceCredentials.h), and members a body's neighbours or its
-//      request make secret: GraphQL variables, a secret store's payload,
-//      labels among interface texts (JsonNeighbours.h);
-//   3. every reader proposes each value it found as a span of the text it
-//      read, with the kind of value it is, to one writer (Redactions.h),
-//      which alone writes the kept text: it takes a span only when it is
-//      one value of its kind (a word, a quoted string's content, the rest
-//      of a setting's line, an element's text, a part's content, a key
-//      block's lines, an unclosed quote's run) and refuses anything wider,
-//      so no reader can take a line end, a bracket, a quote, a separator or
-//      a neighbouring word. A value of several words in no quotes of its
-//      own, which is none of these, stays.
+//      what is secret without a name: tokens of known issuers and the
+//      prefixes that are public by design (SecretFormats.h,
+//      SecretShapes.h), webhook URLs (WebhookUrls.h), what commands,
+//      statements, configuration syntaxes, connection strings and key files
+//      hold by place (CommandCredentials.h, ConfigCredentials.h,
+//      ConnectionCredentials.h, PlacedValues.h), what protocols carry
+//      (ProtocolCredentials.h), containers whose kind makes their values
+//      secret (SecretContainers.h), remote calls' login parameters
+//      (LoginCalls.h), passwords stated in sentences
+//      (SentenceCredentials.h), card numbers (CardNumbers.h), and members
+//      a body's neighbours or its request make secret: pairs of sibling
+//      members, the value a request's path names, GraphQL variables, a
+//      secret store's payload, labels among interface texts
+//      (JsonNeighbours.h);
+//   3. every reader proposes each value it found, as one whole token of
+//      the kind it states, to one writer (Redactions.h), which alone
+//      writes the kept text: it takes exactly that token (a word or a
+//      flag's attached value, a quoted string's content, the rest of a
+//      setting's line, an element's text, a part's content, a key block's
+//      or a block scalar's lines, an exchange's answer line, an unclosed
+//      quote's run) or refuses it and counts the refusal, so no reader can
+//      take a line end, a bracket, a quote, a separator or a neighbouring
+//      word. A value of several words in no quotes of its own, which is
+//      none of these, stays.
 // Credential header lines are the one exception, as the history has always
 // kept them: such a line becomes the comment "# <Name>: (not saved)". A
-// text too long to keep is cut, its start cleaned again as a text that
-// ends at a cut, and ends with a marker; a body that cannot be read by its
-// syntax is not kept, and a sentence stands in its place.
+// body that cannot be read by its syntax is not kept, and a sentence
+// stands in its place.
 //
-// Cleaning what was cleaned changes nothing (a text is read again until it
-// reads the same), and costs time linear in what is read: a body is read
-// only as far as it is kept (plus a bounded stretch past the cut), so a
-// body of megabytes costs what its kept part does.
+// Each text is read once, as it was sent, and each value taken becomes a
+// mark ("", "...", "0") that no reader reads as a value: cleaning what was
+// cleaned changes nothing, and a request sent again is stored the same. A
+// text too long to keep is cut first, then read once as a text that ends
+// at the cut (by its syntax too, as far as it reads), so that nothing of a
+// value the cut runs through stays, and its marker follows; a stored text
+// that ends with its marker is read so again. Cleaning costs time linear
+// in what is read: a body is read only as far as it is kept.
 namespace RequestCleaner {
 
 // How the body is sent, as far as its reading needs to know.

@@ -337,7 +337,9 @@ bool IsReference(QStringView value, Place place) {
 bool IsWritten(QStringView value, QStringView after, Place place) {
   const QStringView word = value.trimmed();
   if (word.isEmpty()) return false;
-  if (word == QLatin1StringView("...") || word == QLatin1StringView("***")) return false;
+  // (The writer's marks, "..." and "0", stand where a value was taken.)
+  if (word == QLatin1StringView("...") || word == QLatin1StringView("***") || word == QLatin1StringView("0"))
+    return false;
   const QChar first = word.front();
   // Structure, or the rest of an operator ("==", ":=", "=>").
   if (QStringView(u"[{(<=>!").contains(first)) return false;

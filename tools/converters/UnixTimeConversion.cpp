@@ -1,6 +1,7 @@
 #include "tools/converters/UnixTimeConversion.h"
 
 #include "base/CalendarWeeks.h"
+#include "base/ZoneTimes.h"
 
 #include <QDateTime>
 
@@ -104,11 +105,14 @@ UnixTimeConversion::Outcome UnixTimeConversion::Convert(const QString& input, in
     if (!moment.isValid()) return Unreadable();
     if (moment.timeSpec() == Qt::LocalTime) {
       // A text without a zone is a local time of the zone we were given,
-      // not of whatever zone the process happens to run in.
-      moment = QDateTime(moment.date(), moment.time(), LocalZone());
-      if (!moment.isValid()) return Unreadable();
+      // not of whatever zone the process happens to run in; one the clocks
+      // skip is no time there.
+      const ZoneTimes::Local local = ZoneTimes::FromLocal(LocalZone(), moment.date(), moment.time());
+      if (local.kind == ZoneTimes::Local::Kind::Skipped) return Unreadable();
+      instant = static_cast<double>(local.instant) + moment.time().msec() / 1000.0;
+    } else {
+      instant = static_cast<double>(moment.toMSecsSinceEpoch()) / 1000.0;
     }
-    instant = static_cast<double>(moment.toMSecsSinceEpoch()) / 1000.0;
   }
 
   if (!(std::abs(instant) <= kLargestSeconds)) return Unreadable();
@@ -120,7 +124,7 @@ UnixTimeConversion::Outcome UnixTimeConversion::Convert(const QString& input, in
 
 QStringList UnixTimeConversion::ShowTime(double seconds) const {
   const qint64 whole = static_cast<qint64>(std::floor(seconds));
-  const QDateTime local = QDateTime::fromSecsSinceEpoch(whole, LocalZone());
+  const QDateTime local = ZoneTimes::WallClock(LocalZone(), whole);
   const QDateTime utc = QDateTime::fromSecsSinceEpoch(whole, QTimeZone::utc());
   const QDate localDate = local.date();
 

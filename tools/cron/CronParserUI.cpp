@@ -7,6 +7,7 @@
 #include "app/widgets/FormControls.h"
 #include "app/widgets/ListBox.h"
 #include "app/widgets/SegmentedButton.h"
+#include "base/ZoneTimes.h"
 #include "tools/cron/CronDisplay.h"
 #include "tools/cron/CronSchedule.h"
 
@@ -253,7 +254,7 @@ void CronParserUI::Recalculate() {
   }
   const QString zoneName =
       mZoneMenu->currentIndex() <= 0 ? QStringLiteral("your local time") : mZoneMenu->currentText();
-  const QString abbreviation = runs.first().timeZone().abbreviation(runs.first());
+  const QString abbreviation = ZoneTimes::At(zone, runs.first().toSecsSinceEpoch()).abbreviation;
   QString line = QStringLiteral("Times are in ") + zoneName;
   if (!abbreviation.isEmpty()) line += QStringLiteral(" (") + abbreviation + QStringLiteral(")");
   line += schedule.Quartz ? QStringLiteral(", Quartz dialect.") : QStringLiteral(", standard cron.");

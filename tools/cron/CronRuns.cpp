@@ -3,6 +3,8 @@
 // next runs.
 #include "tools/cron/CronSchedule.h"
 
+#include "base/ZoneTimes.h"
+
 #include <QDate>
 #include <QTime>
 
@@ -166,7 +168,7 @@ bool CronSchedule::FindNext(qint64& year, qint64& month, qint64& day, qint64& ho
 QList<QDateTime> CronSchedule::NextRuns(qint64 count, const QTimeZone& zone, double now) const {
   QList<QDateTime> runs;
   if (IsReboot || !Valid || count <= 0) return runs;
-  const QDateTime present = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(std::floor(now)), zone);
+  const QDateTime present = ZoneTimes::WallClock(zone, static_cast<qint64>(std::floor(now)));
   qint64 year = present.date().year();
   qint64 month = present.date().month();
   qint64 day = present.date().day();
@@ -184,10 +186,16 @@ QList<QDateTime> CronSchedule::NextRuns(qint64 count, const QTimeZone& zone, dou
     if (!FindNext(year, month, day, hour, minute, second, maxYear)) break;
     const QDate date(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
     const QTime time(static_cast<int>(hour), static_cast<int>(minute), static_cast<int>(second));
-    const QDateTime run(date, time, zone);
-    // A local time inside a daylight-saving gap does not exist; Qt moves it
-    // rather than refusing it, so reading the fields back tells.
-    if (run.isValid() && run.date() == date && run.time() == time) runs.append(run);
+    // A local time inside a daylight-saving gap does not exist: no run. Of
+    // one the clocks pass twice, the standard-time instant is taken.
+    const ZoneTimes::Local local = ZoneTimes::FromLocal(zone, date, time);
+    if (date.isValid() && local.kind != ZoneTimes::Local::Kind::Skipped) {
+      QDateTime run = QDateTime::fromSecsSinceEpoch(local.instant, zone);
+      // Past the zone data's years Qt may read the instant with another
+      // offset than the zone's rule; the run then carries the right one.
+      if (run.date() != date || run.time() != time) run = ZoneTimes::WallClock(zone, local.instant);
+      runs.append(run);
+    }
     if (Quartz) {
       second += 1;
     } else {

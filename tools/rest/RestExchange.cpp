@@ -68,7 +68,7 @@ void RestExchange::Start(const RestSpec& spec) {
   mSpec = spec;
   mHops = 0;
   mTimedOut = false;
-  const QUrl url(spec.NormalizedURL(), QUrl::TolerantMode);
+  QUrl url(spec.NormalizedURL(), QUrl::TolerantMode);
   if (!IsWebScheme(url)) {
     Fail(QStringLiteral("Only http:// and https:// addresses can be sent."));
     return;
@@ -77,6 +77,9 @@ void RestExchange::Start(const RestSpec& spec) {
     Fail(QStringLiteral("That is not a valid web address."));
     return;
   }
+  // The user info goes out as an Authorization line of its own (Send);
+  // left in the address, it would make Qt answer a 401 with a second one.
+  url.setUserInfo(QString());
   mFirstUrl = url;
   // It takes the application's proxy settings, as every manager does.
   mManager = new QNetworkAccessManager(this);
@@ -93,7 +96,18 @@ void RestExchange::Send(const QUrl& url, const QByteArray& method, const QByteAr
   // earlier hop set, which the copied command would not send.
   request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
   request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-  for (const QString& line : mSpec.EffectiveHeaders(false)) {
+  QStringList lines = mSpec.EffectiveHeaders(false);
+  // A written Authorization line and the Auth tab's come first; credentials
+  // in the address are sent at once, not kept back for a 401 that a server
+  // answering 403 or 404 never gives.
+  const bool authorized = std::any_of(lines.cbegin(), lines.cend(), [](const QString& line) {
+    const qsizetype colon = line.indexOf(QLatin1Char(':'));
+    return line.left(colon).trimmed().compare(QLatin1StringView("Authorization"), Qt::CaseInsensitive) == 0 &&
+           !line.mid(colon + 1).trimmed().isEmpty();
+  });
+  const QString fromUserInfo = mSpec.UserInfoAuthorization();
+  if (!authorized && !fromUserInfo.isEmpty()) lines << QStringLiteral("Authorization: ") + fromUserInfo;
+  for (const QString& line : std::as_const(lines)) {
     const qsizetype colon = line.indexOf(QLatin1Char(':'));
     if (colon < 1) continue;
     const QString name = line.left(colon).trimmed();

@@ -3,6 +3,7 @@
 #include "tools/rest/UrlComponent.h"
 
 #include <QJsonValue>
+#include <QUrl>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -112,6 +113,16 @@ QStringList RestSpec::EffectiveHeaders(bool includeContentType) const {
     });
   }
   return lines;
+}
+
+QString RestSpec::UserInfoAuthorization() const {
+  const QUrl url(NormalizedURL(), QUrl::TolerantMode);
+  if (!url.isValid() || url.userInfo().isEmpty()) return {};
+  // Decoded here rather than by QUrl, which would turn an escape that is no
+  // UTF-8 into a replacement character instead of the byte it names.
+  const QByteArray user = QByteArray::fromPercentEncoding(url.userName(QUrl::FullyEncoded).toUtf8());
+  const QByteArray password = QByteArray::fromPercentEncoding(url.password(QUrl::FullyEncoded).toUtf8());
+  return QStringLiteral("Basic ") + QString::fromLatin1((user + ':' + password).toBase64());
 }
 
 QString RestSpec::NormalizedURL() const {

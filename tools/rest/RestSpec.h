@@ -51,6 +51,12 @@ class RestSpec {
   // The trimmed value of the first line of that name (letter case ignored).
   QString HeaderValue(const QString& name) const;
   QString NormalizedURL() const;
+  // "Basic " and the base64 of user:password written in the URL, each
+  // percent-decoded to the bytes it stands for; empty without user info. The
+  // client sends it with the first request when neither a written
+  // Authorization line nor the Auth tab gives one, as curl does; the copied
+  // command keeps the user info in its URL instead.
+  QString UserInfoAuthorization() const;
   bool SendsBody() const;
   QString Title() const;
 

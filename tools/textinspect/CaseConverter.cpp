@@ -3,6 +3,7 @@
 #include "base/CodePoints.h"
 
 #include <QHash>
+#include <QLocale>
 
 #include <algorithm>
 #include <string>
@@ -74,6 +75,23 @@ void AppendCode(QString& out, char32_t c) {
   }
 }
 
+// A whole string is mapped by the Unicode default rules, context included (a
+// capital sigma that ends a word lowers to the final form), and never by the
+// user's language: a Turkish locale would lower I to a dotless i. Qt's own
+// QString mapping knows no context; the C locale's does and has no
+// language rules.
+QString Lowered(const QString& text) {
+  static const QLocale c = QLocale::c();
+  return c.toLower(text);
+}
+QString Uppered(const QString& text) {
+  static const QLocale c = QLocale::c();
+  return c.toUpper(text);
+}
+
+// One character alone has no context, so Qt's mapping is the default one
+// and spares the locale's per-call cost in the character-by-character
+// styles.
 QString LowerOf(char32_t c) {
   return c < 128 ? QString(QChar(static_cast<char16_t>(c)).toLower()) : FromCode(c).toLower();
 }
@@ -91,7 +109,7 @@ void ForEachWord(const QString& text, Visit visit) {
   auto flush = [&] {
     if (word.isEmpty()) return;
     // A non-ASCII word is lowered as a whole: a mapping may change its length.
-    visit(ascii ? word : word.toLower());
+    visit(ascii ? word : Lowered(word));
     word.resize(0);  // keeps the buffer for the next word
     ascii = true;
   };
@@ -187,7 +205,7 @@ QString TitleCase(const QString& text) {
   QString out;
   out.reserve(text.size());
   bool wordStart = true;
-  for (char32_t c : CodePoints::ToUtf32(text.toLower())) {
+  for (char32_t c : CodePoints::ToUtf32(Lowered(text))) {
     if (wordStart && Classify(c).cased) {
       out += UpperOf(c);
     } else {
@@ -202,7 +220,7 @@ QString SentenceCase(const QString& text) {
   QString out;
   out.reserve(text.size());
   bool capitalizeNext = true;
-  for (char32_t c : CodePoints::ToUtf32(text.toLower())) {
+  for (char32_t c : CodePoints::ToUtf32(Lowered(text))) {
     if (capitalizeNext && Classify(c).cased) {
       out += UpperOf(c);
       capitalizeNext = false;
@@ -224,7 +242,7 @@ QString ConvertLine(const QString& line, qint64 style) {
     case Snake:
       return JoinWords(line, u"_", false, false);
     case Constant:
-      return JoinWords(line, u"_", false, false).toUpper();
+      return Uppered(JoinWords(line, u"_", false, false));
     case Kebab:
       return JoinWords(line, u"-", false, false);
     case Train:
@@ -238,9 +256,9 @@ QString ConvertLine(const QString& line, qint64 style) {
     case Sentence:
       return SentenceCase(ExpandIdentifiers(line));
     case Lower:
-      return line.toLower();
+      return Lowered(line);
     case Upper:
-      return line.toUpper();
+      return Uppered(line);
     case Alternating: {
       QString out;
       out.reserve(line.size());

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "base/ZoneTimes.h"
+
 #include <QDateTime>
 #include <QTimeZone>
 
+#include <cmath>
 #include <functional>
 
 // Where the time tools read the present and the computer's zone. The views
@@ -14,8 +17,11 @@ struct TimeSource {
 
   double Now() const { return now(); }
   QTimeZone LocalZone() const { return localZone(); }
-  // The present in the computer's zone.
+  // The present as the computer's zone's wall clock shows it.
   QDateTime LocalNow() const {
-    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(Now() * 1000.0), LocalZone());
+    const double now = Now();
+    const double seconds = std::floor(now);
+    return ZoneTimes::WallClock(LocalZone(), static_cast<qint64>(seconds))
+        .addMSecs(static_cast<qint64>((now - seconds) * 1000.0));
   }
 };

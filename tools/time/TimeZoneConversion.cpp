@@ -1,6 +1,7 @@
 #include "tools/time/TimeZoneConversion.h"
 
 #include "base/DatePattern.h"
+#include "base/ZoneTimes.h"
 #include "tools/time/TimeZones.h"
 
 #include <QDateTime>
@@ -24,7 +25,7 @@ std::optional<int> WholeNumber(const QString& part) {
 }
 
 QDateTime InZone(double instant, const QTimeZone& zone) {
-  return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(std::floor(instant)), zone);
+  return ZoneTimes::WallClock(zone, static_cast<qint64>(std::floor(instant)));
 }
 
 }  // namespace
@@ -63,11 +64,10 @@ bool ParseTime(const QString& text, const QTimeZone& zone, double now, double& s
   if (hour > 23 || minute > 59 || second > 59) return false;
   const QDate date(*year, *month, *day);
   if (!date.isValid()) return false;
-  // A local time in a daylight-saving gap makes a QDateTime that reports
-  // itself invalid yet still converts: Qt moves it on by the gap, and that
-  // instant is taken.
-  const QDateTime moment(date, QTime(hour, minute, second), zone);
-  seconds = static_cast<double>(moment.toSecsSinceEpoch());
+  // A local time in a daylight-saving gap is moved on by the gap, and of a
+  // repeated hour the standard time one is taken, as QDateTime takes them
+  // within the zone data's years; after them the zone's rule tells.
+  seconds = static_cast<double>(ZoneTimes::FromLocal(zone, date, QTime(hour, minute, second)).instant);
   return true;
 }
 

@@ -21,9 +21,10 @@ inline constexpr double kLatest = 253402000000.0;
 
 // Reads "2026-10-19 14:30[:15] [am|pm]" (or "T" between, "/" for "-", a
 // date alone, empty or "now") as local time in `zone`; `seconds` is written
-// only on success. A time that falls in a daylight-saving gap is taken as
-// Qt places it (moved on by the gap); a repeated hour takes its later
-// instant.
+// only on success. A time in a daylight-saving gap or a repeated hour is
+// read at the zone's standard time, as Qt reads it, in every year: in most
+// zones a skipped time moves on by the gap and a repeated one takes its
+// later instant.
 bool ParseTime(const QString& text, const QTimeZone& zone, double now, double& seconds);
 
 // "same time", "+5 h 30 m", "-8 h".

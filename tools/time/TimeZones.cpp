@@ -1,10 +1,11 @@
 #include "tools/time/TimeZones.h"
 
+#include "base/ZoneTimes.h"
+
 #include <QDateTime>
 #include <QHash>
 
 #include <cmath>
-#include <limits>
 
 namespace TimeZones {
 namespace {
@@ -77,8 +78,7 @@ QString DisplayName(const QString& identifier, const QTimeZone& local) {
 }
 
 qint64 OffsetSeconds(const QTimeZone& zone, double instant) {
-  const qint64 whole = static_cast<qint64>(std::floor(instant));
-  return QDateTime::fromSecsSinceEpoch(whole, zone).offsetFromUtc();
+  return ZoneTimes::At(zone, static_cast<qint64>(std::floor(instant))).offset;
 }
 
 WallClock WallClockAt(const QTimeZone& zone, double instant) {
@@ -92,15 +92,11 @@ WallClock WallClockAt(const QTimeZone& zone, double instant) {
   const qint64 seconds = static_cast<qint64>(std::floor(instant));
   Stretch& stretch = stretches[zone.id()];
   if (seconds < stretch.from || seconds >= stretch.to) {
-    const QDateTime moment = QDateTime::fromSecsSinceEpoch(seconds, zone);
+    const ZoneTimes::State state = ZoneTimes::At(zone, seconds);
     stretch.from = seconds;
-    stretch.to = std::numeric_limits<qint64>::max();
-    if (zone.hasTransitions()) {
-      const QTimeZone::OffsetData next = zone.nextTransition(moment);
-      if (next.atUtc.isValid()) stretch.to = next.atUtc.toSecsSinceEpoch();
-    }
-    stretch.offset = moment.offsetFromUtc();
-    stretch.daylight = zone.isDaylightTime(moment);
+    stretch.to = ZoneTimes::NextChange(zone, seconds);
+    stretch.offset = state.offset;
+    stretch.daylight = state.daylight;
   }
   const qint64 local = seconds + stretch.offset;
   const qint64 days = local >= 0 ? local / 86400 : -((-local + 86399) / 86400);

@@ -1,6 +1,7 @@
 #include "tools/time/WorldClockCards.h"
 
 #include "base/DatePattern.h"
+#include "base/ZoneTimes.h"
 #include "tools/time/TimeZones.h"
 
 #include <algorithm>
@@ -38,11 +39,13 @@ std::optional<Card> CardFor(const QString& identifier, double instant, const QDa
                             const QTimeZone& local) {
   const std::optional<QTimeZone> zone = TimeZones::ZoneFor(identifier, local);
   if (!zone) return std::nullopt;
-  const QDateTime there = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(std::floor(instant)), *zone);
+  const qint64 seconds = static_cast<qint64>(std::floor(instant));
+  const QDateTime there = ZoneTimes::WallClock(*zone, seconds);
+  const ZoneTimes::State state = ZoneTimes::At(*zone, seconds);
   Card card;
   card.city = TimeZones::CityName(identifier);
-  card.offset = TimeZones::OffsetText(TimeZones::OffsetSeconds(*zone, instant));
-  if (zone->isDaylightTime(there)) card.offset += QStringLiteral("  (daylight time)");
+  card.offset = TimeZones::OffsetText(state.offset);
+  if (state.daylight) card.offset += QStringLiteral("  (daylight time)");
   card.time = DatePattern::Format(there, hour24 ? QStringLiteral("HH:mm") : QStringLiteral("h:mm"));
   if (!hour24) card.period = DatePattern::Format(there, QStringLiteral("a"));
   card.date = DatePattern::Format(there, QStringLiteral("EEE, MMM d")) + QStringLiteral("  -  ") + DayWord(there, now);

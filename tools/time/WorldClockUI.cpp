@@ -8,6 +8,7 @@
 #include "app/widgets/Canvas.h"
 #include "app/widgets/FormControls.h"
 #include "app/widgets/RoundedCard.h"
+#include "base/ZoneTimes.h"
 #include "tools/time/TimeZoneConversion.h"
 #include "tools/time/TimeZones.h"
 #include "tools/time/WorldClockCards.h"
@@ -116,7 +117,7 @@ void WorldClockUI::PaintCards(QPainter& painter, int width) const {
 
   const double instant = mTime.Now();
   const QTimeZone local = mTime.LocalZone();
-  const QDateTime now = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(std::floor(instant)), local);
+  const QDateTime now = ZoneTimes::WallClock(local, static_cast<qint64>(std::floor(instant)));
   const bool hour24 = mHour24Check->isChecked();
   const QString system = QStringLiteral("System");
   for (qsizetype i = 0; i < mZones.size(); ++i) {

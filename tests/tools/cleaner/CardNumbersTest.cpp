@@ -1,4 +1,4 @@
-#include "tests/support/ValueChanges.h"
+#include "tests/support/KeptText.h"
 #include "tools/cleaner/CardNumbers.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +65,7 @@ TEST(CardNumbersTest, CardNumbersGoAsOneValue) {
     {
       const Redactions::Trace trace;
       EXPECT_EQ(CardNumbers::Without(input), QString::fromUtf8(clean)) << text;
-      EXPECT_EQ(ValueChanges::CheckPasses(trace.Passes()), QString()) << text;
+      EXPECT_EQ(KeptText::CheckPasses(trace.Passes()), QString()) << text;
     }
     EXPECT_EQ(CardNumbers::Without(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << text;
     EXPECT_EQ(Redactions::Refused(), refused) << text;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/ValueChanges.h"
+#include "tests/support/KeptText.h"
 #include "tools/cleaner/CredentialJson.h"
 #include "tools/cleaner/CredentialSyntax.h"
 #include "tools/cleaner/Redactions.h"
@@ -29,7 +29,7 @@ inline void ExpectClean(QString (*reader)(const QString&), const Cases& cases) {
     {
       const Redactions::Trace trace;
       EXPECT_EQ(reader(input), expected) << text;
-      EXPECT_EQ(ValueChanges::CheckPasses(trace.Passes()), QString()) << text;
+      EXPECT_EQ(KeptText::CheckPasses(trace.Passes()), QString()) << text;
     }
     EXPECT_EQ(reader(expected), expected) << text;
     EXPECT_EQ(Redactions::Refused(), refused) << text;

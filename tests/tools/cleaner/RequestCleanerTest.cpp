@@ -1,4 +1,4 @@
-#include "tests/support/ValueChanges.h"
+#include "tests/support/KeptText.h"
 #include "tools/cleaner/CommandCredentials.h"
 #include "tools/cleaner/CredentialJson.h"
 #include "tools/cleaner/CredentialSyntax.h"
@@ -39,7 +39,7 @@ void ExpectKept(std::initializer_list<Case> cases, BodyKind kind = BodyKind::Tex
     Redactions::Trace trace;
     const QString kept = CleanBody(sent, kind);
     EXPECT_EQ(kept, expected) << c.sent;
-    EXPECT_EQ(ValueChanges::CheckPasses(trace.Passes()), QString()) << c.sent << "\n" << kept.toStdString();
+    EXPECT_EQ(KeptText::CheckPasses(trace.Passes()), QString()) << c.sent << "\n" << kept.toStdString();
     EXPECT_EQ(CleanBody(kept, kind), kept) << c.sent;
   }
 }
@@ -267,7 +267,7 @@ TEST(RequestCleanerTest, EveryReaderChangesOnlyValues) {
     for (const Reader& reader : kReaders) {
       Redactions::Trace trace;
       const QString kept = reader.clean(sent);
-      EXPECT_EQ(ValueChanges::CheckPasses(trace.Passes()), QString())
+      EXPECT_EQ(KeptText::CheckPasses(trace.Passes()), QString())
           << reader.name << ": " << sample << "\n  gave " << kept.toStdString();
     }
     // (Each sent as what it is: a multipart body with its type, a form

@@ -142,6 +142,9 @@ TEST(UnixTimeConversion, LocalFieldsFollowTheLocalZone) {
       {"America/New_York", kSample, "2025-10-09 04:53:20 (UTC-04:00)", "282", "Thursday"},
       {"America/New_York", 1767225600, "2025-12-31 19:00:00 (UTC-05:00)", "365", "Wednesday"},
       {"Asia/Kathmandu", 253402300799, "10000-01-01 05:44:59 (UTC+05:45)", "1", "Saturday"},
+      // Past the last change the zone data writes out (2037), the zone's rule.
+      {"America/New_York", 2224729800, "2040-07-01 00:30:00 (UTC-04:00)", "183", "Sunday"},
+      {"Australia/Sydney", 2210247000, "2040-01-16 00:30:00 (UTC+11:00)", "16", "Monday"},
       // Before time zones, the zone's local mean time; its seconds are dropped.
       {"Pacific/Marquesas", -253402300799, "-6060-01-01 14:42:01 (UTC-09:18)", "1", "Monday"},
   };
@@ -174,6 +177,12 @@ TEST(UnixTimeConversion, DateTextIsLocalTimeWhateverTheUnit) {
   // A local time skipped by the change to daylight saving time never happened.
   EXPECT_TRUE(At(kSample, "America/New_York").Convert("2026-03-08 02:30:00", 0).isError);
   EXPECT_FALSE(At(kSample, "America/New_York").Convert("2026-03-08 03:30:00", 0).isError);
+  // So are those of the years after the zone data's last written change;
+  // of a repeated one, the standard time is read.
+  for (const char* skipped : {"2038-03-14 02:30:00", "2040-03-11 02:30:00"})
+    EXPECT_TRUE(At(kSample, "America/New_York").Convert(skipped, 0).isError) << skipped;
+  EXPECT_EQ(At(kSample, "America/New_York").Convert("2038-03-14 03:30:00", 0).fields[kUtc], "2038-03-14T07:30:00Z");
+  EXPECT_EQ(At(kSample, "America/New_York").Convert("2038-11-07 01:30:00.250", 0).fields[kMillis], "2172724200250");
 
   EXPECT_TRUE(At(kSample).Convert("2026-13-15 14:30:00", 0).isError);
   EXPECT_TRUE(At(kSample).Convert("15/10/2026", 0).isError);

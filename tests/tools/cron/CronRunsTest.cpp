@@ -210,6 +210,35 @@ TEST(CronRuns, DaylightSavingChanges) {
   EXPECT_EQ(runs[1].toSecsSinceEpoch() - runs[0].toSecsSinceEpoch(), 24 * 3600);
 }
 
+// Past 2037, the last year New York's zone data writes out, its rule for
+// later years holds: the second Sunday of March still has no 02:30, and the
+// first Sunday of November's 01:30 is still one run at its standard-time
+// instant.
+TEST(CronRuns, DaylightSavingChangesPastTheZoneData) {
+  const QTimeZone newYork("America/New_York");
+  ASSERT_TRUE(newYork.isValid());
+  const qint64 quartz = CronSchedule::kQuartz;
+  // Every second Sunday of March is a day the clocks go forward at 02:00.
+  EXPECT_TRUE(Parse("0 30 2 ? 3 1#2", quartz).NextRuns(25, newYork, At("2026-01-01T00:00:00", kUtc)).isEmpty());
+
+  const double mid2037 = At("2037-06-01T00:00:00", kUtc);
+  const QList<QDateTime> march = Parse("0 30 2,3 ? 3 1#2", quartz).NextRuns(4, newYork, mid2037);
+  EXPECT_EQ(Local(march),
+            (QStringList{"2038-03-14T03:30:00", "2039-03-13T03:30:00", "2040-03-11T03:30:00", "2041-03-10T03:30:00"}));
+  // 03:30 is daylight time on those days: 07:30 UTC.
+  ASSERT_EQ(march.size(), 4);
+  EXPECT_EQ(march[0].toSecsSinceEpoch(), At("2038-03-14T07:30:00", kUtc));
+  EXPECT_EQ(march[2].toSecsSinceEpoch(), At("2040-03-11T07:30:00", kUtc));
+
+  const QList<QDateTime> november = Parse("0 30 1 ? 11 1#1", quartz).NextRuns(4, newYork, mid2037);
+  EXPECT_EQ(Local(november),
+            (QStringList{"2037-11-01T01:30:00", "2038-11-07T01:30:00", "2039-11-06T01:30:00", "2040-11-04T01:30:00"}));
+  const char* const utc[] = {"2037-11-01T06:30:00", "2038-11-07T06:30:00", "2039-11-06T06:30:00",
+                             "2040-11-04T06:30:00"};
+  ASSERT_EQ(november.size(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(november[i].toSecsSinceEpoch(), At(utc[i], kUtc)) << utc[i];
+}
+
 // The standard dialect's runs from one instant, against the lines that
 // Python's croniter wrote (tests/data/cron/generate_runs.py).
 TEST(CronRuns, AgreeWithCroniter) {

@@ -1,4 +1,4 @@
-#include "tests/support/ValueChanges.h"
+#include "tests/support/KeptText.h"
 #include "tools/rest/RestHistory.h"
 
 #include <gtest/gtest.h>
@@ -143,7 +143,7 @@ TEST(RestHistoryStableTest, RandomBodiesAreStoredStably) {
     const RestSpec spec = Request(kind, body, headers);
     Redactions::Trace trace;
     const QString stored = RestHistory::Record(spec).value(QStringLiteral("body")).toString();
-    EXPECT_EQ(ValueChanges::CheckPasses(trace.Passes()), QString()) << Shown(body);
+    EXPECT_EQ(KeptText::CheckPasses(trace.Passes()), QString()) << Shown(body);
     ExpectStable(spec, Shown(body));
     if (::testing::Test::HasFailure()) break;
     (void)stored;

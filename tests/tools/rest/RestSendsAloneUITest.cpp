@@ -118,16 +118,15 @@ class RestSendsAloneTest : public ToolViewFixture<RestClientTool, RestClientUI> 
   QString Result() const { return mUI->ResultLabel()->text(); }
 };
 
-// Credentials in one address answer that request's challenge and no later
-// request's, whether the server keeps its connections open (a cached
-// connection would add the header it learnt) or closes every one.
+// Credentials in one address go with that request and no later one, whether the server keeps its connections open (a
+// cached connection would add the header it learnt) or closes every one.
 TEST_F(RestSendsAloneTest, UserInfoAnswersOnlyItsOwnRequest) {
   for (Closing closing : {Closing::KeepAlive, Closing::EveryConnection}) {
     SCOPED_TRACE(Name(closing));
     RecordingServer server(closing);
     Send(server.Url("u:pw", "/private/x"));
     EXPECT_TRUE(Result().startsWith("200 OK")) << Result().toStdString();
-    EXPECT_EQ(server.Take(), QStringList({"GET /private/x", "GET /private/x | Authorization: Basic dTpwdw=="}));
+    EXPECT_EQ(server.Take(), QStringList({"GET /private/x | Authorization: Basic dTpwdw=="}));
     const QList<quint16> used = server.TakePorts();
 
     // The reported case: Clear, then the same host and port without them.
@@ -147,7 +146,7 @@ TEST_F(RestSendsAloneTest, UserInfoAnswersOnlyItsOwnRequest) {
     // Other user info answers with its own credentials, not the first ones.
     Send(server.Url("v:qq", "/private/x"));
     EXPECT_TRUE(Result().startsWith("200 OK")) << Result().toStdString();
-    EXPECT_EQ(server.Take(), QStringList({"GET /private/x", "GET /private/x | Authorization: Basic djpxcQ=="}));
+    EXPECT_EQ(server.Take(), QStringList({"GET /private/x | Authorization: Basic djpxcQ=="}));
   }
 }
 
@@ -159,7 +158,7 @@ TEST_F(RestSendsAloneTest, AHistoryEntrySentAgainCarriesNoLearntCredentials) {
     Settings::SetString("restHistory", "");
     RecordingServer server(closing);
     Send(server.Url("u:pw", "/private/x"));
-    EXPECT_EQ(server.Take(), QStringList({"GET /private/x", "GET /private/x | Authorization: Basic dTpwdw=="}));
+    EXPECT_EQ(server.Take(), QStringList({"GET /private/x | Authorization: Basic dTpwdw=="}));
 
     Click(mUI->ClearButton());
     mUI->HistoryMenu()->setCurrentIndex(1);

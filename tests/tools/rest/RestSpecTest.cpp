@@ -186,6 +186,32 @@ TEST(RestSpecTest, NormalizedUrls) {
   }
 }
 
+// User and password are each percent-decoded to their bytes before they are
+// joined, so an escaped ":" stays inside its part and "%FF" is one byte.
+TEST(RestSpecTest, UserInfoAuthorization) {
+  struct Case {
+    const char* url;
+    const char* authorization;
+  };
+  const Case cases[] = {
+      {"http://deploy:pw@host/x", "Basic ZGVwbG95OnB3"},
+      {"http://deploy:p%40ss@host/x", "Basic ZGVwbG95OnBAc3M="},
+      {"http://us%3Aer:a%3Ab@host", "Basic dXM6ZXI6YTpi"},
+      {"http://zo%C3%AB:%FF@host", "Basic em/Dqzr/"},
+      {"http://deploy@host/", "Basic ZGVwbG95Og=="},
+      {"deploy:pw@localhost:8080/x", "Basic ZGVwbG95OnB3"},
+      {"http://host/x?u=a:b@c", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    RestSpec spec;
+    spec.Url = c.url;
+    EXPECT_EQ(spec.UserInfoAuthorization(), c.authorization) << c.url;
+    // The written lines and the copied command are not changed by it.
+    EXPECT_TRUE(spec.EffectiveHeaders(true).isEmpty()) << c.url;
+  }
+}
+
 TEST(RestSpecTest, TitleUsesTrimmedUnnormalizedUrl) {
   RestSpec spec;
   spec.Method = "DELETE";

@@ -1,5 +1,7 @@
 #include "tools/textinspect/CaseConverter.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,6 +113,54 @@ TEST(CaseConverterTest, SingleLines) {
       {"\xF0\x9F\x98\x80 a", 12, "\xF0\x9F\x98\x80 a"},
   };
   for (const Case& c : cases) EXPECT_EQ(ConvertLine(U(c.line), c.style), U(c.result)) << c.line << " / " << c.style;
+}
+
+// Whole strings follow the Unicode default mapping with its context: a capital
+// sigma at the end of a word lowers to the final form, elsewhere to the
+// plain one. The character-by-character styles map each letter alone, where
+// there is no word end to see. The user's language never takes part.
+TEST(CaseConverterTest, DefaultMappingWithoutTheUsersLanguage) {
+  struct Case {
+    const char* line;
+    qint64 style;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"\u039F\u0394\u039F\u03A3", 10, "\u03BF\u03B4\u03BF\u03C2"},
+      // Initial and final sigma in one word, a lone sigma, and a sigma that
+      // a full stop joins to the next word.
+      {"\u03A3\u0391\u03A3 \u03A3", 10, "\u03C3\u03B1\u03C2 \u03C3"},
+      {"\u039F\u0394\u039F\u03A3.\u039A\u0391\u0399", 10, "\u03BF\u03B4\u03BF\u03C3.\u03BA\u03B1\u03B9"},
+      // Word styles lower each word as a whole, so every word may end in one.
+      {"\u039F\u0394\u039F\u03A3 \u03A3\u0391\u03A3", 2, "\u03BF\u03B4\u03BF\u03C2_\u03C3\u03B1\u03C2"},
+      {"\u039F\u0394\u039F\u03A3_\u039A\u0391\u0399", 4, "\u03BF\u03B4\u03BF\u03C2-\u03BA\u03B1\u03B9"},
+      {"\u039F\u0394\u039F\u03A3 \u039A\u0391\u0399", 0, "\u03BF\u03B4\u03BF\u03C2\u039A\u03B1\u03B9"},
+      {"\u039F\u0394\u039F\u03A3 \u039A\u0391\u0399", 1, "\u039F\u03B4\u03BF\u03C2\u039A\u03B1\u03B9"},
+      {"\u039F\u0394\u039F\u03A3 \u039A\u0391\u0399", 5, "\u039F\u03B4\u03BF\u03C2-\u039A\u03B1\u03B9"},
+      // Title and Sentence case lower the whole line first.
+      {"\u039F\u0394\u039F\u03A3 \u039A\u0391\u0399", 8, "\u039F\u03B4\u03BF\u03C2 \u039A\u03B1\u03B9"},
+      {"\u039F\u0394\u039F\u03A3 \u039A\u0391\u0399.", 9, "\u039F\u03B4\u03BF\u03C2 \u03BA\u03B1\u03B9."},
+      // One letter at a time: a lone capital sigma lowers to the plain form.
+      {"\u039F\u0394\u039F\u03A3", 13, "\u03BF\u03B4\u03BF\u03C3"},
+      {"\u03A3\u039F\u03A3", 12, "\u03C3\u039F\u03C3"},
+      // Full upper-case mapping: sharp s grows to SS.
+      {"stra\u00DFe", 11, "STRASSE"},
+      {"stra\u00DFe", 3, "STRASSE"},
+      {"stra\u00DFe", 13, "STRASSE"},
+      {"stra\u00DFe", 10, "stra\u00DFe"},
+      // Dotted and dotless i keep their own pairs; plain I and i pair up.
+      {"I i", 10, "i i"},
+      {"I i", 11, "I I"},
+      {"Istanbul Izmir", 2, "istanbul_izmir"},
+      {"istanbul", 8, "Istanbul"},
+      {"\u0131", 11, "I"},
+  };
+  // A Turkish default locale would lower I to a dotless i and raise i to a
+  // dotted capital; the converter must not follow it.
+  const QLocale saved;
+  QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+  for (const Case& c : cases) EXPECT_EQ(ConvertLine(U(c.line), c.style), U(c.result)) << c.line << " / " << c.style;
+  QLocale::setDefault(saved);
 }
 
 TEST(CaseConverterTest, LineEndsBecomeLineFeeds) {

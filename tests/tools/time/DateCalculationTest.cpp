@@ -58,6 +58,29 @@ TEST(DateCalculationTest, ParseDateReadsYearMonthDayAndToday) {
   EXPECT_EQ(TodayUtc(Clock(1792467000, "Asia/Tokyo")), QDate(2026, 10, 20));
 }
 
+// Today's date in years past the zone data (2037) follows each zone's rule:
+// half an hour after local midnight on daylight time would still be the
+// day before on standard time.
+TEST(DateCalculationTest, TodayPastTheZoneData) {
+  const struct {
+    double now;
+    const char* zone;
+    QDate today;
+  } cases[] = {
+      {2224729800, "America/New_York", {2040, 7, 1}},   // 2040-07-01 04:30 UTC
+      {2210247000, "Australia/Sydney", {2040, 1, 16}},  // 2040-01-15 13:30 UTC
+      {2224729800, "Australia/Sydney", {2040, 7, 1}},
+      {2224765800, "Asia/Tokyo", {2040, 7, 1}},  // 2040-07-01 14:30 UTC
+      {2224765800 + 3600, "Asia/Tokyo", {2040, 7, 2}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TodayUtc(Clock(c.now, c.zone)), c.today) << c.zone << " " << c.now;
+    QDate today;
+    ASSERT_TRUE(ParseDate("today", Clock(c.now, c.zone), today));
+    EXPECT_EQ(today, c.today);
+  }
+}
+
 TEST(DateCalculationTest, AmountsNeverOverflow) {
   const struct {
     const char* text;

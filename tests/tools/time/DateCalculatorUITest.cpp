@@ -184,6 +184,21 @@ TEST_F(DateCalculatorUITest, TodayButtonsReceivedTextAndCopy) {
   EXPECT_FALSE(ShowsError(view.StatusLabel()));
 }
 
+// In 2040, past the zone data's last written change, the view opens on the
+// date the zone's rule gives: half an hour past midnight on Sydney's summer
+// time, still the day before on its standard time.
+TEST_F(DateCalculatorUITest, OpensOnTodayInYearsPastTheZoneData) {
+  mTime.zone = "Australia/Sydney";
+  mTime.now = 2210247000;  // 2040-01-15 13:30 UTC
+  auto& view = Open();
+  EXPECT_EQ(view.Field1()->text(), "2040-01-16");
+  EXPECT_EQ(view.Field2()->text(), "2040-02-15");
+  mTime.zone = "America/New_York";
+  mTime.now = 2224729800;  // 2040-07-01 04:30 UTC
+  ViewTesting::Click(view.Today2Button());
+  EXPECT_EQ(view.Field2()->text(), "2040-07-01");
+}
+
 // The result area is read-only, yet Tab stays in it; Shift+Tab takes the
 // focus back to the last control of the card (the end date's group, which
 // the view opens with) and Ctrl+Tab on to Copy, and no key types.

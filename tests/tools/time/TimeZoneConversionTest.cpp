@@ -75,6 +75,53 @@ TEST(TimeZoneConversionTest, DaylightSavingGapsAndRepeatedHours) {
   EXPECT_EQ(seconds, Utc(2026, 11, 1, 6, 30));
 }
 
+// 2040 lies past the last change the zone data writes out (2037); the
+// zones' rules for later years decide, in the north and the south alike.
+TEST(TimeZoneConversionTest, YearsPastTheZoneData) {
+  const struct {
+    const char* text;
+    const char* zone;
+    double seconds;
+  } readings[] = {
+      // Clocks forward: moved on by the gap. Clocks back: the standard time.
+      {"2040-03-11 02:30", "America/New_York", Utc(2040, 3, 11, 7, 30)},
+      {"2040-11-04 01:30", "America/New_York", Utc(2040, 11, 4, 6, 30)},
+      {"2040-07-01 12:00", "America/New_York", Utc(2040, 7, 1, 16)},
+      {"2040-10-07 02:30", "Australia/Sydney", Utc(2040, 10, 6, 16, 30)},
+      {"2040-04-01 02:30", "Australia/Sydney", Utc(2040, 3, 31, 16, 30)},
+      {"2040-01-15 12:00", "Australia/Sydney", Utc(2040, 1, 15, 1)},
+      {"2040-03-11 02:30", "Asia/Tokyo", Utc(2040, 3, 10, 17, 30)},
+  };
+  for (const auto& r : readings) {
+    SCOPED_TRACE(std::string(r.text) + " " + r.zone);
+    double seconds = 0;
+    ASSERT_TRUE(TimeZoneConversion::ParseTime(r.text, QTimeZone(r.zone), kNow, seconds));
+    EXPECT_EQ(seconds, r.seconds);
+  }
+
+  const QStringList zones = {"America/New_York", "Australia/Sydney", "Asia/Tokyo"};
+  const struct {
+    const char* text;
+    QList<QStringList> rows;
+  } tables[] = {
+      {"2040-07-01 12:00",
+       {{"New York (America)", "12:00 PM", "Sun, Jul 1", "UTC-4", "same time", "Working hours"},
+        {"Sydney (Australia)", "2:00 AM", "Mon, Jul 2", "UTC+10", "+14 h", "Night"},
+        {"Tokyo (Asia)", "1:00 AM", "Mon, Jul 2", "UTC+9", "+13 h", "Night"}}},
+      {"2040-01-15 12:00",
+       {{"New York (America)", "12:00 PM", "Sun, Jan 15", "UTC-5", "same time", "Working hours"},
+        {"Sydney (Australia)", "4:00 AM", "Mon, Jan 16", "UTC+11", "+16 h", "Night"},
+        {"Tokyo (Asia)", "2:00 AM", "Mon, Jan 16", "UTC+9", "+14 h", "Night"}}},
+  };
+  for (const auto& t : tables) {
+    SCOPED_TRACE(t.text);
+    const auto outcome = TimeZoneConversion::Convert(t.text, "America/New_York", zones, false, Fixed());
+    ASSERT_FALSE(outcome.isError) << outcome.status.toStdString();
+    ASSERT_EQ(outcome.rows.size(), t.rows.size());
+    for (qsizetype i = 0; i < t.rows.size(); ++i) EXPECT_EQ(outcome.rows[i].cells, t.rows[i]) << i;
+  }
+}
+
 TEST(TimeZoneConversionTest, DifferenceAndHoursTexts) {
   const struct {
     qint64 seconds;
