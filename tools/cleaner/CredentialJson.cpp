@@ -582,8 +582,12 @@ class JsonCleaner {
     }
     // (A look ahead judges no pair: it proposes nothing.)
     const Beside beside = mGoal == Goal::None ? BesideOf(frame, prefix) : Beside::Ordinary;
-    // A label that names the credential, or what describes it, stays.
-    const bool kept = QuotedAt() && KeptAsData(name, Peek());
+    // A label that names the credential, or what describes it, stays; and
+    // an object under a name that holds any content ("data", "content"),
+    // which is the pair's record rather than its value.
+    const bool kept = (QuotedAt() && KeptAsData(name, Peek())) || (mText[mAt] == u'{' && !HoldsThePairValue(name) &&
+                                                                   !NameParts(name).endsWith(QStringLiteral("value")) &&
+                                                                   !NameParts(name).endsWith(QStringLiteral("val")));
     return Value(beside == Beside::Ordinary || kept ? Verdict::Ordinary : Verdict::Secret, name);
   }
 

@@ -103,6 +103,8 @@ TEST(CredentialJsonTest, PairsOfAnyNamingLoseTheValueACredentialsNameNames) {
       // A reference where the value would stand; a chat message.
       {R"({"name":"DB_PASSWORD","value":"${DB_PASSWORD}"})"},
       {R"({"role":"user","content":"my password reset mail never came"})"},
+      // An event's record under a name that holds any content.
+      {R"({"name":"user.password_changed","data":{"user_id":42,"source":"web"}})"},
   });
 }
 
