@@ -273,7 +273,8 @@ bool PathNamesCredential(QStringView url) {
   QString path = UrlOf(url).path(QUrl::FullyDecoded);
   while (path.endsWith(u'/')) path.chop(1);
   const QString last = path.sliced(path.lastIndexOf(u'/') + 1);
-  return !last.isEmpty() && Credentials::IsCredentialName(last);
+  // (A group's name, "auth" or "session", names an endpoint, not a value.)
+  return !last.isEmpty() && Credentials::Judge(QStringView(), last) == Credentials::Verdict::Secret;
 }
 
 bool ProposePathNamedBody(const Reading& reading, Request request) {
@@ -281,7 +282,7 @@ bool ProposePathNamedBody(const Reading& reading, Request request) {
   const QStringView body = reading.Text();
   qsizetype from = 0;
   qsizetype to = body.size();
-  while (from < to && body.at(from).isSpace()) ++from;
+  while (from < to && (body.at(from).isSpace() || body.at(from) == QChar(0xFEFF))) ++from;
   while (to > from && body.at(to - 1).isSpace()) --to;
   if (from == to) return false;
   const QStringView value = body.sliced(from, to - from);

@@ -214,6 +214,7 @@ TEST(CredentialJsonTest, APathThatNamesACredentialMakesItsBodysValueSecret) {
           {"https://etcd.test/v2/keys/app/db_password", "Pw1\n", "\n"},
           {"https://consul.test:8500/v1/kv/ci/api%5Ftoken", "Pw2", ""},
           {"https://api.test/users/7/pin", "4821", "0"},
+          {"https://api.test/users/7/pin", "\xEF\xBB\xBF" "4821\n", "\xEF\xBB\xBF" "0\n"},
           {"https://api.test/v1/accounts/me/passphrase", "\"Pw3\"", "\"\""},
           // What is no one value, or names no credential, is read as text.
           {"https://consul.test/v1/kv/app/db/host", "db.internal"},
@@ -235,7 +236,8 @@ TEST(CredentialJsonTest, APathThatNamesACredentialMakesItsBodysValueSecret) {
       RequestCleaner::BodyKind::Json);
   for (const char* url : {"https://h.test/v1/kv/a/password", "h.test/users/1/api_key/", "/secrets/client_secret"})
     EXPECT_TRUE(JsonNeighbours::PathNamesCredential(QString::fromUtf8(url))) << url;
-  for (const char* url : {"https://h.test/v1/kv/a/host", "https://h.test/password/reset", "", "https://h.test/"})
+  for (const char* url : {"https://h.test/v1/kv/a/host", "https://h.test/password/reset", "", "https://h.test/",
+                          "https://h.test/api/auth", "https://h.test/v2/session"})
     EXPECT_FALSE(JsonNeighbours::PathNamesCredential(QString::fromUtf8(url))) << url;
 }
 
