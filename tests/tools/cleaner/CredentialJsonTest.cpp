@@ -214,7 +214,11 @@ TEST(CredentialJsonTest, APathThatNamesACredentialMakesItsBodysValueSecret) {
           {"https://etcd.test/v2/keys/app/db_password", "Pw1\n", "\n"},
           {"https://consul.test:8500/v1/kv/ci/api%5Ftoken", "Pw2", ""},
           {"https://api.test/users/7/pin", "4821", "0"},
-          {"https://api.test/users/7/pin", "\xEF\xBB\xBF" "4821\n", "\xEF\xBB\xBF" "0\n"},
+          {"https://api.test/users/7/pin",
+           "\xEF\xBB\xBF"
+           "4821\n",
+           "\xEF\xBB\xBF"
+           "0\n"},
           {"https://api.test/v1/accounts/me/passphrase", "\"Pw3\"", "\"\""},
           // What is no one value, or names no credential, is read as text.
           {"https://consul.test/v1/kv/app/db/host", "db.internal"},
