@@ -486,9 +486,7 @@ class JsonCleaner {
     const std::optional<Scalar> scalar = ScalarAt();
     // (A bare key's key material is the credential's own value:
     // {"app_key": {"key": ...}}.)
-    if (NamesThePair(name) && QuotedAt() &&
-        !(name.compare(QLatin1StringView("key"), Qt::CaseInsensitive) == 0 && JsonNeighbours::IsKeyMaterial(Peek()) &&
-          !IsAuthParameter(Peek()))) {
+    if (NamesThePair(name) && QuotedAt() && !(HoldsKeyMaterial(frame.name, name) && !IsAuthParameter(Peek()))) {
       const qsizetype at = mAt;
       if (!String(false, false, true)) return false;
       Decide(frame, QString(), at, true);

@@ -120,6 +120,7 @@ TEST(CredentialJsonTest, KeyMaterialGoesByItsContext) {
        R"({"data_encryption":{"Key":"","rotate_days":90}})"},
       {R"({"license_key":{"key":"ABCD-1234-EFGH-5678"}})", R"({"license_key":{"key":""}})"},
       {R"({"webhook":{"hmac":{"key":"Pw1x9z"}}})", R"({"webhook":{"hmac":{"key":""}}})"},
+      {R"({"cipher":{"key":"bluehorse","mode":"cbc"}})", R"({"cipher":{"key":"","mode":"cbc"}})"},
       {R"({"signing_keys":[{"key":"Pw2x9z","active":true}]})", R"({"signing_keys":[{"key":"","active":true}]})"},
       {R"({"encryption":{"key":"-----BEGIN PRIVATE KEY-----\nMC4CAQAw\n-----END PRIVATE KEY-----"}})",
        R"({"encryption":{"key":""}})"},
@@ -136,6 +137,7 @@ TEST(CredentialJsonTest, KeyMaterialGoesByItsContext) {
       {R"({"cache":{"key":"user:42","ttl":60},"s3":{"key":"uploads/2024/photo.jpg"}})"},
       {R"({"partition_key":{"key":"tenant_id"},"key":"feature-flags"})"},
       {R"({"keys":[{"key":"session:af91c2","ttl":30},{"key":"Enter","code":13}]})"},
+      {R"({"secretKeyRef":{"name":"db","key":"password"},"encryptionKeyFrom":{"key":"primary"}})"},
       {R"({"keys":[{"kid":"2024-01","kty":"RSA","n":"0vx7agoebGc","e":"AQAB"}]})"},
       // What is public by design stays under any name: a commit's signature.
       {R"({"commit":{"signature":"-----BEGIN PGP SIGNATURE-----\n\niQEzBAABCAAd\n-----END PGP SIGNATURE-----"}})"},
