@@ -206,8 +206,9 @@ class SqlFormatter::Reader {
   const QSet<QString>& mKeywords;
   qsizetype mAt;
   bool mPendingSpace = false;
-  // Whether a "[" written directly after the last token is a subscript.
-  bool mSubscriptMayFollow = false;
+  // The last token, which decides whether a "[" written against it is a
+  // subscript.
+  SqlTokenPtr mLast;
   // No "[" after this position closes: a "]" that closes a name ends an odd
   // run of "]", and the search from here found none. Remembered, so that
   // many "[" that never close cost one search, not one each.
@@ -221,7 +222,7 @@ SqlTokenPtr SqlFormatter::Reader::Take(qint64 kind, qsizetype end) {
   token->SpaceBefore = mPendingSpace;
   mPendingSpace = false;
   mAt = end;
-  mSubscriptMayFollow = SubscriptMayFollow(*token, mKeywords);
+  mLast = token;
   return token;
 }
 
@@ -295,7 +296,7 @@ SqlTokenPtr SqlFormatter::Reader::Next() {
                   return IsDigit(ch) || IsLetterCode(ch) || ch == U'_' || ch == U'$' || IsHigh(ch);
                 }));
   }
-  if (c == U'[' && !(mSubscriptMayFollow && !mPendingSpace)) {
+  if (c == U'[' && !(mLast && !mPendingSpace && SubscriptMayFollow(*mLast, mKeywords))) {
     const qsizetype end = BracketedNameEnd(i);
     if (end > 0) return Take(SqlToken::QuotedName, end);
   }
