@@ -415,9 +415,9 @@ TEST_F(SqlQueryUITest, HugeCellsOfACraftedFileAreBounded) {
   Click(mUI->OpenButton);
   ASSERT_EQ(MenuItems(), QStringList({"feeds", "huge", "rows"}));
 
-#ifndef MOSSGLINT_ASAN
-  // (Under AddressSanitizer every reallocation copies the whole string:
-  // millions of copies of 50 to 100 MB would never end.)
+#if !defined(MOSSGLINT_ASAN) && !defined(MOSSGLINT_TSAN)
+  // (Under either sanitizer's allocator every reallocation copies the whole
+  // string: millions of copies of 50 to 100 MB would never end.)
   ChooseTable(1);
   ASSERT_EQ(mUI->ResultsList->RowCount(), 1);
   EXPECT_EQ(Row(0), QStringList{"NULL"});
