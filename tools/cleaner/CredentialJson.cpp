@@ -709,8 +709,7 @@ class JsonCleaner {
     // A look ahead proposes nothing.
     if (mGoal != Goal::None || end - from <= 2) return decoded;
     if (blank) {
-      const Reading content = mReading.Decoded(from + 1, end - 1, Escapes::Json);
-      content.Take(0, content.Size(), ValueKind::Quoted);
+      TakeString(from, end);
       return decoded;
     }
     if (clean && suspect) {
@@ -729,6 +728,22 @@ class JsonCleaner {
         ProposeValue(text, mShared.context);
     }
     return decoded;
+  }
+
+  // Takes the content of the string [from, end): whole, or, when it runs
+  // over several lines as written (JSON written by hand), line by line.
+  void TakeString(qsizetype from, qsizetype end) const {
+    const Reading content = mReading.Decoded(from + 1, end - 1, Escapes::Json);
+    if (std::none_of(mText.begin() + from + 1, mText.begin() + end - 1, TextLexer::IsLineEnd)) {
+      content.Take(0, content.Size(), ValueKind::Quoted);
+      return;
+    }
+    const QStringView text = content.Text();
+    for (qsizetype start = 0; start < text.size(); start = TextLexer::NextLine(text, TextLexer::LineEnd(text, start))) {
+      const qsizetype stop = TextLexer::LineEnd(text, start);
+      if (stop > start) content.Take(start, stop, ValueKind::Quoted);
+      if (stop >= text.size()) break;
+    }
   }
 
   bool Number(bool blank) {

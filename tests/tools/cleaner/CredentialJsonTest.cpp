@@ -200,6 +200,10 @@ TEST(CredentialJsonTest, MembersOfACredentialKeepWhatTheirNamesSay) {
       {R"({"password":{"current":"Pw5","new":"Pw6"},"token":{"access":"Pw7"}})",
        R"({"password":{"current":"","new":""},"token":{"access":""}})"},
   });
+  // A secret written by hand over several lines goes line by line, its
+  // line ends kept.
+  EXPECT_EQ(Credentials::WithoutNearJsonCredentials("{'password': 'Pw8 one\nPw8 two\r\n', n: 1}"),
+            "{'password': '\n\r\n', n: 1}");
   ExpectJson({
       {R"({"service_tokens":{"prefix":"st_live_","hash":"sha512","max_per_project":20}})"},
       {R"({"session_token":{"issued_count":12,"revoked_last_7d":3}})"},
