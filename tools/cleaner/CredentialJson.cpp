@@ -709,7 +709,7 @@ class JsonCleaner {
     // A look ahead proposes nothing.
     if (mGoal != Goal::None || end - from <= 2) return decoded;
     if (blank) {
-      TakeString(from, end);
+      ProposeJsonString(mReading, from + 1, end - 1);
       return decoded;
     }
     if (clean && suspect) {
@@ -728,22 +728,6 @@ class JsonCleaner {
         ProposeValue(text, mShared.context);
     }
     return decoded;
-  }
-
-  // Takes the content of the string [from, end): whole, or, when it runs
-  // over several lines as written (JSON written by hand), line by line.
-  void TakeString(qsizetype from, qsizetype end) const {
-    const Reading content = mReading.Decoded(from + 1, end - 1, Escapes::Json);
-    if (std::none_of(mText.begin() + from + 1, mText.begin() + end - 1, TextLexer::IsLineEnd)) {
-      content.Take(0, content.Size(), ValueKind::Quoted);
-      return;
-    }
-    const QStringView text = content.Text();
-    for (qsizetype start = 0; start < text.size(); start = TextLexer::NextLine(text, TextLexer::LineEnd(text, start))) {
-      const qsizetype stop = TextLexer::LineEnd(text, start);
-      if (stop > start) content.Take(start, stop, ValueKind::Quoted);
-      if (stop >= text.size()) break;
-    }
   }
 
   bool Number(bool blank) {
@@ -850,6 +834,22 @@ bool SaysWhatElseItIs(QStringView name, std::optional<Scalar> scalar) {
       (words.first().size() <= 2 || AnyWordAmong(words, {"value", "val", "code", "number", "current", "new", "old",
                                                          "previous", "primary", "secondary", "backup", "raw"}));
   return !generic;
+}
+
+void ProposeJsonString(const Reading& json, qsizetype from, qsizetype to) {
+  const Reading content = json.Decoded(from, to, Escapes::Json);
+  const QStringView written = json.Text().sliced(from, to - from);
+  if (std::none_of(written.begin(), written.end(), TextLexer::IsLineEnd)) {
+    content.Take(0, content.Size(), ValueKind::Quoted);
+    return;
+  }
+  const QStringView text = content.Text();
+  for (qsizetype start = 0; start < text.size();) {
+    const qsizetype stop = TextLexer::LineEnd(text, start);
+    if (stop > start) content.Take(start, stop, ValueKind::Quoted);
+    start = TextLexer::NextLine(text, stop);
+    if (stop >= text.size()) break;
+  }
 }
 
 bool OpensJson(QStringView text) {

@@ -1,5 +1,6 @@
 #include "tools/cleaner/SecretContainers.h"
 
+#include "tools/cleaner/CredentialJson.h"
 #include "tools/cleaner/JsonLexer.h"
 #include "tools/cleaner/PlacedValues.h"
 #include "tools/cleaner/Redactions.h"
@@ -485,10 +486,8 @@ class JsonSecrets {
     const QStringView content = mText.sliced(from, close - from);
     if (ValueIsSecret()) {
       // (A "$" in a JSON string is a character.)
-      if (WrittenValues::IsWritten(content, {}, {.expandsVariables = false}) && close > from) {
-        const Reading value = mReading.Decoded(from, close, Escapes::Json);
-        value.Take(0, value.Size(), ValueKind::Quoted);
-      }
+      if (WrittenValues::IsWritten(content, {}, {.expandsVariables = false}) && close > from)
+        Credentials::ProposeJsonString(mReading, from, close);
     } else if (content.contains(QLatin1StringView("\\\"")) && content.contains(QLatin1StringView("Secret")) &&
                content.contains(QLatin1StringView("kind"))) {
       ProposeEmbeddedManifests(mReading.Decoded(from, close, Escapes::Json));
