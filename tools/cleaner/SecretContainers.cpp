@@ -500,8 +500,10 @@ class JsonSecrets {
     if (!ValueIsSecret() || word == QLatin1StringView("true") || word == QLatin1StringView("false") ||
         word == QLatin1StringView("null"))
       return;
-    const QChar first = word.front();
-    const bool number = first.isDigit() || first == u'-' || first == u'+' || first == u'.';
+    // (What a value taken out left, "...", is no value.)
+    if (!WrittenValues::IsWritten(word, {}, {.expandsVariables = false})) return;
+    const qsizetype digit = word.front() == u'-' || word.front() == u'+' || word.front() == u'.' ? 1 : 0;
+    const bool number = digit < word.size() && word.at(digit).isDigit();
     // (A word that holds what ends a word in text is none of one kind.)
     if (PlacedValues::IsWord(mText, from, to))
       mReading.Take(from, to, ValueKind::Word, number ? Mark::Zero : Mark::Auto);

@@ -1,7 +1,9 @@
 #include "tools/cleaner/CredentialJson.h"
+#include "tools/cleaner/CredentialSyntax.h"
 #include "tools/cleaner/JsonNeighbours.h"
 #include "tools/cleaner/Redactions.h"
 #include "tools/cleaner/RequestCleaner.h"
+#include "tools/cleaner/SecretContainers.h"
 
 #include <gtest/gtest.h>
 
@@ -249,6 +251,19 @@ TEST(CredentialJsonTest, APathThatNamesACredentialMakesItsBodysValueSecret) {
   for (const char* url : {"https://h.test/v1/kv/a/host", "https://h.test/password/reset", "", "https://h.test/",
                           "https://h.test/api/auth", "https://h.test/v2/session"})
     EXPECT_FALSE(JsonNeighbours::PathNamesCredential(QString::fromUtf8(url))) << url;
+}
+
+// A Secret written as JSON in text, as far as it reads: a word taken out of
+// its data leaves a mark that is no value when the text is read again.
+TEST(CredentialJsonTest, ASecretInTextReadsTheSameWhenCleanedAgain) {
+  for (const char* sent :
+       {R"({"kind":"Secret","data":{"a":Pw1"b","c":-Pw2}})", R"({"kind":"Secret","data":{"token":.Pw3 "x"}})"}) {
+    const QString once = SecretContainers::WithoutEmbeddedManifests(QString::fromUtf8(sent));
+    EXPECT_FALSE(once.contains(u"Pw")) << sent;
+    EXPECT_EQ(SecretContainers::WithoutEmbeddedManifests(once), once) << sent;
+    const QString text = Credentials::WithoutTextCredentials(QString::fromUtf8(sent));
+    EXPECT_EQ(Credentials::WithoutTextCredentials(text), text) << sent;
+  }
 }
 
 }  // namespace
