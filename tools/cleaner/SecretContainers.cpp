@@ -395,7 +395,8 @@ void ProposeManifestSecrets(const Reading& reading) {
       qsizetype keyIndent = -1;
       // Whether the last key's value stands on the lines below it (a block
       // scalar's, or a plain value that goes on there), and the first and
-      // last of them: they go as one block.
+      // last of them: they go as one block, with the blank lines before it
+      // (the line above a block is its key's).
       std::size_t belowLine = 0;
       std::size_t belowLast = 0;
       std::size_t belowCount = 0;
@@ -413,7 +414,9 @@ void ProposeManifestSecrets(const Reading& reading) {
         if (keyIndent < 0) keyIndent = indent;
         const qsizetype start = lines[k].start;
         if (indent > keyIndent) {
-          if (belowCount++ == 0) belowLine = k;
+          if (belowCount++ == 0)
+            for (belowLine = k; belowLine > i + 1 && Indent(lineAt(belowLine - 1)) == lineAt(belowLine - 1).size();)
+              --belowLine;
           belowLast = k;
           continue;
         }

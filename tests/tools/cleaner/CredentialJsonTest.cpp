@@ -266,4 +266,23 @@ TEST(CredentialJsonTest, ASecretInTextReadsTheSameWhenCleanedAgain) {
   }
 }
 
+// A Secret's block of data lines that a blank line or a comment opens
+// goes whole, with the blank lines before it; the key and the comment stay.
+TEST(CredentialJsonTest, ASecretsBlockAfterABlankLineGoesWhole) {
+  const struct {
+    const char* sent;
+    const char* kept;
+  } cases[] = {
+      {"kind: Secret\ndata:\n  a: |\n\n    Pw1\n    Pw2\n  b: Pw3\n", "kind: Secret\ndata:\n  a: |\n\n  b: \n"},
+      {"kind: Secret\ndata:\n  a: |\n  # the key\n\n    Pw1\n", "kind: Secret\ndata:\n  a: |\n  # the key\n\n"},
+  };
+  for (const auto& c : cases) {
+    const qsizetype refused = Redactions::Refused();
+    const QString once = SecretContainers::WithoutManifestSecrets(QString::fromUtf8(c.sent));
+    EXPECT_EQ(once, QString::fromUtf8(c.kept)) << c.sent;
+    EXPECT_EQ(SecretContainers::WithoutManifestSecrets(once), once) << c.sent;
+    EXPECT_EQ(Redactions::Refused(), refused) << c.sent;
+  }
+}
+
 }  // namespace
