@@ -153,6 +153,10 @@ void ChooseLanguage(ToolView* view, int index) {
   if (auto* menu = view->findChild<QComboBox*>(QStringLiteral("LanguageMenu"))) menu->setCurrentIndex(index);
 }
 
+void ChooseStyle(ToolView* view, int index) {
+  if (auto* menu = view->findChild<QComboBox*>(QStringLiteral("StyleMenu"))) menu->setCurrentIndex(index);
+}
+
 const Case kCases[] = {
     {"json", "JSON Formatter", nullptr, "OutputArea", nullptr},
     {"json-key", "JSON Formatter", nullptr, "OutputArea", CaretAfterFirstDigit},
@@ -164,6 +168,11 @@ const Case kCases[] = {
     {"linesort-option", "Line Sort and Dedupe", DedupeOn, "OutputArea", nullptr, ToggleIgnoreCase},
     {"xml", "XML Formatter", nullptr, "OutputArea", nullptr},
     {"csv", "JSON and CSV", [](ToolView* view) { PressSegment(view, "ModeMenu", 1); }, "OutputArea", nullptr},
+    {"json-csv", "JSON and CSV", [](ToolView* view) { PressSegment(view, "ModeMenu", 0); }, "OutputArea", nullptr},
+    // The style is chosen each time: the view keeps the last one chosen.
+    {"case-upper", "String Case Converter", [](ToolView* view) { ChooseStyle(view, 11); }, "OutputArea", nullptr},
+    {"case-snake", "String Case Converter", [](ToolView* view) { ChooseStyle(view, 2); }, "OutputArea", nullptr},
+    {"entities", "HTML Entities", [](ToolView* view) { ChooseStyle(view, 2); }, "OutputArea", nullptr},
     {"diff", "Text Diff", nullptr, "DiffArea", nullptr},
     {"regexp-key", "RegExp Tester",
      [](ToolView* view) {
