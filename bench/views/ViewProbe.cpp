@@ -173,6 +173,23 @@ const Case kCases[] = {
     {"case-upper", "String Case Converter", [](ToolView* view) { ChooseStyle(view, 11); }, "OutputArea", nullptr},
     {"case-snake", "String Case Converter", [](ToolView* view) { ChooseStyle(view, 2); }, "OutputArea", nullptr},
     {"entities", "HTML Entities", [](ToolView* view) { ChooseStyle(view, 2); }, "OutputArea", nullptr},
+    // The same texts pasted with Ctrl+V into the input.
+    {"csv-paste", "JSON and CSV", [](ToolView* view) { PressSegment(view, "ModeMenu", 1); }, "OutputArea", nullptr,
+     nullptr, false, false, "InputArea"},
+    {"json-csv-paste", "JSON and CSV", [](ToolView* view) { PressSegment(view, "ModeMenu", 0); }, "OutputArea", nullptr,
+     nullptr, false, false, "InputArea"},
+    {"regexp-paste", "RegExp Tester",
+     [](ToolView* view) {
+       if (auto* field = view->findChild<QLineEdit*>(QStringLiteral("PatternField"))) field->setText("[a-z]+");
+     },
+     "MatchesArea", nullptr, nullptr, false, false, "TestArea"},
+    {"base64-decode-paste", "Base64", [](ToolView* view) { PressSegment(view, "ModeMenu", 1); }, "OutputArea", nullptr,
+     nullptr, false, false, "InputArea"},
+    {"case-upper-paste", "String Case Converter", [](ToolView* view) { ChooseStyle(view, 11); }, "OutputArea", nullptr,
+     nullptr, false, false, "InputArea"},
+    {"xml-paste", "XML Formatter", nullptr, "OutputArea", nullptr, nullptr, false, false, "InputArea"},
+    {"entities-paste", "HTML Entities", [](ToolView* view) { ChooseStyle(view, 2); }, "OutputArea", nullptr, nullptr,
+     false, false, "InputArea"},
     {"diff", "Text Diff", nullptr, "DiffArea", nullptr},
     {"regexp-key", "RegExp Tester",
      [](ToolView* view) {

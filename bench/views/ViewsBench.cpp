@@ -556,6 +556,16 @@ void RegisterAll() {
   Register("Paste10MB/StringCaseConverter_snake", {"case-snake", text10, {}});
   Register("Paste10MB/XMLFormatter", {"xml", xml10, {"xmllint", "--format", xml10}});
   Register("Paste10MB/HTMLEntities_encode", {"entities", text10, {"python3", "-c", entities, text10}});
+  // The same texts pasted with Ctrl+V into the input box, where the box's
+  // own insertion of the text is part of the case (no peer: the peers are
+  // above).
+  Register("Paste10MB/JSONandCSV_json_to_csv_ctrl_v", {"json-csv-paste", json10, {}});
+  Register("Paste10MB/JSONandCSV_csv_to_json_ctrl_v", {"csv-paste", csv10, {}});
+  Register("Paste10MB/RegExpTester_7MB_ctrl_v", {"regexp-paste", text7, {}});
+  Register("Paste10MB/Base64_decode_ctrl_v", {"base64-decode-paste", base64Text10, {}});
+  Register("Paste10MB/StringCaseConverter_upper_ctrl_v", {"case-upper-paste", text10, {}});
+  Register("Paste10MB/XMLFormatter_ctrl_v", {"xml-paste", xml10, {}});
+  Register("Paste10MB/HTMLEntities_encode_ctrl_v", {"entities-paste", text10, {}});
 
   // Text beyond ASCII, beside the ASCII cases above: the same views must
   // keep up with emoji, CJK, marks, NUL and control characters.
