@@ -9,17 +9,17 @@
 
 namespace PlainAreaDocument {
 
-Font FontOf(const QPlainTextEdit* area) {
+Settings SettingsOf(const QPlainTextEdit* area) {
   const QTextDocument* document = area->document();
   return {document->defaultFont(), document->documentMargin(), document->isUndoRedoEnabled(),
           document->maximumBlockCount()};
 }
 
-std::unique_ptr<QTextDocument> Make(const QString& text, const Font& font, QThread* owner) {
+std::unique_ptr<QTextDocument> Make(const QString& text, const Settings& settings, QThread* owner) {
   auto document = std::make_unique<QTextDocument>();
-  document->setDefaultFont(font.font);
-  document->setDocumentMargin(font.margin);
-  document->setMaximumBlockCount(font.maximumBlockCount);
+  document->setDefaultFont(settings.font);
+  document->setDocumentMargin(settings.margin);
+  document->setMaximumBlockCount(settings.maximumBlockCount);
   // The layout a plain text area needs, made before the text goes in: it
   // records each block's one line as the blocks are made.
   document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
@@ -29,7 +29,7 @@ std::unique_ptr<QTextDocument> Make(const QString& text, const Font& font, QThre
   // The area lays out every block again as it takes the document: each
   // block's layout object is made here rather than then.
   for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) block.layout();
-  document->setUndoRedoEnabled(font.undo);
+  document->setUndoRedoEnabled(settings.undo);
   document->setModified(false);
   document->moveToThread(owner);
   return document;

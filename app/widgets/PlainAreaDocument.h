@@ -7,14 +7,15 @@
 //
 // Contract:
 // - Make runs on any thread and touches no widget; it needs the area's
-//   font (Font, read on the area's thread) and the thread the document is
-//   for, to which it hands the document over before it returns.
+//   document settings (SettingsOf, read on the area's thread) and the thread
+//   the document is for, to which it hands the document over before it
+//   returns.
 // - Take runs on the area's thread: the area then holds `document` as if
 //   setPlainText had given it the text (no undo history, caret at the start,
 //   the area's font, margin and undo switch kept), and signals textChanged.
 //   The area's document before goes with it, and so do its extra selections.
 //
-//   auto document = PlainAreaDocument::Make(text, font, uiThread);   // on a worker
+//   auto document = PlainAreaDocument::Make(text, settings, uiThread);   // on a worker
 //   PlainAreaDocument::Take(area, std::move(document));                 // on the UI thread
 
 #include <QFont>
@@ -28,7 +29,7 @@ class QThread;
 
 namespace PlainAreaDocument {
 
-struct Font {
+struct Settings {
   QFont font;
   // The area's document settings a new document must carry over.
   qreal margin = 4;
@@ -37,9 +38,9 @@ struct Font {
 };
 
 // On the area's thread: what Make needs of the area.
-Font FontOf(const QPlainTextEdit* area);
+Settings SettingsOf(const QPlainTextEdit* area);
 
-std::unique_ptr<QTextDocument> Make(const QString& text, const Font& font, QThread* owner);
+std::unique_ptr<QTextDocument> Make(const QString& text, const Settings& settings, QThread* owner);
 
 void Take(QPlainTextEdit* area, std::unique_ptr<QTextDocument> document);
 

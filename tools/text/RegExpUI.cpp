@@ -166,8 +166,8 @@ void RegExpUI::SetTestText(const QString& text) {
     mTestArea->setReadOnly(true);
     mTextLoading = true;
   }
-  mTextLoad->Run([text, font = PlainAreaDocument::FontOf(mTestArea),
-                  owner = thread()] { return PlainAreaDocument::Make(text, font, owner); },
+  mTextLoad->Run([text, settings = PlainAreaDocument::SettingsOf(mTestArea),
+                  owner = thread()] { return PlainAreaDocument::Make(text, settings, owner); },
                  [this, text, setting](std::unique_ptr<QTextDocument>& document) {
                    EndTextLoad();
                    {
