@@ -486,9 +486,7 @@ class JsonCleaner {
     const std::optional<Scalar> scalar = ScalarAt();
     // (A bare key's key material is the credential's own value:
     // {"app_key": {"key": ...}}.)
-    if (NamesThePair(name) && QuotedAt() &&
-        !(name.compare(QLatin1StringView("key"), Qt::CaseInsensitive) == 0 && JsonNeighbours::IsKeyMaterial(Peek()) &&
-          !IsAuthParameter(Peek()))) {
+    if (NamesThePair(name) && QuotedAt() && !(HoldsKeyMaterial(frame.name, name) && !IsAuthParameter(Peek()))) {
       const qsizetype at = mAt;
       if (!String(false, false, true)) return false;
       Decide(frame, QString(), at, true);
@@ -711,8 +709,7 @@ class JsonCleaner {
     // A look ahead proposes nothing.
     if (mGoal != Goal::None || end - from <= 2) return decoded;
     if (blank) {
-      const Reading content = mReading.Decoded(from + 1, end - 1, Escapes::Json);
-      content.Take(0, content.Size(), ValueKind::Quoted);
+      ProposeJsonString(mReading, from + 1, end - 1);
       return decoded;
     }
     if (clean && suspect) {
@@ -837,6 +834,22 @@ bool SaysWhatElseItIs(QStringView name, std::optional<Scalar> scalar) {
       (words.first().size() <= 2 || AnyWordAmong(words, {"value", "val", "code", "number", "current", "new", "old",
                                                          "previous", "primary", "secondary", "backup", "raw"}));
   return !generic;
+}
+
+void ProposeJsonString(const Reading& json, qsizetype from, qsizetype to) {
+  const Reading content = json.Decoded(from, to, Escapes::Json);
+  const QStringView written = json.Text().sliced(from, to - from);
+  if (std::none_of(written.begin(), written.end(), TextLexer::IsLineEnd)) {
+    content.Take(0, content.Size(), ValueKind::Quoted);
+    return;
+  }
+  const QStringView text = content.Text();
+  for (qsizetype start = 0; start < text.size();) {
+    const qsizetype stop = TextLexer::LineEnd(text, start);
+    if (stop > start) content.Take(start, stop, ValueKind::Quoted);
+    start = TextLexer::NextLine(text, stop);
+    if (stop >= text.size()) break;
+  }
 }
 
 bool OpensJson(QStringView text) {

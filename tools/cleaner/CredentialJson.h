@@ -51,6 +51,11 @@ bool IsAuthParameter(QStringView name);
 // secret (a Secret's data).
 bool SaysWhatElseItIs(QStringView member, std::optional<Scalar> scalar);
 
+// Proposes the content [from, to) of a JSON string of `json` (between its
+// quotes) as a secret: whole, or, when it runs over several lines as
+// written (JSON written by hand), line by line, its line ends kept.
+void ProposeJsonString(const Reading& json, qsizetype from, qsizetype to);
+
 // True when, past byte-order marks, blanks and "//" and "/* */" comments,
 // the text opens an object or a list: it is then read as JSON, whatever its
 // first character.

@@ -146,13 +146,13 @@ bool IsKeyContext(QStringView name) {
   const QStringList words = Credentials::NameParts(name);
   if (words.isEmpty()) return false;
   // Keys that order, find or name things.
-  if (AnyAmong(words, {"partition",     "sort",         "sorting",   "primary",  "foreign", "routing", "cache",
-                       "idempotency",   "hash",         "range",     "row",      "shard",   "object",  "s3",
-                       "index",         "unique",       "composite", "dedup",    "group",   "message", "map",
-                       "translation",   "public",       "pub",       "lookup",   "search",  "order",   "join",
-                       "cluster",       "distribution", "bucket",    "file",     "blob",    "label",   "dictionary",
-                       "locale",        "hotkey",       "keyboard",  "shortcut", "foreign", "natural", "surrogate",
-                       "deduplication", "ssh"}))
+  if (AnyAmong(words, {"partition", "sort", "sorting", "primary", "foreign", "routing", "cache", "idempotency", "hash",
+                       "range", "row", "shard", "object", "s3", "index", "unique", "composite", "dedup", "group",
+                       "message", "map", "translation", "public", "pub", "lookup", "search", "order", "join", "cluster",
+                       "distribution", "bucket", "file", "blob", "label", "dictionary", "locale", "hotkey", "keyboard",
+                       "shortcut", "foreign", "natural", "surrogate", "deduplication", "ssh",
+                       // A reference to where a key is kept, which names it.
+                       "ref", "reference", "selector", "from", "source", "id", "name", "path", "arn", "uri", "url"}))
     return false;
   if (AnyAmong(words, {"encryption", "encrypt", "encrypted", "decryption", "decrypt",   "cipher",   "crypto",
                        "kms",        "signing", "sign",      "signer",     "signature", "hmac",     "jwt",
@@ -185,10 +185,12 @@ bool IsKeyMaterial(QStringView value) {
   // or an object's name with a file's extension.
   if (value.contains(u':') || value.contains(u'@')) return false;
   if (value.contains(u'/') && value.sliced(value.lastIndexOf(u'/')).contains(u'.')) return false;
-  // A keyboard's key ("Enter", "ArrowDown") or a field's name ("user_id").
+  // A keyboard's key ("Enter", "ArrowDown", "a") or a field's name
+  // ("user_id"); a lower-case word alone ("changeme") may be a key.
   if (std::none_of(value.begin(), value.end(), [](QChar c) { return c.isDigit(); })) {
     static const QRegularExpression field(QStringLiteral("^[a-z]+([_.-][a-z]+)+$"));
-    if (value.size() <= 12 || field.match(value).hasMatch()) return false;
+    if (value.size() == 1 || (value.size() <= 12 && value.front().isUpper()) || field.match(value).hasMatch())
+      return false;
   }
   return true;
 }

@@ -1,5 +1,6 @@
 #include "tools/cleaner/SecretContainers.h"
 
+#include "tools/cleaner/CredentialJson.h"
 #include "tools/cleaner/JsonLexer.h"
 #include "tools/cleaner/PlacedValues.h"
 #include "tools/cleaner/Redactions.h"
@@ -394,7 +395,8 @@ void ProposeManifestSecrets(const Reading& reading) {
       qsizetype keyIndent = -1;
       // Whether the last key's value stands on the lines below it (a block
       // scalar's, or a plain value that goes on there), and the first and
-      // last of them: they go as one block.
+      // last of them: they go as one block, with the blank lines before it
+      // (the line above a block is its key's).
       std::size_t belowLine = 0;
       std::size_t belowLast = 0;
       std::size_t belowCount = 0;
@@ -412,7 +414,9 @@ void ProposeManifestSecrets(const Reading& reading) {
         if (keyIndent < 0) keyIndent = indent;
         const qsizetype start = lines[k].start;
         if (indent > keyIndent) {
-          if (belowCount++ == 0) belowLine = k;
+          if (belowCount++ == 0)
+            for (belowLine = k; belowLine > i + 1 && Indent(lineAt(belowLine - 1)) == lineAt(belowLine - 1).size();)
+              --belowLine;
           belowLast = k;
           continue;
         }
@@ -485,10 +489,8 @@ class JsonSecrets {
     const QStringView content = mText.sliced(from, close - from);
     if (ValueIsSecret()) {
       // (A "$" in a JSON string is a character.)
-      if (WrittenValues::IsWritten(content, {}, {.expandsVariables = false}) && close > from) {
-        const Reading value = mReading.Decoded(from, close, Escapes::Json);
-        value.Take(0, value.Size(), ValueKind::Quoted);
-      }
+      if (WrittenValues::IsWritten(content, {}, {.expandsVariables = false}) && close > from)
+        Credentials::ProposeJsonString(mReading, from, close);
     } else if (content.contains(QLatin1StringView("\\\"")) && content.contains(QLatin1StringView("Secret")) &&
                content.contains(QLatin1StringView("kind"))) {
       ProposeEmbeddedManifests(mReading.Decoded(from, close, Escapes::Json));
@@ -501,8 +503,10 @@ class JsonSecrets {
     if (!ValueIsSecret() || word == QLatin1StringView("true") || word == QLatin1StringView("false") ||
         word == QLatin1StringView("null"))
       return;
-    const QChar first = word.front();
-    const bool number = first.isDigit() || first == u'-' || first == u'+' || first == u'.';
+    // (What a value taken out left, "...", is no value.)
+    if (!WrittenValues::IsWritten(word, {}, {.expandsVariables = false})) return;
+    const qsizetype digit = word.front() == u'-' || word.front() == u'+' || word.front() == u'.' ? 1 : 0;
+    const bool number = digit < word.size() && word.at(digit).isDigit();
     // (A word that holds what ends a word in text is none of one kind.)
     if (PlacedValues::IsWord(mText, from, to))
       mReading.Take(from, to, ValueKind::Word, number ? Mark::Zero : Mark::Auto);

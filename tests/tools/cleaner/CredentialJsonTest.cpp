@@ -1,7 +1,9 @@
 #include "tools/cleaner/CredentialJson.h"
+#include "tools/cleaner/CredentialSyntax.h"
 #include "tools/cleaner/JsonNeighbours.h"
 #include "tools/cleaner/Redactions.h"
 #include "tools/cleaner/RequestCleaner.h"
+#include "tools/cleaner/SecretContainers.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +122,7 @@ TEST(CredentialJsonTest, KeyMaterialGoesByItsContext) {
        R"({"data_encryption":{"Key":"","rotate_days":90}})"},
       {R"({"license_key":{"key":"ABCD-1234-EFGH-5678"}})", R"({"license_key":{"key":""}})"},
       {R"({"webhook":{"hmac":{"key":"Pw1x9z"}}})", R"({"webhook":{"hmac":{"key":""}}})"},
+      {R"({"cipher":{"key":"bluehorse","mode":"cbc"}})", R"({"cipher":{"key":"","mode":"cbc"}})"},
       {R"({"signing_keys":[{"key":"Pw2x9z","active":true}]})", R"({"signing_keys":[{"key":"","active":true}]})"},
       {R"({"encryption":{"key":"-----BEGIN PRIVATE KEY-----\nMC4CAQAw\n-----END PRIVATE KEY-----"}})",
        R"({"encryption":{"key":""}})"},
@@ -136,6 +139,7 @@ TEST(CredentialJsonTest, KeyMaterialGoesByItsContext) {
       {R"({"cache":{"key":"user:42","ttl":60},"s3":{"key":"uploads/2024/photo.jpg"}})"},
       {R"({"partition_key":{"key":"tenant_id"},"key":"feature-flags"})"},
       {R"({"keys":[{"key":"session:af91c2","ttl":30},{"key":"Enter","code":13}]})"},
+      {R"({"secretKeyRef":{"name":"db","key":"password"},"encryptionKeyFrom":{"key":"primary"}})"},
       {R"({"keys":[{"kid":"2024-01","kty":"RSA","n":"0vx7agoebGc","e":"AQAB"}]})"},
       // What is public by design stays under any name: a commit's signature.
       {R"({"commit":{"signature":"-----BEGIN PGP SIGNATURE-----\n\niQEzBAABCAAd\n-----END PGP SIGNATURE-----"}})"},
@@ -198,6 +202,10 @@ TEST(CredentialJsonTest, MembersOfACredentialKeepWhatTheirNamesSay) {
       {R"({"password":{"current":"Pw5","new":"Pw6"},"token":{"access":"Pw7"}})",
        R"({"password":{"current":"","new":""},"token":{"access":""}})"},
   });
+  // A secret written by hand over several lines goes line by line, its
+  // line ends kept.
+  EXPECT_EQ(Credentials::WithoutNearJsonCredentials("{'password': 'Pw8 one\nPw8 two\r\n', n: 1}"),
+            "{'password': '\n\r\n', n: 1}");
   ExpectJson({
       {R"({"service_tokens":{"prefix":"st_live_","hash":"sha512","max_per_project":20}})"},
       {R"({"session_token":{"issued_count":12,"revoked_last_7d":3}})"},
@@ -243,6 +251,38 @@ TEST(CredentialJsonTest, APathThatNamesACredentialMakesItsBodysValueSecret) {
   for (const char* url : {"https://h.test/v1/kv/a/host", "https://h.test/password/reset", "", "https://h.test/",
                           "https://h.test/api/auth", "https://h.test/v2/session"})
     EXPECT_FALSE(JsonNeighbours::PathNamesCredential(QString::fromUtf8(url))) << url;
+}
+
+// A Secret written as JSON in text, as far as it reads: a word taken out of
+// its data leaves a mark that is no value when the text is read again.
+TEST(CredentialJsonTest, ASecretInTextReadsTheSameWhenCleanedAgain) {
+  for (const char* sent :
+       {R"({"kind":"Secret","data":{"a":Pw1"b","c":-Pw2}})", R"({"kind":"Secret","data":{"token":.Pw3 "x"}})"}) {
+    const QString once = SecretContainers::WithoutEmbeddedManifests(QString::fromUtf8(sent));
+    EXPECT_FALSE(once.contains(u"Pw")) << sent;
+    EXPECT_EQ(SecretContainers::WithoutEmbeddedManifests(once), once) << sent;
+    const QString text = Credentials::WithoutTextCredentials(QString::fromUtf8(sent));
+    EXPECT_EQ(Credentials::WithoutTextCredentials(text), text) << sent;
+  }
+}
+
+// A Secret's block of data lines that a blank line or a comment opens
+// goes whole, with the blank lines before it; the key and the comment stay.
+TEST(CredentialJsonTest, ASecretsBlockAfterABlankLineGoesWhole) {
+  const struct {
+    const char* sent;
+    const char* kept;
+  } cases[] = {
+      {"kind: Secret\ndata:\n  a: |\n\n    Pw1\n    Pw2\n  b: Pw3\n", "kind: Secret\ndata:\n  a: |\n\n  b: \n"},
+      {"kind: Secret\ndata:\n  a: |\n  # the key\n\n    Pw1\n", "kind: Secret\ndata:\n  a: |\n  # the key\n\n"},
+  };
+  for (const auto& c : cases) {
+    const qsizetype refused = Redactions::Refused();
+    const QString once = SecretContainers::WithoutManifestSecrets(QString::fromUtf8(c.sent));
+    EXPECT_EQ(once, QString::fromUtf8(c.kept)) << c.sent;
+    EXPECT_EQ(SecretContainers::WithoutManifestSecrets(once), once) << c.sent;
+    EXPECT_EQ(Redactions::Refused(), refused) << c.sent;
+  }
 }
 
 }  // namespace
