@@ -508,9 +508,13 @@ class JsonCleaner {
   Verdict VerdictOf(const QString& parent, const QString& name, bool& whole) {
     const std::optional<Scalar> scalar = ScalarAt();
     Verdict verdict = mShared.judgements.Of(parent, name);
-    whole = verdict == Verdict::Ordinary && (mShared.containers.HoldsSecret(mFrames.back().open, name) ||
-                                             (!mShared.neighbours.IsEmpty() && mShared.neighbours.Holds(PathTo(name))));
-    if (whole) verdict = Verdict::Secret;
+    // (A container's values are secret whole, as their encoding may hide
+    // anything; a secret store's payload is plain, and its members that
+    // say what else they are stay.)
+    whole = verdict == Verdict::Ordinary && mShared.containers.HoldsSecret(mFrames.back().open, name);
+    const bool stored =
+        verdict == Verdict::Ordinary && !mShared.neighbours.IsEmpty() && mShared.neighbours.Holds(PathTo(name));
+    if (whole || (stored && !SaysWhatElseItIs(name, scalar))) verdict = Verdict::Secret;
     if (verdict == Verdict::Ordinary && scalar == Scalar::Text && HoldsKeyMaterial(parent, name))
       verdict = Verdict::Secret;
     if (verdict != Verdict::Ordinary && Describes(name, scalar)) verdict = Verdict::Ordinary;

@@ -179,7 +179,10 @@ bool IsKeyMaterial(QStringView value) {
   value = value.trimmed();
   if (value.isEmpty() || IsPublicByDesign(value)) return false;
   if (!WrittenValues::IsWritten(value, {}, {.expandsVariables = false})) return false;
-  if (value.startsWith(QLatin1StringView("-----BEGIN "))) return true;
+  // (A key written as its encoding says, as frameworks write app keys.)
+  if (value.startsWith(QLatin1StringView("-----BEGIN ")) || value.startsWith(QLatin1StringView("base64:")) ||
+      value.startsWith(QLatin1StringView("hex:")))
+    return true;
   if (std::any_of(value.begin(), value.end(), [](QChar c) { return c.isSpace(); })) return false;
   // A link, a cache's or a store's key ("user:42"), an address, or a path
   // or an object's name with a file's extension.
@@ -199,6 +202,12 @@ bool MayHoldCommand(QStringView name, bool top, QStringView first, QStringView s
   const QStringList words = Credentials::NameParts(name);
   if (!words.isEmpty() && Among(words.last(), {"command", "commands", "cmd", "args", "argv", "entrypoint", "exec"}))
     return true;
+  // A command that sets a password, wherever it is listed (["ACL",
+  // "SETUSER", ...], ["CONFIG", "SET", ...]).
+  const auto is = [](QStringView word, const char* command) {
+    return word.compare(QLatin1StringView(command), Qt::CaseInsensitive) == 0;
+  };
+  if ((is(first, "ACL") && is(second, "SETUSER")) || (is(first, "CONFIG") && is(second, "SET"))) return true;
   if (!top) return false;
   // A key-value store's command over HTTP (["AUTH", ...], ["CONFIG", "SET", ...]).
   static const QRegularExpression verb(QStringLiteral("^[A-Z]{2,16}$"));
