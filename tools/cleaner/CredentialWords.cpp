@@ -92,6 +92,7 @@ constexpr const char16_t* kWords[] = {
     u"şifreden|şifrem|şifremi|sifre|parola|parolayı|parolası|parolasını|parolanız|parolanızı|parolalar|parolaları|"
     u"parolanın|parolaya",
     u"api anahtarı|anahtarınız",
+    u"gizli anahtar|anahtarı|anahtarınız",
     u"erişim anahtarı|belirteci|kodu",
     u"doğrulama|güvenlik|onay|pin kodu",
     // Polish.
@@ -153,11 +154,15 @@ constexpr const char16_t* kWords[] = {
     // African ones.
     u"salasana|salasanan|salasanat|salasanaa",
     u"lösenord|lösenordet|losenord|losenordet",
+    u"hemlig|hemliga nyckel|nyckeln",
+    u"api nyckel|nyckeln",
     u"adgangskode|adgangskoden|adgangskoder|passord|passordet|lykilorð",
     u"heslo|hesla|heslem|hesle",
+    u"tajný|tajného|soukromý klíč|klíče",
     u"jelszó|jelszava|jelszót|jelszavak|jelszo",
     u"κωδικός|κωδικό|κωδικού|κωδικοί|συνθηματικό",
     u"κωδικός πρόσβασης",
+    u"μυστικό|ιδιωτικό κλειδί",
     u"!κωδικός|κωδικό|κωδικού προϊόντος|παραγγελίας|πελάτη|χώρας|σφάλματος",
     u"!ταχυδρομικός|ταχυδρομικό|ταχυδρομικού κωδικός|κωδικό|κωδικού",
     u"parolă|parola|parolei",
@@ -169,6 +174,8 @@ constexpr const char16_t* kWords[] = {
     // Vietnamese, Indonesian and Malay.
     u"mật|mat khẩu|khau",
     u"kata sandi|laluan",
+    u"khóa bí mật",
+    u"kunci rahasia|api|akses",
     // An API key written in Japanese, Chinese or Korean after the Latin
     // letters ("APIキー", "API密钥", "API 키").
     u"api キー|密钥|密鑰|金鑰|秘钥|키",

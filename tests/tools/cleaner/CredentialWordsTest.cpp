@@ -43,7 +43,12 @@ TEST(CredentialWordsTest, EachLanguageNamesItsCredentials) {
         "पासवर्ड", "एपीआई कुंजी",
         // Japanese, Chinese and Korean, without spaces and with particles.
         "パスワード", "パスワードを入力", "暗証番号", "APIキー", "密码", "新密碼", "访问令牌", "API密钥", "비밀번호",
-        "비밀번호는", "API 키", "암호를 입력하세요"})
+        "비밀번호는", "API 키", "암호를 입력하세요",
+        // Europe's other languages, Vietnamese, Thai, Indonesian, and
+        // secret keys in some of them.
+        "Ditt lösenord", "hemlig nyckel", "Salasana", "Vaše heslo", "tajný klíč", "Jelszó", "Κωδικός πρόσβασης",
+        "μυστικό κλειδί", "Lozinka", "Adgangskode", "Passord", "gizli anahtar", "Mật khẩu của bạn", "khóa bí mật",
+        "รหัสผ่านของคุณ", "Kata sandi Anda", "kunci API", "Ihr Geheimnis"})
     EXPECT_TRUE(CredentialWords::Names(U(text))) << text;
   for (const char* text :
        {// Words that hold a credential's letters, or name something else.
@@ -51,7 +56,9 @@ TEST(CredentialWordsTest, EachLanguageNamesItsCredentials) {
         "primary key", "key", "access", "code", "SuperPassword", "Kennwortrichtlinie", "Schlüssel", "clé", "chave",
         "Primärschlüssel", "parola chiave", "palabra clave", "clave primaria", "Unexpected token", "rol",
         // Words that only begin a credential's name, or hold its letters.
-        "слово", "ключ", "كلمة", "מפתח", "キー", "暗号化", "密码学", "암호화", "トークン化"})
+        "слово", "ключ", "كلمة", "מפתח", "キー", "暗号化", "密码学", "암호화", "トークン化",
+        // A product's or a postal code in Greek; a key that is no secret.
+        "κωδικός προϊόντος", "Ταχυδρομικός κωδικός", "nyckel", "klíč", "kunci"})
     EXPECT_FALSE(CredentialWords::Names(U(text))) << text;
 }
 
