@@ -725,7 +725,15 @@ class Reader {
           while (at < text.size() && TextLexer::IsBlank(text.at(at))) ++at;
           if (at >= text.size() || text.at(at) != u',') break;
         }
-        if (namesCredential && pairValue) Take(*pairValue);
+        // (In an object that code passes to a call, an unquoted name is
+        // the variable that holds the value, add({key: 'X-Sig', value:
+        // sig}), no value written.)
+        const bool code = text.first(open).trimmed().endsWith(u'(');
+        const QStringView written = pairValue ? At(*pairValue) : QStringView();
+        const bool variable = code && !written.isEmpty() && !written.front().isDigit() &&
+                              std::all_of(written.begin(), written.end(),
+                                          [](QChar c) { return IsIdentifierChar(c) || c == u'.' || c == u'$'; });
+        if (namesCredential && pairValue && !variable) Take(*pairValue);
       }
     }
   }
