@@ -51,7 +51,8 @@ TSAN_BUILD ?= build-tsan
 # and Detect's scoring, the paired editors' worker, the Markdown Preview's
 # conversions, run without a web view, the real application started as a
 # user starts it, on each window system), the REST Client's exchanges
-# (each Send's network manager runs a thread of its own), and the
+# (each Send's network manager runs a thread of its own), the SQL Query's
+# statements (run on a worker and interrupted from the window), and the
 # deliberate race the check
 # must report. application_tests is left out: it starts the web engine, whose
 # Chromium and the libraries under it are not instrumented, and the checker
@@ -62,8 +63,8 @@ TSAN_BUILD ?= build-tsan
 # in cmake/Mossglint.cmake): after a start the checker no longer sees the
 # starting thread's locks.
 TSAN_TESTS ?= sanitizer_checks encoding_tests security_tests markdown_tests platform_tests text_ui_tests encoding_ui_tests \
-  dataformat_ui_tests jsontools_ui_tests editor_control_tests editor_model_tests app_tests curl_ui_tests \
-  escaping_ui_tests preview_tests app_start_tests rest_tests rest_ui_tests
+  textinspect_ui_tests dataformat_ui_tests jsontools_ui_tests editor_control_tests editor_model_tests app_tests \
+  curl_ui_tests escaping_ui_tests preview_tests app_start_tests rest_tests rest_ui_tests sql_tests sql_ui_tests
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 # How many fuzz targets run at once, and which (empty: all of them).

@@ -5,8 +5,11 @@
 #include "platform/LatestWork.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
+#include "app/widgets/PlainEditorLoad.h"
+#include "base/LineEnds.h"
 #include "editor/control/CodeEditors.h"
 #include "editor/control/Editor.h"
+#include "editor/model/PreparedText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -50,8 +53,11 @@ void EditorPairView::PlaceEditors(const QString& inputCaption, int inputHeight, 
   mLayout->Place(OutputArea, {12, outputTop, 720, kBottomRow - 16 - outputTop}, Anchors::kAll);
 
   mWork = new LatestWork(this);
+  mInputLoad = new PlainEditorLoad(InputArea);
   // The editor runs its event handlers under its own guard.
-  InputArea->Events.TextChanged = [this] { InputArea_TextChanged(); };
+  InputArea->Events.TextChanged = [this] {
+    if (!mSettingInput) InputArea_TextChanged();
+  };
 }
 
 void EditorPairView::PlaceCopyAndSave() {
@@ -103,12 +109,29 @@ void EditorPairView::SaveButton_Pressed() {
   SaveTextFile(output, SaveFileName());
 }
 
-QString EditorPairView::InputText() const { return CodeEditors::DocumentText(InputArea); }
+QString EditorPairView::InputText() const {
+  if (mInputLoad != nullptr && mInputLoad->Pending()) return LineEnds::EditorDocument(mInputLoad->PendingText());
+  return CodeEditors::DocumentText(InputArea);
+}
+
+void EditorPairView::SetInputText(const QString& text) {
+  if (text.size() >= LoadInBackgroundFrom) {
+    mInputLoad->Start(text, [this](DerizeVizo::PreparedText& ready) {
+      // The view has computed its result from this very text already.
+      mSettingInput = true;
+      InputArea->SetText(std::move(ready));
+      mSettingInput = false;
+    });
+    return;
+  }
+  mInputLoad->Cancel();
+  InputArea->SetText(text);
+}
 
 QString EditorPairView::OutputText() const { return CodeEditors::DocumentText(OutputArea); }
 
 void EditorPairView::ClearRequested() {
-  InputArea->SetText(QString());
+  SetInputText(QString());
   RecomputeNow();
 }
 
@@ -117,7 +140,7 @@ void EditorPairView::FileError(const QString& message) { SetStatus(message, true
 void EditorPairView::FileLoaded(const QString& text, const QString&) { TextReceived(text); }
 
 void EditorPairView::TextReceived(const QString& text) {
-  InputArea->SetText(text);
+  SetInputText(text);
   RecomputeNow();
 }
 
@@ -132,6 +155,15 @@ void EditorPairView::hideEvent(QHideEvent* event) {
   InputCardView::hideEvent(event);
   // A minimised window hides its views too, but the user has not moved on.
   if (event->spontaneous()) return;
+  // The input on its way in is put in place now: the view left holds no
+  // work running for it.
+  if (mInputLoad != nullptr && mInputLoad->Pending()) {
+    const QString text = mInputLoad->PendingText();
+    mInputLoad->Cancel();
+    mSettingInput = true;
+    InputArea->SetText(text);
+    mSettingInput = false;
+  }
   const bool typing = mTimer != nullptr && mTimer->isActive();
   if (!typing && (mWork == nullptr || !mWork->Busy())) return;
   if (mTimer != nullptr) mTimer->stop();

@@ -7,6 +7,7 @@
 
 class AnchorLayout;
 class LatestWork;
+class PlainEditorLoad;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -19,7 +20,9 @@ class Editor;
 // options, a code editor for the input above a read-only one for the result,
 // Copy and Save under them and one status line. The designed size is
 // 744 x 776. New input (file, clipboard, sample, clear, text from the shell)
-// recomputes the result at once; typing recomputes it after a pause.
+// recomputes the result at once; typing recomputes it after a pause. A big
+// new input is made ready for the input editor on a worker thread, while the
+// view computes its result from the text on its way in.
 //
 // A view builds its form with the Place... calls below, in its constructor,
 // and sets its editors up with SetUpEditors when it opens.
@@ -41,6 +44,8 @@ class EditorPairView : public InputCardView {
   // Where a view computes the result of a big input away from the
   // user-interface thread; any change of the input supersedes what runs.
   LatestWork* mWork = nullptr;
+  // New input from this size on is put into the input editor from a worker.
+  qsizetype LoadInBackgroundFrom = qsizetype(256) * 1024;
 
   void InputArea_TextChanged();
   void CopyButton_Pressed();
@@ -96,6 +101,11 @@ class EditorPairView : public InputCardView {
   QString InputText() const;
   QString OutputText() const;
 
+  // Replaces the input without recomputing: a text of LoadInBackgroundFrom
+  // UTF-16 units or more reaches the editor from a worker thread, and until
+  // then InputText reads it and the editor takes no typing.
+  void SetInputText(const QString& text);
+
   // Replace the input and recompute.
   void ClearRequested() override;
   void FileError(const QString& message) override;
@@ -113,4 +123,8 @@ class EditorPairView : public InputCardView {
   void RecomputeTimerFired();
 
   bool mRecomputeWhenShown = false;
+  // A big input on its way into the input editor.
+  PlainEditorLoad* mInputLoad = nullptr;
+  // While that input is put in: its change is no edit to wait for.
+  bool mSettingInput = false;
 };

@@ -6,9 +6,12 @@
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
 #include "app/widgets/PlainEditor.h"
+#include "app/widgets/PlainEditorLoad.h"
 #include "app/widgets/RoundedCard.h"
 #include "app/widgets/SegmentedButton.h"
 #include "editor/control/Editor.h"
+#include "editor/model/PreparedText.h"
+#include "platform/LatestWork.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,12 +19,14 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <optional>
+
 using namespace FormControls;
 using namespace Anchors;
 
 TextConverterView::TextConverterView(QWidget* parent, const QString& forward, const QString& backward, int modeWidth,
                                      QRect styleRect)
-    : ToolView(parent) {
+    : ToolView(parent), mWork(new LatestWork(this)) {
   resize(744, 776);
   setFocusPolicy(Qt::NoFocus);
   mLayout = new AnchorLayout(this, QSize(744, 776));
@@ -55,6 +60,7 @@ TextConverterView::TextConverterView(QWidget* parent, const QString& forward, co
   mLayout->Place(mInputLabel, QRect(12, 88, 300, 20), kLeftTop);
   mInputArea = PlainEditor::Make(QStringLiteral("InputArea"), {}, this);
   mLayout->Place(mInputArea, QRect(12, 108, 720, 236), kLeftTopRight);
+  mInputLoad = new PlainEditorLoad(mInputArea);
   mOutputLabel = Label(QStringLiteral("OutputLabel"), QStringLiteral("Output"), LabelColors::Panel, this);
   mLayout->Place(mOutputLabel, QRect(12, 356, 300, 20), kLeftTop);
   mOutputArea = PlainEditor::Make(QStringLiteral("OutputArea"), {.readOnly = true}, this);
@@ -83,21 +89,73 @@ void TextConverterView::SetUpAreas() {
   PlainEditor::SetFont(mOutputArea, MonospaceFontName(), 13);
 }
 
-void TextConverterView::ShowResult(const QString& input, const QString& output) {
-  mOutputArea->SetText(output);
-  if (input.isEmpty()) {
-    SetStatus(QStringLiteral("Type or paste some text."), false);
-  } else {
-    const QString pattern = QStringLiteral("#,0");
-    SetStatus(NumberFormat::Format(CodePoints::Count(input), pattern) + QStringLiteral(" characters in, ") +
-                  NumberFormat::Format(CodePoints::Count(output), pattern) + QStringLiteral(" out."),
-              false);
+namespace {
+
+// The status under a conversion: both texts' sizes in characters.
+QString Counts(const QString& input, const QString& output) {
+  if (input.isEmpty()) return QStringLiteral("Type or paste some text.");
+  const QString pattern = QStringLiteral("#,0");
+  return NumberFormat::Format(CodePoints::Count(input), pattern) + QStringLiteral(" characters in, ") +
+         NumberFormat::Format(CodePoints::Count(output), pattern) + QStringLiteral(" out.");
+}
+
+}  // namespace
+
+void TextConverterView::ShowConversion(Conversion conversion) {
+  const QString input = InputText();
+  if (input.size() < BackgroundFrom) {
+    // Whatever still runs was for an older input or older choices.
+    mWork->Cancel();
+    const QString output = conversion(input);
+    ShowResult(output, Counts(input, output));
+    return;
   }
+  // Away from this thread the output's lines are made ready for the output
+  // area too, unless the area would load it faster in place.
+  struct Converted {
+    QString output;
+    QString status;
+    std::optional<DerizeVizo::PreparedText> ready;
+  };
+  const std::optional<qint64> tabWidth = mOutputArea->PreparationTabWidth();
+  mWork->Run(
+      [input, conversion = std::move(conversion), tabWidth] {
+        Converted converted;
+        converted.output = conversion(input);
+        converted.status = Counts(input, converted.output);
+        // The area's store holds the output from here on: no second copy
+        // stays beside the line records the preparation goes on to make.
+        if (tabWidth) converted.ready.emplace(std::move(converted.output), *tabWidth);
+        return converted;
+      },
+      [this](Converted& converted) {
+        ShowResult(converted.output, converted.status, converted.ready ? &*converted.ready : nullptr);
+      });
+}
+
+void TextConverterView::ShowResult(const QString& output, const QString& status, DerizeVizo::PreparedText* ready) {
+  mOutputArea->SetText(ready, output);
+  SetStatus(status, false);
 }
 
 void TextConverterView::SetStatus(const QString& text, bool isError) { ShowStatus(mStatusLabel, text, isError); }
 
+QString TextConverterView::InputText() const {
+  return mInputLoad->Pending() ? mInputLoad->PendingText() : mInputArea->Text();
+}
+
 void TextConverterView::SetInput(const QString& text) {
+  // A big text is made ready for the input area on a worker thread, while
+  // the caller's conversion reads it from InputText on another.
+  if (text.size() >= BackgroundFrom) {
+    mInputLoad->Start(text, [this](DerizeVizo::PreparedText& ready) {
+      mSettingInput = true;
+      mInputArea->SetText(std::move(ready));
+      mSettingInput = false;
+    });
+    return;
+  }
+  mInputLoad->Cancel();
   mSettingInput = true;
   mInputArea->SetText(text);
   mSettingInput = false;

@@ -1,5 +1,6 @@
 #include "app/widgets/ExactText.h"
 
+#include "app/widgets/PlainAreaDocument.h"
 #include "base/NumberFormat.h"
 #include "platform/Guarded.h"
 
@@ -306,13 +307,18 @@ void Watch(QAbstractScrollArea* area) {
 }
 
 template <typename Area>
-void SetArea(Area* area, const QString& text) {
-  if (Refused(area, text)) return;
+bool Keep(Area* area, const QString& text) {
+  if (Refused(area, text)) return false;
   Watch(area);
   // Stored before the text changes, so a textChanged handler already reads it.
   area->setProperty(kExact, text);
   area->setProperty(kShown, ExactText::Shown(text));
-  area->setPlainText(text);
+  return true;
+}
+
+template <typename Area>
+void SetArea(Area* area, const QString& text) {
+  if (Keep(area, text)) area->setPlainText(text);
 }
 
 template <typename Area>
@@ -367,6 +373,10 @@ QString Merge(const QString& exact, const QString& before, const QString& now) {
 }
 
 void Set(QPlainTextEdit* area, const QString& text) { SetArea(area, text); }
+
+void Set(QPlainTextEdit* area, const QString& text, std::unique_ptr<QTextDocument> document) {
+  if (Keep(area, text)) PlainAreaDocument::Take(area, std::move(document));
+}
 
 void SetLimit(QPlainTextEdit* area, Limit limit) {
   if (!Limits().contains(area)) QObject::connect(area, &QObject::destroyed, [area] { Limits().remove(area); });

@@ -3,9 +3,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QLineEdit;
 class QPlainTextEdit;
+class QTextDocument;
 class QTextEdit;
 
 // Qt's text areas do not keep text exactly: toPlainText() turns CR LF and CR
@@ -23,6 +25,9 @@ class QTextEdit;
 namespace ExactText {
 
 void Set(QPlainTextEdit* area, const QString& text);
+// The same with the area's document for `text` made beforehand on another
+// thread (PlainAreaDocument::Make): a big text then costs the window a swap.
+void Set(QPlainTextEdit* area, const QString& text, std::unique_ptr<QTextDocument> document);
 QString Get(const QPlainTextEdit* area);
 
 void Set(QTextEdit* area, const QString& text);

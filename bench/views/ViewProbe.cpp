@@ -153,6 +153,10 @@ void ChooseLanguage(ToolView* view, int index) {
   if (auto* menu = view->findChild<QComboBox*>(QStringLiteral("LanguageMenu"))) menu->setCurrentIndex(index);
 }
 
+void ChooseStyle(ToolView* view, int index) {
+  if (auto* menu = view->findChild<QComboBox*>(QStringLiteral("StyleMenu"))) menu->setCurrentIndex(index);
+}
+
 const Case kCases[] = {
     {"json", "JSON Formatter", nullptr, "OutputArea", nullptr},
     {"json-key", "JSON Formatter", nullptr, "OutputArea", CaretAfterFirstDigit},
@@ -164,6 +168,28 @@ const Case kCases[] = {
     {"linesort-option", "Line Sort and Dedupe", DedupeOn, "OutputArea", nullptr, ToggleIgnoreCase},
     {"xml", "XML Formatter", nullptr, "OutputArea", nullptr},
     {"csv", "JSON and CSV", [](ToolView* view) { PressSegment(view, "ModeMenu", 1); }, "OutputArea", nullptr},
+    {"json-csv", "JSON and CSV", [](ToolView* view) { PressSegment(view, "ModeMenu", 0); }, "OutputArea", nullptr},
+    // The style is chosen each time: the view keeps the last one chosen.
+    {"case-upper", "String Case Converter", [](ToolView* view) { ChooseStyle(view, 11); }, "OutputArea", nullptr},
+    {"case-snake", "String Case Converter", [](ToolView* view) { ChooseStyle(view, 2); }, "OutputArea", nullptr},
+    {"entities", "HTML Entities", [](ToolView* view) { ChooseStyle(view, 2); }, "OutputArea", nullptr},
+    // The same texts pasted with Ctrl+V into the input.
+    {"csv-paste", "JSON and CSV", [](ToolView* view) { PressSegment(view, "ModeMenu", 1); }, "OutputArea", nullptr,
+     nullptr, false, false, "InputArea"},
+    {"json-csv-paste", "JSON and CSV", [](ToolView* view) { PressSegment(view, "ModeMenu", 0); }, "OutputArea", nullptr,
+     nullptr, false, false, "InputArea"},
+    {"regexp-paste", "RegExp Tester",
+     [](ToolView* view) {
+       if (auto* field = view->findChild<QLineEdit*>(QStringLiteral("PatternField"))) field->setText("[a-z]+");
+     },
+     "MatchesArea", nullptr, nullptr, false, false, "TestArea"},
+    {"base64-decode-paste", "Base64", [](ToolView* view) { PressSegment(view, "ModeMenu", 1); }, "OutputArea", nullptr,
+     nullptr, false, false, "InputArea"},
+    {"case-upper-paste", "String Case Converter", [](ToolView* view) { ChooseStyle(view, 11); }, "OutputArea", nullptr,
+     nullptr, false, false, "InputArea"},
+    {"xml-paste", "XML Formatter", nullptr, "OutputArea", nullptr, nullptr, false, false, "InputArea"},
+    {"entities-paste", "HTML Entities", [](ToolView* view) { ChooseStyle(view, 2); }, "OutputArea", nullptr, nullptr,
+     false, false, "InputArea"},
     {"diff", "Text Diff", nullptr, "DiffArea", nullptr},
     {"regexp-key", "RegExp Tester",
      [](ToolView* view) {

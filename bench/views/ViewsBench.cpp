@@ -528,6 +528,45 @@ void RegisterAll() {
   Register("JSONandCSV/csv_to_json_10MB", {"csv", csv10, {"mlr", "--icsv", "--ojson", "cat", csv10}});
   Register("RegExpTester/keystroke_1MB", {"regexp-key", text1, {}});
 
+  // A 10 MB text handed to the views that once held the window for most of
+  // a second or more on it: the longest hold (blocked_ms) is the figure.
+  // The RegExp Tester refuses 10 MB of prose (past its 8 million
+  // characters) and takes 7 MB of it, or 10 MB of Chinese, Japanese and
+  // Korean.
+  const QString jsonToCsv = QStringLiteral(
+      "import sys, json, csv\n"
+      "rows = json.load(open(sys.argv[1], encoding='utf-8'))\n"
+      "out = csv.writer(sys.stdout)\n"
+      "out.writerow(rows[0].keys())\n"
+      "for row in rows: out.writerow(row.values())\n");
+  const QString upper =
+      QStringLiteral("import sys; sys.stdout.write(open(sys.argv[1], encoding='utf-8').read().upper())");
+  const QString entities = QStringLiteral(
+      "import sys, html; sys.stdout.buffer.write(html.escape(open(sys.argv[1], encoding='utf-8').read())"
+      ".encode('ascii', 'xmlcharrefreplace'))");
+  const QString text7 = Input("text-7mb.txt", Words, 7 * kMB);
+  const QString cjk10 = Input("cjk-10mb.txt", CjkProse, 10 * kMB);
+  Register("Paste10MB/JSONandCSV_json_to_csv", {"json-csv", json10, {"python3", "-c", jsonToCsv, json10}});
+  Register("Paste10MB/JSONandCSV_csv_to_json", {"csv", csv10, {"mlr", "--icsv", "--ojson", "cat", csv10}});
+  Register("Paste10MB/RegExpTester_refused", {"regexp", text10, {"grep", "-oE", "[a-z]+", text10}});
+  Register("Paste10MB/RegExpTester_7MB", {"regexp", text7, {"grep", "-oE", "[a-z]+", text7}});
+  Register("Paste10MB/RegExpTester_cjk", {"regexp", cjk10, AnyExit({"grep", "-oE", "[a-z]+", cjk10})});
+  Register("Paste10MB/Base64_decode", {"base64-decode", base64Text10, {"base64", "-d", base64Text10}});
+  Register("Paste10MB/StringCaseConverter_upper", {"case-upper", text10, {"python3", "-c", upper, text10}});
+  Register("Paste10MB/StringCaseConverter_snake", {"case-snake", text10, {}});
+  Register("Paste10MB/XMLFormatter", {"xml", xml10, {"xmllint", "--format", xml10}});
+  Register("Paste10MB/HTMLEntities_encode", {"entities", text10, {"python3", "-c", entities, text10}});
+  // The same texts pasted with Ctrl+V into the input box, where the box's
+  // own insertion of the text is part of the case (no peer: the peers are
+  // above).
+  Register("Paste10MB/JSONandCSV_json_to_csv_ctrl_v", {"json-csv-paste", json10, {}});
+  Register("Paste10MB/JSONandCSV_csv_to_json_ctrl_v", {"csv-paste", csv10, {}});
+  Register("Paste10MB/RegExpTester_7MB_ctrl_v", {"regexp-paste", text7, {}});
+  Register("Paste10MB/Base64_decode_ctrl_v", {"base64-decode-paste", base64Text10, {}});
+  Register("Paste10MB/StringCaseConverter_upper_ctrl_v", {"case-upper-paste", text10, {}});
+  Register("Paste10MB/XMLFormatter_ctrl_v", {"xml-paste", xml10, {}});
+  Register("Paste10MB/HTMLEntities_encode_ctrl_v", {"entities-paste", text10, {}});
+
   // Text beyond ASCII, beside the ASCII cases above: the same views must
   // keep up with emoji, CJK, marks, NUL and control characters.
   const QString emoji10 = Input("emoji-10mb.json", EmojiJson, 10 * kMB);

@@ -168,7 +168,7 @@ void JsonCsvUI::Show(Outcome& outcome) {
 }
 
 void JsonCsvUI::ModeMenu_Pressed(int) {
-  InputArea->SetText(QString());
+  SetInputText(QString());
   UpdateControls();
   Recompute();
 }
@@ -189,7 +189,7 @@ void JsonCsvUI::SwapButton_Pressed() {
   const QString output = OutputText();
   ModeMenu->SetSelectedSegment(ModeMenu->SelectedSegment() == 1 ? 0 : 1);
   UpdateControls();
-  InputArea->SetText(output);
+  SetInputText(output);
   Recompute();
 }
 
@@ -200,7 +200,7 @@ void JsonCsvUI::TextReceived(const QString& text) {
   const QStringView trimmed = (text.startsWith(QChar(0xFEFF)) ? QStringView(text).mid(1) : QStringView(text)).trimmed();
   ModeMenu->SetSelectedSegment(trimmed.startsWith(u'{') || trimmed.startsWith(u'[') ? 0 : 1);
   UpdateControls();
-  InputArea->SetText(text);
+  SetInputText(text);
   // The editor holds exactly the text it was given: reading it back out
   // would only copy it again.
   if (mTimer != nullptr) mTimer->stop();

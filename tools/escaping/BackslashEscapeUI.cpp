@@ -78,13 +78,14 @@ void BackslashEscapeUI::TextReceived(const QString& text) {
 }
 
 void BackslashEscapeUI::Convert() {
-  const QString input = mInputArea->Text();
+  const bool escape = mModeMenu->SelectedSegment() == Escape;
   const int style = mStyleMenu->currentIndex();
-  const QString output =
-      mModeMenu->SelectedSegment() != Escape
-          ? BackslashEscape::Unescape(input, style, mWrapCheck->isChecked())
-          : BackslashEscape::Escape(input, style, mNonAsciiCheck->isChecked(), mWrapCheck->isChecked());
-  ShowResult(input, output);
+  const bool nonAscii = mNonAsciiCheck->isChecked();
+  const bool wrap = mWrapCheck->isChecked();
+  ShowConversion([escape, style, nonAscii, wrap](const QString& input) {
+    return escape ? BackslashEscape::Escape(input, style, nonAscii, wrap)
+                  : BackslashEscape::Unescape(input, style, wrap);
+  });
 }
 
 void BackslashEscapeUI::UpdateControls() {

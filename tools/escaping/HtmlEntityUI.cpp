@@ -57,11 +57,11 @@ void HtmlEntityUI::TextReceived(const QString& text) {
 }
 
 void HtmlEntityUI::Convert() {
-  const QString input = mInputArea->Text();
-  const QString output = mModeMenu->SelectedSegment() == Encode
-                             ? HtmlEntities::Encode(input, mStyleMenu->currentIndex())
-                             : HtmlEntities::Decode(input);
-  ShowResult(input, output);
+  const bool encode = mModeMenu->SelectedSegment() == Encode;
+  const int style = mStyleMenu->currentIndex();
+  ShowConversion([encode, style](const QString& input) {
+    return encode ? HtmlEntities::Encode(input, style) : HtmlEntities::Decode(input);
+  });
 }
 
 void HtmlEntityUI::UpdateControls() { mStyleMenu->setVisible(mModeMenu->SelectedSegment() == Encode); }

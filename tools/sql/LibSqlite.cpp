@@ -42,7 +42,8 @@ Loaded Load() {
       Resolve(library, "sqlite3_column_type", f.column_type, error) &&
       Resolve(library, "sqlite3_db_config", f.db_config, error) &&
       Resolve(library, "sqlite3_errmsg", f.errmsg, error) && Resolve(library, "sqlite3_exec", f.exec, error) &&
-      Resolve(library, "sqlite3_finalize", f.finalize, error) && Resolve(library, "sqlite3_limit", f.limit, error) &&
+      Resolve(library, "sqlite3_finalize", f.finalize, error) &&
+      Resolve(library, "sqlite3_interrupt", f.interrupt, error) && Resolve(library, "sqlite3_limit", f.limit, error) &&
       Resolve(library, "sqlite3_open_v2", f.open_v2, error) &&
       Resolve(library, "sqlite3_prepare_v2", f.prepare_v2, error) &&
       Resolve(library, "sqlite3_progress_handler", f.progress_handler, error) &&

@@ -23,6 +23,7 @@ struct Functions {
   decltype(&::sqlite3_errmsg) errmsg;
   decltype(&::sqlite3_exec) exec;
   decltype(&::sqlite3_finalize) finalize;
+  decltype(&::sqlite3_interrupt) interrupt;
   decltype(&::sqlite3_limit) limit;
   decltype(&::sqlite3_open_v2) open_v2;
   decltype(&::sqlite3_prepare_v2) prepare_v2;

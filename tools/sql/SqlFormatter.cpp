@@ -52,7 +52,7 @@ bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 bool IsHigh(char32_t c) { return c > 127; }
 
 // Characters that run together into one operator token. Brackets stay out,
-// so "[" and "]" are always tokens of their own.
+// so a subscript's "[" and "]" are tokens of their own.
 bool IsOperatorChar(char32_t c) {
   switch (c) {
     case U'+':
@@ -69,6 +69,40 @@ bool IsOperatorChar(char32_t c) {
     case U'^':
     case U'~':
       return true;
+    default:
+      return false;
+  }
+}
+
+// Keywords that name a data type, which may carry an array's brackets
+// ("text[]", "int[3]"); every other keyword stands before a name, a value or
+// a clause, never before a subscript.
+bool IsTypeKeyword(const QString& upper) {
+  static const QSet<QString> types = {"INT",     "INTEGER", "BIGINT", "SMALLINT", "TINYINT", "VARCHAR",   "CHAR",
+                                      "TEXT",    "BOOLEAN", "BOOL",   "DATE",     "TIME",    "TIMESTAMP", "DATETIME",
+                                      "DECIMAL", "NUMERIC", "FLOAT",  "DOUBLE",   "REAL",    "SERIAL",    "INTERVAL"};
+  return types.contains(upper);
+}
+
+bool IsBracketedName(const SqlToken& token) {
+  return token.Kind == SqlToken::QuotedName && token.Text.startsWith(QLatin1Char('['));
+}
+
+// Whether a "[" written directly after `token` is a subscript: after a name,
+// a type, a parameter, ")" or "]". A merged phrase ends in a keyword that
+// takes none.
+bool SubscriptMayFollow(const SqlToken& token, const QSet<QString>& keywords) {
+  switch (token.Kind) {
+    case SqlToken::Word: {
+      const QString upper = token.Text.section(QLatin1Char(' '), -1).toUpper();
+      return !keywords.contains(upper) || IsTypeKeyword(upper);
+    }
+    case SqlToken::QuotedName:
+    case SqlToken::Parameter:
+    case SqlToken::CloseParen:
+      return true;
+    case SqlToken::Operator:
+      return token.Text == QLatin1String("]");
     default:
       return false;
   }
@@ -138,11 +172,19 @@ void SqlFormatter::AddToken(QList<SqlTokenPtr>& tokens, qint64 kind, const QStri
 // Cuts tokens from the text one at a time. The text is read in UTF-16 units:
 // every rule looks for ASCII characters, and both halves of a surrogate pair
 // count as letters, as the character they make up does.
+//
+// A "[" is a bracketed name, "[order id]", read whole and kept as written
+// ("]]" inside it stands for one "]"), unless it is written directly against
+// what a subscript follows: a name, a type, a parameter, ")" or "]"
+// ("arr[1]", "ARRAY[1,2]", "text[]", "(f(x))[2]", "m[1][2]"). Such a
+// subscript's brackets, and a "[" that never closes, are one-character
+// tokens.
 class SqlFormatter::Reader {
  public:
-  // A file's byte-order mark is no token: it would glue itself to the first word.
-  Reader(QStringView text, QString& warning)
-      : mText(text), mWarning(warning), mAt(ByteOrderMark::LengthAtStart(text)) {}
+  // A file's byte-order mark is no token: it would glue itself to the first
+  // word. `keywords` is the loaded keyword list.
+  Reader(QStringView text, QString& warning, const QSet<QString>& keywords)
+      : mText(text), mWarning(warning), mKeywords(keywords), mAt(ByteOrderMark::LengthAtStart(text)) {}
 
   SqlTokenPtr Next();
 
@@ -155,11 +197,22 @@ class SqlFormatter::Reader {
     return end;
   }
   SqlTokenPtr Take(qint64 kind, qsizetype end);
+  // The end of the bracketed name whose "[" stands at `open`, or -1 when it
+  // never closes.
+  qsizetype BracketedNameEnd(qsizetype open);
 
   QStringView mText;
   QString& mWarning;
+  const QSet<QString>& mKeywords;
   qsizetype mAt;
   bool mPendingSpace = false;
+  // The last token, which decides whether a "[" written against it is a
+  // subscript.
+  SqlTokenPtr mLast;
+  // No "[" after this position closes: a "]" that closes a name ends an odd
+  // run of "]", and the search from here found none. Remembered, so that
+  // many "[" that never close cost one search, not one each.
+  qsizetype mNoCloseAfter = -1;
 };
 
 SqlTokenPtr SqlFormatter::Reader::Take(qint64 kind, qsizetype end) {
@@ -169,7 +222,23 @@ SqlTokenPtr SqlFormatter::Reader::Take(qint64 kind, qsizetype end) {
   token->SpaceBefore = mPendingSpace;
   mPendingSpace = false;
   mAt = end;
+  mLast = token;
   return token;
+}
+
+qsizetype SqlFormatter::Reader::BracketedNameEnd(qsizetype open) {
+  if (mNoCloseAfter >= 0 && open > mNoCloseAfter) return -1;
+  const qsizetype n = mText.size();
+  for (qsizetype k = open + 1; k < n; ++k) {
+    if (mText[k] != u']') continue;
+    if (k + 1 < n && mText[k + 1] == u']') {
+      ++k;
+      continue;
+    }
+    return k + 1;
+  }
+  mNoCloseAfter = open;
+  return -1;
 }
 
 SqlTokenPtr SqlFormatter::Reader::Next() {
@@ -227,6 +296,10 @@ SqlTokenPtr SqlFormatter::Reader::Next() {
                   return IsDigit(ch) || IsLetterCode(ch) || ch == U'_' || ch == U'$' || IsHigh(ch);
                 }));
   }
+  if (c == U'[' && !(mLast && !mPendingSpace && SubscriptMayFollow(*mLast, mKeywords))) {
+    const qsizetype end = BracketedNameEnd(i);
+    if (end > 0) return Take(SqlToken::QuotedName, end);
+  }
   switch (c) {
     case U'(':
       return Take(SqlToken::OpenParen, i + 1);
@@ -281,7 +354,8 @@ SqlTokenPtr SqlFormatter::Lookahead::Take() {
 }
 
 QList<SqlTokenPtr> SqlFormatter::Tokenize(const QString& sql) {
-  Reader reader(sql, mWarning);
+  Load();
+  Reader reader(sql, mWarning, *mKeywords);
   QList<SqlTokenPtr> tokens;
   while (SqlTokenPtr token = reader.Next()) tokens.append(std::move(token));
   return tokens;
@@ -360,6 +434,10 @@ bool SqlFormatter::NeedSpace(const SqlToken* previous, const SqlToken& current) 
   // colon against a "::" cast as another cast or a parameter.
   if (kind == SqlToken::Period && previous->Kind == SqlToken::Number) return true;
   if (previous->Text.endsWith(QLatin1Char(':')) && current.Text.startsWith(QLatin1Char(':'))) return true;
+  // A "]" against a bracketed name would read as "]]" inside it, and a
+  // bracketed name against what a subscript follows as a subscript.
+  if (IsBracketedName(*previous) && current.Text.startsWith(QLatin1Char(']'))) return true;
+  if (IsBracketedName(current) && mKeywords && SubscriptMayFollow(*previous, *mKeywords)) return true;
   if (kind == SqlToken::CloseParen || kind == SqlToken::Comma || kind == SqlToken::Semicolon ||
       kind == SqlToken::Period) {
     return false;
@@ -373,7 +451,11 @@ bool SqlFormatter::NeedSpace(const SqlToken* previous, const SqlToken& current) 
     return IsOperatorChar(current.Text.front().unicode());
   }
   if (mPrevUnary) return false;
-  if (current.Text == QLatin1String("[")) return previous->Kind == SqlToken::Operator;
+  // A "[" on its own is a subscript (or never closes): it stays against the
+  // name or "]" before it, as a space would make it open a bracketed name.
+  if (current.Text == QLatin1String("[")) {
+    return previous->Kind == SqlToken::Operator && previous->Text != QLatin1String("]");
+  }
   if (previous->Text == QLatin1String("[") || current.Text == QLatin1String("]")) return false;
   if (kind == SqlToken::OpenParen) {
     if (previous->IsFunction) return false;
@@ -398,7 +480,7 @@ QString SqlFormatter::Minify(const QString& sql, qint64 caseChoice) {
   mWarning.clear();
   mFault.clear();
   mStatements = 0;
-  Reader reader(sql, mWarning);
+  Reader reader(sql, mWarning, *mKeywords);
   Lookahead raw{[&reader]() { return reader.Next(); }, {}};
   constexpr int kCancelEvery = 4096;
   int untilCancelCheck = kCancelEvery;
@@ -601,6 +683,12 @@ void SqlFormatter::PrintPlain(const SqlToken& token) {
   if (mPendingBreak) {
     if (mTopNumber && token.Kind == SqlToken::Number) {
       mTopNumber = false;
+    } else if (token.Text == QLatin1String("[") && !token.SpaceBefore && mPrev &&
+               mPrev->Kind != SqlToken::LineComment && mPrev->Kind != SqlToken::BlockComment) {
+      // A subscript typed against what it follows ("TOP (5)[1]") stays on
+      // that line: on a line of its own it would open a bracketed name.
+      mPendingBreak = false;
+      mTopNumber = false;
     } else {
       mPendingBreak = false;
       mTopNumber = false;
@@ -623,7 +711,7 @@ QString SqlFormatter::Format(const QString& sql, const QString& indentUnit, qint
   mFault.clear();
   mTooDeep = false;
   mStatements = 0;
-  Reader reader(sql, mWarning);
+  Reader reader(sql, mWarning, *mKeywords);
   Lookahead raw{[&reader]() { return reader.Next(); }, {}};
   Lookahead tokens{[&]() { return MergeNext(raw); }, {}};
   if (tokens.At(0) == nullptr) return {};

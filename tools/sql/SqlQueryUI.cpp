@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Guarded.h"
+#include "platform/LatestWork.h"
 #include "app/MainWindow.h"
 #include "base/NumberFormat.h"
 #include "app/widgets/MessageLine.h"
@@ -23,8 +24,14 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <optional>
 
 using namespace FormControls;
 
@@ -52,6 +59,43 @@ const char* const kSampleStatements[] = {
 QString Count(qint64 n) { return NumberFormat::Format(n, "#,0"); }
 
 }  // namespace
+
+// One run, shared by the view and the worker thread that runs it. The
+// worker writes its end under the lock; the view reads it only once `over`
+// is set, and until then touches `db` only to interrupt it.
+struct SqlQueryUI::ActiveRun {
+  sqlite3* db = nullptr;
+  std::atomic<bool> stop{false};
+  std::mutex lock;
+  std::condition_variable ended;
+  bool over = false;
+  std::optional<SqlRunner::Outcome> outcome;
+  std::exception_ptr failure;
+
+  // On the worker.
+  void Execute(const QString& sql) {
+    std::optional<SqlRunner::Outcome> result;
+    std::exception_ptr thrown;
+    try {
+      result = SqlRunner::Run(db, sql, &stop);
+    } catch (...) {
+      thrown = std::current_exception();
+    }
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      outcome = std::move(result);
+      failure = thrown;
+      over = true;
+    }
+    ended.notify_all();
+  }
+
+  // On the view's thread: blocks until the worker has let go of `db`.
+  void WaitUntilOver() {
+    std::unique_lock<std::mutex> hold(lock);
+    ended.wait(hold, [this] { return over; });
+  }
+};
 
 SqlQueryUI::SqlQueryUI() {
   setFocusPolicy(Qt::NoFocus);
@@ -130,9 +174,26 @@ SqlQueryUI::SqlQueryUI() {
   Guarded::Connect(TableMenu, &QComboBox::currentIndexChanged, this, &SqlQueryUI::TableMenu_SelectionChanged);
   // The editor runs its event handlers under its own guard.
   InputArea->Events.CommandReturn = [this] { return InputArea_CommandReturn(); };
+
+  mWork = new LatestWork(this);
+  // Only while statements run, so Esc means nothing new otherwise.
+  mStopShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  mStopShortcut->setContext(Qt::WidgetWithChildrenShortcut);
+  mStopShortcut->setEnabled(false);
+  Guarded::Connect(mStopShortcut, &QShortcut::activated, this, [this] { StopRun(); });
+  // Quitting stops the statements and lets the worker go before the
+  // application does, whenever the view itself goes.
+  Guarded::Connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { FinishRun(); });
 }
 
 SqlQueryUI::~SqlQueryUI() {
+  // The worker lets go of the connection before it closes; how the run
+  // ended is shown to no one.
+  if (mRun) {
+    SqlRunner::Interrupt(mRun->db, mRun->stop);
+    mRun->WaitUntilOver();
+    mRun.reset();
+  }
   if (mDB != nullptr) LibSqlite::Get().close_v2(mDB);
 }
 
@@ -206,11 +267,56 @@ void SqlQueryUI::ShowRows(const SqlRunner::Results& results) {
 }
 
 void SqlQueryUI::RunSQL() {
+  FinishRun();
   if (mDB == nullptr) {
     SetStatus("Open a database first, or press Sample for a small practice database.", true);
     return;
   }
-  const SqlRunner::Outcome outcome = SqlRunner::Run(mDB, CodeEditors::DocumentText(InputArea), RunBudget);
+  auto run = std::make_shared<ActiveRun>();
+  run->db = mDB;
+  mRun = run;
+  InputArea->SetReadOnly(true);
+  mStopShortcut->setEnabled(true);
+  mWork->Run(
+      [run, sql = CodeEditors::DocumentText(InputArea)] {
+        run->Execute(sql);
+        return true;
+      },
+      [this, run](bool) {
+        // A run that FinishRun ended already has been shown.
+        if (mRun == run) EndRun();
+      });
+}
+
+void SqlQueryUI::StopRun() {
+  if (mRun) SqlRunner::Interrupt(mRun->db, mRun->stop);
+}
+
+void SqlQueryUI::FinishRun() {
+  if (!mRun) return;
+  StopRun();
+  mRun->WaitUntilOver();
+  mWork->Cancel();
+  EndRun();
+}
+
+void SqlQueryUI::EndRun() {
+  const std::shared_ptr<ActiveRun> run = std::move(mRun);
+  mRun.reset();
+  InputArea->SetReadOnly(false);
+  mStopShortcut->setEnabled(false);
+  std::optional<SqlRunner::Outcome> outcome;
+  std::exception_ptr failure;
+  {
+    std::lock_guard<std::mutex> hold(run->lock);
+    outcome = std::move(run->outcome);
+    failure = run->failure;
+  }
+  if (failure) std::rethrow_exception(failure);
+  if (outcome) ShowOutcome(*outcome);
+}
+
+void SqlQueryUI::ShowOutcome(const SqlRunner::Outcome& outcome) {
   using Kind = SqlRunner::Outcome::Kind;
   if (outcome.kind == Kind::NothingToRun) {
     SetStatus("Type some SQL to run.", false);
@@ -259,6 +365,7 @@ void SqlQueryUI::RefreshTables() {
 }
 
 void SqlQueryUI::UseDatabase(sqlite3* database, const QString& name) {
+  FinishRun();
   if (mDB != nullptr) LibSqlite::Get().close_v2(mDB);
   mDB = database;
   mDBName = name;
@@ -321,6 +428,7 @@ void SqlQueryUI::ClearButton_Pressed() { ClearInput(); }
 
 void SqlQueryUI::TableMenu_SelectionChanged(int index) {
   if (mUpdatingMenu || index < 0) return;
+  FinishRun();
   InputArea->SetText(SqlTables::SelectAllSql(TableMenu->itemText(index)) + " LIMIT 100;");
   RunSQL();
   // The menu acts as a list of commands: it keeps no selection, so the same
@@ -330,7 +438,13 @@ void SqlQueryUI::TableMenu_SelectionChanged(int index) {
   mUpdatingMenu = false;
 }
 
-void SqlQueryUI::RunButton_Pressed() { RunSQL(); }
+// Pressed again while statements run, Run stops them.
+void SqlQueryUI::RunButton_Pressed() {
+  if (Running())
+    StopRun();
+  else
+    RunSQL();
+}
 
 void SqlQueryUI::FormatButton_Pressed() {
   const QString text = CodeEditors::DocumentText(InputArea);
@@ -342,7 +456,7 @@ void SqlQueryUI::FormatButton_Pressed() {
 }
 
 bool SqlQueryUI::InputArea_CommandReturn() {
-  RunSQL();
+  RunButton_Pressed();
   return true;
 }
 
@@ -354,6 +468,7 @@ void SqlQueryUI::CopyButton_Pressed() {
 void SqlQueryUI::SaveButton_Pressed() { SaveTextFile(SqlRunner::ResultsAsCSV(mResults), "results.csv"); }
 
 void SqlQueryUI::ClearRequested() {
+  FinishRun();
   InputArea->SetText(QString());
   ClearResults();
   SetStatus(QString(), false);
@@ -361,7 +476,10 @@ void SqlQueryUI::ClearRequested() {
 
 void SqlQueryUI::FileError(const QString& message) { SetStatus(message, true); }
 
-void SqlQueryUI::FileLoaded(const QString& text, const QString&) { InputArea->SetText(text); }
+void SqlQueryUI::FileLoaded(const QString& text, const QString&) {
+  FinishRun();
+  InputArea->SetText(text);
+}
 
 QString SqlQueryUI::SampleRequested() {
   QString error;
@@ -376,6 +494,7 @@ QString SqlQueryUI::SampleRequested() {
 }
 
 void SqlQueryUI::TextReceived(const QString& text) {
+  FinishRun();
   InputArea->SetText(text);
   if (mRunAfterReceive) {
     mRunAfterReceive = false;

@@ -9,7 +9,6 @@
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 
 namespace SqlRunner {
@@ -33,34 +32,39 @@ struct Failure {
   QString message;
 };
 
-// Asked by SQLite every few thousand steps of its engine; a true answer
-// interrupts the statement, which then fails with SQLITE_INTERRUPT.
-struct Budget {
-  std::chrono::steady_clock::time_point deadline;
-  bool spent = false;
+// The message SQLite gives a statement it interrupted, also used when a
+// stop comes between two statements or two rows.
+const char* const kInterrupted = "interrupted";
 
-  static int Check(void* self) {
-    auto* budget = static_cast<Budget*>(self);
-    if (!budget->spent && std::chrono::steady_clock::now() >= budget->deadline) budget->spent = true;
-    return budget->spent ? 1 : 0;
-  }
-};
-
-// Installs the budget on the connection for the life of one run.
-class BudgetGuard {
+// Installs a progress handler that interrupts the statement once `stop` is
+// set, for the life of one run. It closes the gap Interrupt leaves: a
+// statement that starts just after an interrupt met none running.
+class StopGuard {
  public:
-  BudgetGuard(sqlite3* db, Budget& budget) : mDB(db) {
-    LibSqlite::Get().progress_handler(db, kProgressSteps, &Budget::Check, &budget);
+  StopGuard(sqlite3* db, const std::atomic<bool>* stop) : mDB(db), mStop(stop) {
+    if (mStop != nullptr) LibSqlite::Get().progress_handler(db, kProgressSteps, &StopGuard::Check, this);
   }
-  ~BudgetGuard() { LibSqlite::Get().progress_handler(mDB, 0, nullptr, nullptr); }
-  BudgetGuard(const BudgetGuard&) = delete;
-  BudgetGuard& operator=(const BudgetGuard&) = delete;
+  ~StopGuard() {
+    if (mStop != nullptr) LibSqlite::Get().progress_handler(mDB, 0, nullptr, nullptr);
+  }
+  StopGuard(const StopGuard&) = delete;
+  StopGuard& operator=(const StopGuard&) = delete;
+
+  bool Stopped() const { return mStop != nullptr && mStop->load(std::memory_order_acquire); }
+  void ThrowIfStopped() const;
 
  private:
-  // Virtual machine steps between two looks at the clock: a few microseconds.
+  // Virtual machine steps between two looks at the flag: a few microseconds.
   static constexpr int kProgressSteps = 4000;
+  static int Check(void* self) { return static_cast<StopGuard*>(self)->Stopped() ? 1 : 0; }
+
   sqlite3* mDB;
+  const std::atomic<bool>* mStop;
 };
+
+void StopGuard::ThrowIfStopped() const {
+  if (Stopped()) throw Failure{QString::fromLatin1(kInterrupted)};
+}
 
 QString ErrorOf(sqlite3* db) { return QString::fromUtf8(LibSqlite::Get().errmsg(db)); }
 
@@ -118,9 +122,9 @@ void StepToEnd(sqlite3* db, sqlite3_stmt* statement) {
 }
 
 // Reads rows one at a time until the end, kRowLimit rows or
-// kResultCharacters characters. The budget runs on between rows: decoding
-// and keeping a row counts as much as stepping to it.
-Results ReadRows(sqlite3* db, sqlite3_stmt* statement, int firstStep, Budget& budget) {
+// kResultCharacters characters. A stop is looked for between rows too:
+// decoding a row can take longer than stepping to it.
+Results ReadRows(sqlite3* db, sqlite3_stmt* statement, int firstStep, const StopGuard& stop) {
   Results results;
   const int columns = LibSqlite::Get().column_count(statement);
   for (int c = 0; c < columns; ++c) {
@@ -140,7 +144,7 @@ Results ReadRows(sqlite3* db, sqlite3_stmt* statement, int firstStep, Budget& bu
                         " rows: the rest would be too much text to show at once.";
       return results;
     }
-    if (Budget::Check(&budget) != 0) throw Failure{QString()};
+    stop.ThrowIfStopped();
     QStringList row;
     row.reserve(columns);
     for (int c = 0; c < columns; ++c) {
@@ -161,15 +165,12 @@ bool IsQueryKeyword(const QString& keyword) {
          keyword == u"VALUES";
 }
 
-QString StoppedMessage(std::chrono::milliseconds budget) {
-  const qint64 seconds = std::chrono::duration_cast<std::chrono::seconds>(budget).count();
-  const QString span = seconds >= 1 ? NumberFormat::Format(seconds, "#,0") + (seconds == 1 ? " second" : " seconds")
-                                    : NumberFormat::Format(qint64(budget.count()), "#,0") + " ms";
-  return "The statement was stopped: it did not finish within " + span +
-         ". Narrow it down (with WHERE or LIMIT) and run it again.";
+void Interrupt(sqlite3* db, std::atomic<bool>& stop) {
+  stop.store(true, std::memory_order_release);
+  LibSqlite::Get().interrupt(db);
 }
 
-Outcome Run(sqlite3* db, const QString& sql, std::chrono::milliseconds budget) {
+Outcome Run(sqlite3* db, const QString& sql, const std::atomic<bool>* stop) {
   Outcome outcome;
   // `sql` is the editor's document, whose typed line ends are LF already
   // (SQLite ends a "--" comment only at LF). A CR LF inside a string
@@ -182,13 +183,13 @@ Outcome Run(sqlite3* db, const QString& sql, std::chrono::milliseconds budget) {
   LibSqlite::Get().limit(db, SQLITE_LIMIT_LENGTH, kValueLimit);
   QElapsedTimer clock;
   clock.start();
-  Budget spending{std::chrono::steady_clock::now() + budget};
-  const BudgetGuard guard(db, spending);
+  const StopGuard guard(db, stop);
   qsizetype k = 0;
   try {
     for (; k < statements.size(); ++k) {
       const QString keyword = SqlSplitter::FirstKeyword(statements[k]);
       const bool last = k + 1 == statements.size();
+      guard.ThrowIfStopped();
       // The previous query was finalized already: an open one would lock
       // statements such as DROP TABLE.
       Statement statement;
@@ -203,7 +204,7 @@ Outcome Run(sqlite3* db, const QString& sql, std::chrono::milliseconds budget) {
           if (first == SQLITE_ROW) StepToEnd(db, statement.get());
           outcome.kind = Outcome::Kind::NoColumns;
         } else {
-          outcome.results = ReadRows(db, statement.get(), first, spending);
+          outcome.results = ReadRows(db, statement.get(), first, guard);
           outcome.kind = Outcome::Kind::Rows;
         }
       } else {
@@ -225,13 +226,11 @@ Outcome Run(sqlite3* db, const QString& sql, std::chrono::milliseconds budget) {
   } catch (const Failure& failure) {
     outcome.kind = Outcome::Kind::Failed;
     outcome.results = {};
-    // The database only says "interrupted".
-    const QString message = spending.spent ? StoppedMessage(budget) : failure.message;
     outcome.message =
         statements.size() >= 2
             ? QStringLiteral("Statement %1 of %2: ").arg(QString::number(k + 1), QString::number(statements.size())) +
-                  message
-            : message;
+                  failure.message
+            : failure.message;
   }
   return outcome;
 }

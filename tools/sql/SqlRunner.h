@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <chrono>
+#include <atomic>
 
 struct sqlite3;
 
@@ -14,10 +14,9 @@ struct sqlite3;
 // a query. There is no transaction around a run: statements before a failing
 // one keep their effect.
 //
-// A run happens on the user-interface thread, so it has a time budget: a
-// statement still working when the budget is spent (a recursive view that
-// never ends, a join of huge tables) is interrupted and the run fails with
-// a message saying so, instead of freezing the application for good.
+// A run takes as long as its statements do: the view runs it on a thread of
+// its own, and only the user stops it (Interrupt, from any thread), after
+// which it fails as SQLite reports it: "interrupted".
 namespace SqlRunner {
 
 // What one run may bring back. A crafted file can hold or compute values of
@@ -31,7 +30,6 @@ inline constexpr qsizetype kRowLimit = 5000;
 inline constexpr int kValueLimit = 100 * 1000 * 1000;
 inline constexpr qsizetype kCellCharacters = 1000;
 inline constexpr qsizetype kResultCharacters = 10 * 1000 * 1000;
-inline constexpr std::chrono::milliseconds kTimeBudget{20000};
 
 // The rows of a query as display texts: "NULL", "(binary, N bytes)" for a
 // BLOB or text that is not UTF-8, line ends shown as " ↵ ", a longer value
@@ -63,12 +61,15 @@ struct Outcome {
 // "SELECT", "WITH", "PRAGMA", "EXPLAIN" and "VALUES" run as queries.
 bool IsQueryKeyword(const QString& keyword);
 
-// The budget covers the whole run, reading the last query's rows included:
-// rows not read by then are left out, and cutNote says so.
-Outcome Run(sqlite3* db, const QString& sql, std::chrono::milliseconds budget = kTimeBudget);
+// Runs `sql` on `db`. Once `stop` is set the run ends at the next step of
+// the statement running (or before the next statement, or between two rows
+// of the last query) and fails with "interrupted". `db` is used by this
+// run alone until it returns.
+Outcome Run(sqlite3* db, const QString& sql, const std::atomic<bool>* stop = nullptr);
 
-// The message of a run stopped by its budget, without the statement number.
-QString StoppedMessage(std::chrono::milliseconds budget);
+// Stops a run of `db` that was given `stop`, from any thread: sets `stop`
+// and interrupts the statement running now. `db` must stay open meanwhile.
+void Interrupt(sqlite3* db, std::atomic<bool>& stop);
 
 // One CSV cell: quoted when it holds a comma, a quote or a line end.
 QString CSVCell(const QString& text);

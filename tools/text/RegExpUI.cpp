@@ -1,10 +1,13 @@
 #include "tools/text/RegExpUI.h"
 
 #include "app/widgets/ExactText.h"
+#include "app/widgets/PlainAreaDocument.h"
 #include "app/widgets/PlainEditor.h"
 #include "editor/control/Editor.h"
+#include "editor/model/PreparedText.h"
 #include "platform/Fonts.h"
 #include "platform/Guarded.h"
+#include "platform/LatestWork.h"
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
 #include "app/widgets/RoundedCard.h"
@@ -45,7 +48,8 @@ const QString kSampleText = QStringLiteral("alice@example.com\nbob@mailbox.com\n
 
 }  // namespace
 
-RegExpUI::RegExpUI(QWidget* parent) : InputCardView(parent) {
+RegExpUI::RegExpUI(QWidget* parent)
+    : InputCardView(parent), mWork(new LatestWork(this)), mTextLoad(new LatestWork(this)) {
   setObjectName(QStringLiteral("RegExpUI"));
   resize(744, 776);
   setFocusPolicy(Qt::NoFocus);
@@ -127,10 +131,7 @@ void RegExpUI::TestArea_TextChanged() { Run(); }
 
 void RegExpUI::CopyButton_Pressed() { QApplication::clipboard()->setText(mResultArea->Text()); }
 
-void RegExpUI::ClearRequested() {
-  ExactText::Set(mTestArea, QString());
-  Run();
-}
+void RegExpUI::ClearRequested() { SetTestText(QString()); }
 
 QString RegExpUI::SampleRequested() {
   ExactText::Set(mPatternField, kSamplePattern);
@@ -140,8 +141,47 @@ QString RegExpUI::SampleRequested() {
 
 void RegExpUI::TextReceived(const QString& text) {
   if (ExactText::Refuses(mTestArea, text)) return;
-  ExactText::Set(mTestArea, text);
-  Run();
+  SetTestText(text);
+}
+
+void RegExpUI::SetTestText(const QString& text) {
+  // The area's change would run the pattern too: it runs once, after it.
+  const auto setting = [this] {
+    mBusy = true;
+    return qScopeGuard([this] { mBusy = false; });
+  };
+  if (text.size() < BackgroundFrom) {
+    mTextLoad->Cancel();
+    EndTextLoad();
+    {
+      const auto done = setting();
+      ExactText::Set(mTestArea, text);
+    }
+    Run();
+    return;
+  }
+  // Until the text is in, nothing typed may land in the text it replaces.
+  if (!mTextLoading) {
+    mTestWasReadOnly = mTestArea->isReadOnly();
+    mTestArea->setReadOnly(true);
+    mTextLoading = true;
+  }
+  mTextLoad->Run([text, settings = PlainAreaDocument::SettingsOf(mTestArea),
+                  owner = thread()] { return PlainAreaDocument::Make(text, settings, owner); },
+                 [this, text, setting](std::unique_ptr<QTextDocument>& document) {
+                   EndTextLoad();
+                   {
+                     const auto done = setting();
+                     ExactText::Set(mTestArea, text, std::move(document));
+                   }
+                   Run();
+                 });
+}
+
+void RegExpUI::EndTextLoad() {
+  if (!mTextLoading) return;
+  mTextLoading = false;
+  mTestArea->setReadOnly(mTestWasReadOnly);
 }
 
 void RegExpUI::Run() {
@@ -151,16 +191,57 @@ void RegExpUI::Run() {
 
   const QString text = ExactText::Get(mTestArea);
   // The previous run's highlights go; the text and its undo history stay.
-  // The listing and the result are each written once, below, on every
-  // path: emptying a megabyte-sized result first would only double its cost.
+  // The listing and the result are each written once, when the run is done,
+  // on every path: emptying a megabyte-sized result first would only double
+  // its cost.
   mTestArea->setExtraSelections({});
 
-  const PatternRun::Result result = PatternRun::Run(ExactText::Get(mPatternField), ExactText::Get(mReplaceField), text,
-                                                    {.ignoreCase = mIgnoreCaseCheck->isChecked(),
-                                                     .multiline = mMultilineCheck->isChecked(),
-                                                     .dotAll = mDotAllCheck->isChecked()},
-                                                    mLimits);
+  const QString pattern = ExactText::Get(mPatternField);
+  const QString replacement = ExactText::Get(mReplaceField);
+  const PatternRun::Options options{.ignoreCase = mIgnoreCaseCheck->isChecked(),
+                                    .multiline = mMultilineCheck->isChecked(),
+                                    .dotAll = mDotAllCheck->isChecked()};
+  if (text.size() < BackgroundFrom) {
+    // Whatever still runs was for an older text, pattern or option.
+    mWork->Cancel();
+    const PatternRun::Result result = PatternRun::Run(pattern, replacement, text, options, mLimits);
+    Output listing{result.listing, false, std::nullopt}, replaced{result.replaced, false, std::nullopt};
+    ShowRun(text, result, listing, replaced);
+    return;
+  }
+  // Away from this thread each output is compared with what its area shows
+  // and, when new, made ready for the area, so that taking in megabytes of
+  // matches costs a swap.
+  struct Ran {
+    PatternRun::Result result;
+    Output listing, replaced;
+  };
+  mWork->Run(
+      [pattern, replacement, text, options, limits = mLimits, listingShown = mListingShown,
+       replacedShown = mReplacedShown, listingTab = mMatchesArea->PreparationTabWidth(),
+       resultTab = mResultArea->PreparationTabWidth()] {
+        const auto prepare = [](Output& output, const QString& shown, std::optional<qint64> tabWidth) {
+          output.unchanged = output.text == shown;
+          // The area shares the output's characters with the string kept here.
+          if (!output.unchanged && tabWidth) output.ready.emplace(output.text, *tabWidth);
+        };
+        Ran ran{PatternRun::Run(pattern, replacement, text, options, limits), {}, {}};
+        ran.listing.text = ran.result.listing;
+        ran.replaced.text = ran.result.replaced;
+        prepare(ran.listing, listingShown, listingTab);
+        prepare(ran.replaced, replacedShown, resultTab);
+        return ran;
+      },
+      [this, text](Ran& ran) {
+        // Nothing shown here changes the test text, but no change runs the
+        // pattern while its run is shown.
+        mBusy = true;
+        const auto done = qScopeGuard([this] { mBusy = false; });
+        ShowRun(text, ran.result, ran.listing, ran.replaced);
+      });
+}
 
+void RegExpUI::ShowRun(const QString& text, const PatternRun::Result& result, Output& listing, Output& replaced) {
   if (!result.highlights.empty()) {
     // Ranges come as indexes into the exact text; the area counts a CR LF
     // pair as one position.
@@ -183,8 +264,8 @@ void RegExpUI::Run() {
     mTestArea->setExtraSelections(marks);
     mTestArea->setUpdatesEnabled(true);
   }
-  Show(mMatchesArea, result.listing);
-  Show(mResultArea, result.replaced);
+  Show(mMatchesArea, mListingShown, listing);
+  Show(mResultArea, mReplacedShown, replaced);
   SetStatus(result.status, result.isError);
 }
 
@@ -192,10 +273,11 @@ void RegExpUI::Run() {
 // the user scrolled to: a keystroke that changes no match (as most do while
 // a pattern is typed) then costs no new text in a megabyte-sized area. New
 // text is shown from its start.
-void RegExpUI::Show(DerizeVizo::Editor* area, const QString& text) {
-  if (area->Text() == text) return;
-  area->SetText(text);
+void RegExpUI::Show(DerizeVizo::Editor* area, QString& shown, Output& output) {
+  if (output.unchanged || output.text == shown) return;
+  area->SetText(output.ready ? &*output.ready : nullptr, output.text);
   area->ResetScroll();
+  shown = output.text;
 }
 
 void RegExpUI::SetStatus(const QString& text, bool isError) { ShowStatus(mStatusLabel, text, isError); }

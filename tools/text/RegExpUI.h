@@ -1,8 +1,12 @@
 #pragma once
 
 #include "app/views/InputCardView.h"
+#include "editor/model/PreparedText.h"
 #include "tools/text/PatternRun.h"
 
+#include <optional>
+
+class LatestWork;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -16,7 +20,11 @@ class Editor;
 
 // RegExp Tester: runs the pattern over the test text on every change,
 // lists and highlights the matches and their groups, and shows the text with
-// every match replaced.
+// every match replaced. A test text of BackgroundFrom UTF-16 units or more
+// is made ready for its area on a worker thread (the area takes no typing
+// meanwhile) and searched on another: the highlights, the listing, the
+// result and the status show when the run is done, unless a newer change
+// has superseded it.
 class RegExpUI : public InputCardView {
   Q_OBJECT
 
@@ -47,6 +55,10 @@ class RegExpUI : public InputCardView {
   void TestArea_TextChanged();
   void CopyButton_Pressed();
 
+  // Test texts from this size on are searched away from the user-interface
+  // thread.
+  qsizetype BackgroundFrom = qsizetype(256) * 1024;
+
  protected:
   void ClearRequested() override;
   void Opening() override;
@@ -54,12 +66,32 @@ class RegExpUI : public InputCardView {
   void TextReceived(const QString& text) override;
 
  private:
+  // Replaces the test text and runs the pattern over it, once.
+  void SetTestText(const QString& text);
+  void EndTextLoad();
   void Run();
+  // An output of a run: its text, and when made on the worker, whether it
+  // is what its area shows already or else the text made ready for the area.
+  struct Output {
+    QString text;
+    bool unchanged = false;
+    std::optional<DerizeVizo::PreparedText> ready;
+  };
+  void ShowRun(const QString& text, const PatternRun::Result& result, Output& listing, Output& replaced);
   void SetStatus(const QString& text, bool isError);
-  static void Show(DerizeVizo::Editor* area, const QString& text);
+  static void Show(DerizeVizo::Editor* area, QString& shown, Output& output);
 
   bool mBusy = false;
   PatternRun::Limits mLimits;
+  // Every run supersedes the one still working here.
+  LatestWork* mWork;
+  // A big test text's document being made; a newer text supersedes it.
+  LatestWork* mTextLoad;
+  bool mTextLoading = false;
+  bool mTestWasReadOnly = false;
+  // What the two outputs show, as the worker compares a new run with them.
+  QString mListingShown;
+  QString mReplacedShown;
 
   QLabel* mPatternLabel;
   QLineEdit* mPatternField;

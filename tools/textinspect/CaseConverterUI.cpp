@@ -4,8 +4,11 @@
 #include "app/widgets/AnchorLayout.h"
 #include "app/widgets/FormControls.h"
 #include "app/widgets/PlainEditor.h"
+#include "app/widgets/PlainEditorLoad.h"
 #include "editor/control/Editor.h"
+#include "editor/model/PreparedText.h"
 #include "platform/Guarded.h"
+#include "platform/LatestWork.h"
 #include "tools/textinspect/CaseConverter.h"
 
 #include <QApplication>
@@ -16,6 +19,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <optional>
 
 using namespace FormControls;
 using namespace Anchors;
@@ -26,7 +30,7 @@ const QString kSettingKey = QStringLiteral("caseStyle");
 
 }  // namespace
 
-CaseConverterUI::CaseConverterUI(QWidget* parent) : InputCardView(parent) {
+CaseConverterUI::CaseConverterUI(QWidget* parent) : InputCardView(parent), mWork(new LatestWork(this)) {
   resize(744, 776);
   setFocusPolicy(Qt::NoFocus);
   auto* layout = new AnchorLayout(this, QSize(744, 776));
@@ -38,6 +42,7 @@ CaseConverterUI::CaseConverterUI(QWidget* parent) : InputCardView(parent) {
   // Unwrapped, both scroll bars; Tab types a tab.
   mInputArea = PlainEditor::Make(QStringLiteral("InputArea"), {}, this);
   layout->Place(mInputArea, QRect(12, 72, 720, 190), kLeftTopRight);
+  mInputLoad = new PlainEditorLoad(mInputArea);
 
   mStyleLabel = Label(QStringLiteral("StyleLabel"), QStringLiteral("Convert to"), LabelColors::Panel, this);
   layout->Place(mStyleLabel, QRect(12, 274, 80, 20), kLeftTop);
@@ -105,17 +110,61 @@ QString CaseConverterUI::SampleRequested() {
 
 void CaseConverterUI::TextReceived(const QString& text) { SetInput(text); }
 
-void CaseConverterUI::Convert() {
-  const QString input = mInputArea->Text();
-  mOutputArea->SetText(CaseConverter::Convert(input, mStyleMenu->currentIndex()));
-  SetStatus(input.trimmed().isEmpty() ? QStringLiteral("Type or paste some text to convert it.") : QString(), false);
+void CaseConverterUI::Convert() { ConvertText(mInputLoad->Pending() ? mInputLoad->PendingText() : mInputArea->Text()); }
+
+void CaseConverterUI::ConvertText(const QString& input) {
+  const qint64 style = mStyleMenu->currentIndex();
+  if (input.size() < BackgroundFrom) {
+    // Whatever still runs was for an older input or an older style.
+    mWork->Cancel();
+    Show(CaseConverter::Convert(input, style), QStringView(input).trimmed().isEmpty());
+    return;
+  }
+  // Away from this thread the output's lines are made ready for the output
+  // area too, unless the area would load it faster in place.
+  struct Converted {
+    QString output;
+    bool blank = false;
+    std::optional<DerizeVizo::PreparedText> ready;
+  };
+  const std::optional<qint64> tabWidth = mOutputArea->PreparationTabWidth();
+  mWork->Run(
+      [input, style, tabWidth] {
+        Converted converted{CaseConverter::Convert(input, style), QStringView(input).trimmed().isEmpty(), std::nullopt};
+        // The area's store holds the output from here on: no second copy
+        // stays beside the line records the preparation goes on to make.
+        if (tabWidth) converted.ready.emplace(std::move(converted.output), *tabWidth);
+        return converted;
+      },
+      [this](Converted& converted) {
+        Show(converted.output, converted.blank, converted.ready ? &*converted.ready : nullptr);
+      });
+}
+
+void CaseConverterUI::Show(const QString& output, bool blank, DerizeVizo::PreparedText* ready) {
+  mOutputArea->SetText(ready, output);
+  SetStatus(blank ? QStringLiteral("Type or paste some text to convert it.") : QString(), false);
 }
 
 void CaseConverterUI::SetStatus(const QString& text, bool isError) { ShowStatus(mStatusLabel, text, isError); }
 
 void CaseConverterUI::SetInput(const QString& text) {
+  // The area holds exactly the text it was given: reading 10 MB back out of
+  // it would only copy them again. A big text is converted on one worker
+  // while another makes its characters and lines ready for the input area,
+  // so the window waits for neither.
+  if (text.size() >= BackgroundFrom) {
+    ConvertText(text);
+    mInputLoad->Start(text, [this](DerizeVizo::PreparedText& ready) {
+      mSettingInput = true;
+      mInputArea->SetText(std::move(ready));
+      mSettingInput = false;
+    });
+    return;
+  }
+  mInputLoad->Cancel();
   mSettingInput = true;
   mInputArea->SetText(text);
   mSettingInput = false;
-  Convert();
+  ConvertText(text);
 }

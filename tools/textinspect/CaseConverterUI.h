@@ -2,18 +2,24 @@
 
 #include "app/views/InputCardView.h"
 
+class LatestWork;
+class PlainEditorLoad;
 class QComboBox;
 class QLabel;
 class QPushButton;
 
 namespace DerizeVizo {
 class Editor;
-}
+class PreparedText;
+}  // namespace DerizeVizo
 
 // String Case Converter: converts every line of the input to the chosen
 // case style as the user types; the style is kept in the settings. Both
 // texts live in plain editors, which lay out only what is in sight, so a
-// dropped 50 MB file and its conversion show at once.
+// dropped 50 MB file and its conversion show at once. An input of
+// BackgroundFrom UTF-16 units or more is converted on a worker thread, and
+// made ready for the input area on another: its output and status show when
+// the conversion is done, unless a newer input or style has superseded it.
 class CaseConverterUI : public InputCardView {
   Q_OBJECT
 
@@ -32,6 +38,9 @@ class CaseConverterUI : public InputCardView {
   void StyleMenu_SelectionChanged();
   void CopyButton_Pressed();
 
+  // Inputs from this size on are converted away from the user-interface thread.
+  qsizetype BackgroundFrom = qsizetype(256) * 1024;
+
  protected:
   void Opening() override;
   void ClearRequested() override;
@@ -42,6 +51,11 @@ class CaseConverterUI : public InputCardView {
 
  private:
   void Convert();
+  // Convert with the input's text, when the caller has it at hand.
+  void ConvertText(const QString& input);
+  // Shows a conversion; `ready`, when given, is its output made ready for
+  // the output area.
+  void Show(const QString& output, bool blank, DerizeVizo::PreparedText* ready = nullptr);
   void SetStatus(const QString& text, bool isError);
   // Replaces the input without its change converting too: the caller
   // converts once.
@@ -55,4 +69,8 @@ class CaseConverterUI : public InputCardView {
   QPushButton* mCopyButton;
   QLabel* mStatusLabel;
   bool mSettingInput = false;
+  // Every conversion supersedes the one still working here.
+  LatestWork* mWork;
+  // A big input on its way into the input area.
+  PlainEditorLoad* mInputLoad;
 };

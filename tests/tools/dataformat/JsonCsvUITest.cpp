@@ -257,3 +257,42 @@ TEST_F(JsonCsvUITest, ANewerInputOrOptionWinsOverWorkStillRunning) {
   ASSERT_TRUE(WaitForWork());
   EXPECT_EQ(Output(), "[\n  {\n    \"xa\": \"5\",\n    \"b\": \"6\"\n  }\n]");
 }
+
+// A big input reaches the input editor from a worker thread, exactly as it
+// was handed over, while its conversion runs from the text on its way in.
+// Meanwhile the editor takes no typing, an option changed converts that
+// text, and a newer input, however small, wins over it. Leaving the view
+// puts the text in place at once.
+TEST_F(JsonCsvUITest, ABigInputArrivesInTheInputEditorAfterItsWork) {
+  mUI->BackgroundFrom = 0;
+  mUI->LoadInBackgroundFrom = 0;
+  const QString csv = "a;b\r\n1;\"x\ry\"\r\n";
+  mUI->ReceiveText(csv);
+  TypeIntoInput("z");
+  mUI->DelimMenu->setCurrentIndex(1);
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(mUI->InputArea->Text(), csv);
+  EXPECT_EQ(Output(), "[\n  {\n    \"a\": 1,\n    \"b\": \"x\\ny\"\n  }\n]");
+  EXPECT_EQ(Status(), "6 lines of JSON.");
+
+  mUI->ReceiveText("[{\"a\": 1}]");
+  mUI->LoadInBackgroundFrom = qsizetype(1) << 40;
+  Click(mUI->ClearButton);
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(mUI->InputArea->Text(), "");
+  EXPECT_EQ(Output(), "");
+  EXPECT_EQ(Status(), "Paste or type some JSON.");
+  TypeIntoInput("[2]");
+  WaitForRecompute();
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(mUI->InputArea->Text(), "[2]");
+
+  mUI->LoadInBackgroundFrom = 0;
+  mUI->ReceiveText("[{\"b\": 2}]");
+  mUI->hide();
+  EXPECT_EQ(LatestWork::Outstanding(), 0);
+  EXPECT_EQ(mUI->InputArea->Text(), "[{\"b\": 2}]");
+  mUI->show();
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), "b\n2");
+}

@@ -7,6 +7,7 @@
 #include "app/widgets/SegmentedButton.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"
+#include "tests/support/WaitForWork.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,37 @@ TEST_F(BackslashEscapeUITest, UseAsInputRoundTripsWithQuotes) {
   EXPECT_EQ(Output(), "'C:\\temp\\notes.txt'");
   Click(mView->SwapButton());
   EXPECT_EQ(Output(), "C:\\temp\\notes.txt");
+}
+
+// A big input is converted on a worker thread with the choices made when it
+// started: what shows in the end is what converting at once shows.
+TEST_F(BackslashEscapeUITest, BigInputsConvertWithTheChoicesOfTheirStart) {
+  Open();
+  const QString text = U("He said \"hi\"\r\n\tcaf\xC3\xA9 \xF0\x9F\x91\x8B C:\\temp");
+  const struct {
+    int mode, style;
+    bool nonAscii, wrap;
+  } cases[] = {{0, 0, false, false}, {0, 1, true, true},  {0, 4, false, true},
+               {0, 5, true, false},  {1, 0, false, true}, {1, 2, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", style " << c.style << ", non-ASCII " << c.nonAscii
+                                    << ", quotes " << c.wrap);
+    mView->StyleMenu()->setCurrentIndex(c.style);
+    SetCheck(mView->NonAsciiCheck(), c.nonAscii);
+    SetCheck(mView->WrapCheck(), c.wrap);
+    mView->BackgroundFrom = qsizetype(1) << 40;
+    mTool.ReceiveText(mView.get(), text);
+    Click(mView->ModeMenu()->Segment(c.mode));
+    const QString input = Input(), output = Output(), status = Status();
+    Click(mView->ClearButton());
+    mView->BackgroundFrom = 0;
+    mTool.ReceiveText(mView.get(), input);
+    Click(mView->ModeMenu()->Segment(c.mode));
+    ASSERT_TRUE(WaitForWork());
+    EXPECT_EQ(Input(), input);
+    EXPECT_EQ(Output(), output);
+    EXPECT_EQ(Status(), status);
+  }
 }
 
 TEST_F(BackslashEscapeUITest, ClearCopyAndEmptyOutputs) {

@@ -7,6 +7,7 @@
 #include "app/widgets/SegmentedButton.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"
+#include "tests/support/WaitForWork.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,77 @@ TEST_F(HtmlEntityUITest, UseAsInputReversesTheConversion) {
   Click(mUI->CopyButton());
   EXPECT_EQ(QApplication::clipboard()->text(), "");
   EXPECT_EQ(Status(), "Copied.");
+}
+
+// A big input is converted on a worker thread and reaches the input area
+// from another. What shows in the end is what the same input shows when
+// converted at once, in each mode and style, counts included; Use as input
+// then takes the output made there.
+TEST_F(HtmlEntityUITest, BigInputsShowWhatConvertingAtOnceShows) {
+  const QString plain = U("<p>caf\xC3\xA9 & \xF0\x9F\x98\x80 \xE2\x80\x94</p>\r\nna\xC3\xAFve\r\xC2\xA0");
+  const QString encoded = QStringLiteral("&lt;p&gt;caf&eacute; &amp; &#x1F600; &#8212;&lt;/p&gt;\r\n&nbsp;&bogus;");
+  const struct {
+    const char* name;
+    QString input;
+    int style;
+  } cases[] = {
+      {"special characters", plain, 0}, {"names", plain, 1}, {"decimal", plain, 2}, {"hex", plain, 3},
+      {"decode", encoded, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.style >= 0) mUI->StyleMenu()->setCurrentIndex(c.style);
+    mUI->BackgroundFrom = qsizetype(1) << 40;
+    mTool.ReceiveText(mUI, c.input);
+    const QString output = Output(), status = Status();
+    const int mode = Mode();
+    Click(mUI->ClearButton());
+    mUI->BackgroundFrom = 0;
+    mTool.ReceiveText(mUI, c.input);
+    ASSERT_TRUE(WaitForWork());
+    EXPECT_EQ(Mode(), mode);
+    EXPECT_EQ(Input(), c.input);
+    EXPECT_EQ(Output(), output);
+    EXPECT_EQ(Status(), status);
+    Click(mUI->SwapButton());
+    ASSERT_TRUE(WaitForWork());
+    EXPECT_EQ(Input(), output);
+  }
+}
+
+// A conversion still working never replaces that of a newer input or
+// choice. While a big input is on its way, the input area takes no typing,
+// and a mode chosen meanwhile converts the text on its way in.
+TEST_F(HtmlEntityUITest, ANewerInputOrChoiceWinsOverWorkStillRunning) {
+  mUI->BackgroundFrom = 0;
+  mTool.ReceiveText(mUI, QStringLiteral("<first>"));
+  mTool.ReceiveText(mUI, QStringLiteral("a < b"));
+  mUI->InputArea()->setFocus();
+  QTest::keyClicks(mUI->InputArea(), QStringLiteral("x"));
+  Click(mUI->ModeMenu()->Segment(1));
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Input(), "a < b");
+  EXPECT_EQ(Output(), "a < b");
+  Click(mUI->ModeMenu()->Segment(0));
+  mUI->StyleMenu()->setCurrentIndex(2);
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), "a &lt; b");
+  EXPECT_EQ(Status(), "5 characters in, 8 out.");
+  // A small input converted at once outlives the big one before it, and
+  // so does the empty input's prompt.
+  mTool.ReceiveText(mUI, U("\xC3\xA9"));
+  mUI->BackgroundFrom = qsizetype(1) << 40;
+  mTool.ReceiveText(mUI, QStringLiteral("&"));
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Input(), "&");
+  EXPECT_EQ(Output(), "&amp;");
+  mUI->BackgroundFrom = 0;
+  mTool.ReceiveText(mUI, U("\xC3\xA9"));
+  Click(mUI->ClearButton());
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Input(), "");
+  EXPECT_EQ(Output(), "");
+  EXPECT_EQ(Status(), "Type or paste some text.");
 }
 
 TEST_F(HtmlEntityUITest, DetectScoresTextThatDecodingChanges) {

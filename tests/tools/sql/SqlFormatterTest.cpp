@@ -90,6 +90,54 @@ TEST(SqlFormatterTest, FurtherLayouts) {
   for (const Example& e : examples) EXPECT_EQ(Format(U(e.sql)), U(e.formatted)) << e.sql;
 }
 
+// A name in square brackets is one name, kept as written in both outputs
+// and spaced as a quoted name is; a "[" written against a name, a type, ")"
+// or "]" is a subscript and keeps its own spacing.
+TEST(SqlFormatterTest, BracketedNamesAreKeptWhole) {
+  struct Case {
+    const char* sql;
+    const char* formatted;
+    const char* minified;
+  };
+  const Case cases[] = {
+      {"select [from] from t", "SELECT\n  [from]\nFROM t", "SELECT [from] FROM t"},
+      {"select [order id], [select] from [my table]", "SELECT\n  [order id],\n  [select]\nFROM [my table]",
+       "SELECT [order id], [select] FROM [my table]"},
+      // Typed against keywords, as generated SQL often is.
+      {"select[x]from[t]where[y]=1", "SELECT\n  [x]\nFROM [t]\nWHERE [y] = 1", "SELECT [x] FROM [t] WHERE [y] = 1"},
+      {"select [a]]b], [dbo].[t].[c] from [dbo].[t]", "SELECT\n  [a]]b],\n  [dbo].[t].[c]\nFROM [dbo].[t]",
+       "SELECT [a]]b], [dbo].[t].[c] FROM [dbo].[t]"},
+      {"select count([x]) as [n], [f] (1) from t where [a b] in ([c])",
+       "SELECT\n  COUNT([x]) AS [n],\n  [f] (1)\nFROM t\nWHERE [a b] IN ([c])",
+       "SELECT COUNT([x]) AS [n], [f] (1) FROM t WHERE [a b] IN ([c])"},
+      // A short word typed against a comment that stood before the name
+      // keeps a space: "a[x]" would be a subscript.
+      {"select a/**/[x]", "SELECT\n  a /**/ [x]", "SELECT a [x]"},
+      {"select arr[1], (f(x))[2], m[1][2], \"q\"[1], :p[1] from t where a = ARRAY[1,2]",
+       "SELECT\n  arr[1],\n  (f(x))[2],\n  m[1][2],\n  \"q\"[1],\n  :p[1]\nFROM t\nWHERE a = ARRAY[1, 2]",
+       "SELECT arr[1], (f(x))[2], m[1][2], \"q\"[1], :p[1] FROM t WHERE a = ARRAY[1, 2]"},
+      {"create table t (tags text[], n int[3])", "CREATE TABLE t (\n  tags TEXT[],\n  n INT[3]\n)",
+       "CREATE TABLE t (tags TEXT[], n INT[3])"},
+      // The subscript after TOP's number stays on its line.
+      {"select top (5)[x] from t", "SELECT TOP (5)[x]\nFROM t", "SELECT TOP (5)[x] FROM t"},
+      // Written together these would read as other tokens: "[a]]" one name,
+      // ")[a]" a subscript.
+      {"select [a] ], (-) [b]", "SELECT\n  [a] ],\n  (-) [b]", "SELECT [a] ], (-) [b]"},
+      // A "[" that never closes is one character, as before.
+      {"select [a from t", "SELECT\n  [a\nFROM t", "SELECT[a FROM t"},
+      {"select a]]", "SELECT\n  a]]", "SELECT a]]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    SqlFormatter formatter;
+    EXPECT_EQ(formatter.Format(U(c.sql), QStringLiteral("  "), 0), U(c.formatted));
+    EXPECT_EQ(formatter.Warning(), QString());
+    EXPECT_EQ(formatter.Minify(U(c.sql), 0), U(c.minified));
+  }
+  // Lower-casing keywords leaves the names as typed.
+  EXPECT_EQ(Minify(QStringLiteral("SELECT [Select] FROM [My Table]"), 1), U("select [Select] from [My Table]"));
+}
+
 // A file saved with a byte-order mark: the mark neither glues itself to the
 // first keyword nor reaches the output.
 TEST(SqlFormatterTest, AByteOrderMarkAtTheStartIsSkipped) {

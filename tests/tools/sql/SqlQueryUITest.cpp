@@ -4,6 +4,7 @@
 #include "tests/support/EditorViewTesting.h"
 #include "tests/support/SanitizerBuild.h"
 #include "tests/support/ViewTesting.h"
+#include "tests/support/WaitForWork.h"
 #include "tools/sql/SqlQueryTool.h"
 #include "tools/sql/SqlQueryUI.h"
 
@@ -15,11 +16,12 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
-#include <sqlite3.h>
+#include <functional>
 
-#include <chrono>
+#include <sqlite3.h>
 
 using namespace ViewTesting;
 
@@ -40,9 +42,18 @@ class SqlQueryUITest : public ToolViewFixture<SqlQueryTool, SqlQueryUI> {
     for (int c = 0; c < mUI->ResultsList->columnCount(); ++c) cells << mUI->ResultsList->Cell(r, c);
     return cells;
   }
+  // Runs `sql` as the Run button does and waits for the run's end.
   void Run(const QString& sql) {
     mUI->InputArea->SetText(sql);
-    Click(mUI->RunButton);
+    ClickAndWait(mUI->RunButton);
+  }
+  static void ClickAndWait(QAbstractButton* button) {
+    Click(button);
+    ASSERT_TRUE(WaitForWork());
+  }
+  void ChooseTable(int index) {
+    mUI->TableMenu->setCurrentIndex(index);
+    ASSERT_TRUE(WaitForWork());
   }
   // The open dialog answers with `path`.
   void AnswerOpen(const QString& path) {
@@ -97,7 +108,7 @@ TEST_F(SqlQueryUITest, FreshViewHasNoDatabaseAndNoExports) {
 // A CR LF inside a literal of received or opened text reaches the database
 // as it is; a typed Return (the editor's lone CR) ends a "--" comment.
 TEST_F(SqlQueryUITest, LineEndsReachTheDatabaseAsTheDocumentHasThem) {
-  Click(mUI->SampleButton);
+  ClickAndWait(mUI->SampleButton);
   Run("CREATE TABLE q(x)");
   Run("INSERT INTO q VALUES ('x\r\ny')");
   Run("SELECT length(x), hex(x) FROM q");
@@ -106,7 +117,7 @@ TEST_F(SqlQueryUITest, LineEndsReachTheDatabaseAsTheDocumentHasThem) {
 
   mUI->InputArea->SetText(QString());
   TypeInto(mUI->InputArea, "SELECT 7 AS v -- note\n, 8 AS w");
-  Click(mUI->RunButton);
+  ClickAndWait(mUI->RunButton);
   ASSERT_EQ(mUI->ResultsList->RowCount(), 1);
   EXPECT_EQ(Row(0).mid(0, 2), QStringList({"7", "8"}));
 }
@@ -120,7 +131,7 @@ TEST_F(SqlQueryUITest, ADroppedFileWithAByteOrderMarkRunsItsQuery) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("\xEF\xBB\xBFSELECT name FROM products WHERE price < 5;\r\n");
   file.close();
-  Click(mUI->SampleButton);
+  ClickAndWait(mUI->SampleButton);
   QMimeData mime;
   mime.setUrls({QUrl::fromLocalFile(path)});
   QWidget* canvas = mUI->InputArea->viewport();
@@ -129,13 +140,13 @@ TEST_F(SqlQueryUITest, ADroppedFileWithAByteOrderMarkRunsItsQuery) {
   QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(canvas, &drop);
   ASSERT_TRUE(mUI->InputArea->Text().contains("SELECT name FROM products"));
-  Click(mUI->RunButton);
+  ClickAndWait(mUI->RunButton);
   ASSERT_EQ(mUI->ResultsList->RowCount(), 1);
   EXPECT_EQ(Row(0), QStringList{"Spore Packets (50)"});
 }
 
 TEST_F(SqlQueryUITest, SampleBuildsTheDatabaseAndRunsItsQuery) {
-  Click(mUI->SampleButton);
+  ClickAndWait(mUI->SampleButton);
   EXPECT_EQ(mUI->DbLabel->text(), "Sample database (in memory)  -  3 tables and views");
   EXPECT_EQ(MenuItems(), QStringList({"customers", "orders", "products"}));
   EXPECT_TRUE(mUI->TableMenu->isEnabled());
@@ -162,16 +173,16 @@ TEST_F(SqlQueryUITest, SampleBuildsTheDatabaseAndRunsItsQuery) {
   Run("DELETE FROM customers WHERE id > 2");
   EXPECT_TRUE(Status().startsWith("4 rows affected. (")) << Status().toStdString();
   EXPECT_FALSE(mUI->CopyButton->isEnabled());
-  Click(mUI->SampleButton);
+  ClickAndWait(mUI->SampleButton);
   Run("SELECT count(*) FROM customers");
   EXPECT_EQ(Row(0), QStringList({"6"}));
 }
 
 TEST_F(SqlQueryUITest, ChoosingATableQueriesItAndLeavesNoSelection) {
-  Click(mUI->SampleButton);
+  ClickAndWait(mUI->SampleButton);
   for (int pass = 0; pass < 2; ++pass) {
     mUI->InputArea->SetText(QString());
-    mUI->TableMenu->setCurrentIndex(2);
+    ChooseTable(2);
     EXPECT_EQ(mUI->InputArea->Text(), "SELECT * FROM \"products\" LIMIT 100;");
     EXPECT_EQ(mUI->ResultsList->RowCount(), 5);
     EXPECT_EQ(mUI->ResultsList->Cell(3, 1), "Mist Sprayer");
@@ -180,7 +191,7 @@ TEST_F(SqlQueryUITest, ChoosingATableQueriesItAndLeavesNoSelection) {
 }
 
 TEST_F(SqlQueryUITest, RunReportsEachOutcome) {
-  Click(mUI->SampleButton);
+  ClickAndWait(mUI->SampleButton);
 
   Run("-- nothing here\n;; /* still nothing */");
   EXPECT_EQ(Status(), "Type some SQL to run.");
@@ -214,10 +225,11 @@ TEST_F(SqlQueryUITest, RunReportsEachOutcome) {
 }
 
 TEST_F(SqlQueryUITest, ControlReturnInTheEditorRuns) {
-  Click(mUI->SampleButton);
+  ClickAndWait(mUI->SampleButton);
   mUI->InputArea->SetText("SELECT 1");
   mUI->InputArea->setFocus();
   QTest::keyClick(mUI->InputArea, Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_TRUE(WaitForWork());
   EXPECT_EQ(mUI->ResultsList->Cell(0, 0), "1");
   EXPECT_EQ(mUI->ResultsInfoLabel->text(), "1 row");
   EXPECT_EQ(mUI->InputArea->Text(), "SELECT 1") << "the key adds nothing to the editor";
@@ -263,26 +275,128 @@ TEST_F(SqlQueryUITest, OpenDatabaseKeepsTheOldOneOnFailure) {
   EXPECT_FALSE(mUI->TableMenu->isEnabled());
 }
 
-TEST_F(SqlQueryUITest, AViewThatNeverEndsIsStoppedAndTheViewWorksOn) {
-  QTemporaryDir dir;
-  const QString path = dir.filePath("trap.db");
-  MakeDatabase(path,
-               "CREATE TABLE t(a); CREATE VIEW endless AS WITH RECURSIVE r(n) AS "
-               "(SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT count(*) AS n FROM r");
-  AnswerOpen(path);
-  Click(mUI->OpenButton);
-  ASSERT_EQ(MenuItems(), QStringList({"endless", "t"}));
-  mUI->RunBudget = std::chrono::milliseconds(100);
-  Run("SELECT 5");
-  mUI->TableMenu->setCurrentIndex(0);
-  EXPECT_EQ(Status(), SqlRunner::StoppedMessage(std::chrono::milliseconds(100)));
+// Counts without end: only a stop ends it.
+const QString kEndless = "with recursive c(x) as (select 1 union all select x+1 from c) select count(*) from c";
+
+// A statement that never ends runs while the window goes on answering; the
+// editor takes no typing meanwhile, and Esc stops the statement, which then
+// fails as the database reports it. The view works on afterwards.
+TEST_F(SqlQueryUITest, EscStopsARunningStatement) {
+  ClickAndWait(mUI->SampleButton);
+  const QString before = Status();
+  mUI->InputArea->SetText(kEndless);
+  Click(mUI->RunButton);
+  // Reached at all: the click came back while the statement runs.
+  ASSERT_TRUE(mUI->Running());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(mUI->Running());
+  EXPECT_TRUE(mUI->InputArea->ReadOnly());
+  TypeInto(mUI->InputArea, "x");
+  EXPECT_EQ(mUI->InputArea->Text(), kEndless);
+  EXPECT_EQ(mUI->RunButton->text(), "Run");
+  EXPECT_EQ(Status(), before);
+  EXPECT_EQ(mUI->ResultsList->RowCount(), 5) << "the last result stays while the statement runs";
+
+  QTest::keyClick(mUI->InputArea, Qt::Key_Escape);
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_FALSE(mUI->Running());
+  EXPECT_EQ(Status(), "interrupted");
   EXPECT_TRUE(ShowsError(mUI->StatusLabel));
   EXPECT_EQ(mUI->ResultsList->RowCount(), 0);
   EXPECT_FALSE(mUI->CopyButton->isEnabled());
-
-  Run("SELECT 6");
-  EXPECT_EQ(mUI->ResultsList->Cell(0, 0), "6");
+  EXPECT_FALSE(mUI->InputArea->ReadOnly());
+  mUI->InputArea->SetText(QString());
+  TypeInto(mUI->InputArea, "SELECT 6");
+  ClickAndWait(mUI->RunButton);
+  EXPECT_EQ(Row(0), QStringList{"6"});
   EXPECT_FALSE(ShowsError(mUI->StatusLabel));
+
+  // Esc when nothing runs does nothing.
+  QTest::keyClick(mUI->InputArea, Qt::Key_Escape);
+  EXPECT_EQ(Row(0), QStringList{"6"});
+}
+
+// The run key pressed again stops the statement, Run or Ctrl+Return alike.
+TEST_F(SqlQueryUITest, RunPressedAgainStopsTheRun) {
+  ClickAndWait(mUI->SampleButton);
+  const std::function<void()> presses[] = {
+      [this] { Click(mUI->RunButton); },
+      [this] { QTest::keyClick(mUI->InputArea, Qt::Key_Return, Qt::ControlModifier); },
+  };
+  for (const auto& press : presses) {
+    Run("SELECT 1");
+    mUI->InputArea->SetText(kEndless);
+    mUI->InputArea->setFocus();
+    press();
+    ASSERT_TRUE(mUI->Running());
+    press();
+    ASSERT_TRUE(WaitForWork());
+    EXPECT_FALSE(mUI->Running());
+    EXPECT_EQ(Status(), "interrupted");
+    EXPECT_TRUE(ShowsError(mUI->StatusLabel));
+    EXPECT_EQ(mUI->ResultsList->RowCount(), 0);
+    EXPECT_FALSE(mUI->InputArea->ReadOnly());
+    EXPECT_EQ(mUI->InputArea->Text(), kEndless);
+  }
+}
+
+// What replaces the SQL or the database stops the run first and then does
+// its own work.
+TEST_F(SqlQueryUITest, OtherActionsStopTheRunFirst) {
+  ClickAndWait(mUI->SampleButton);
+  const std::function<void()> actions[] = {
+      [this] { ChooseTable(2); },
+      [this] { ClickAndWait(mUI->SampleButton); },
+      [this] { ClickAndWait(mUI->ClearButton); },
+  };
+  const int rows[] = {5, 5, 0};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    mUI->InputArea->SetText(kEndless);
+    Click(mUI->RunButton);
+    ASSERT_TRUE(mUI->Running());
+    actions[i]();
+    EXPECT_FALSE(mUI->Running());
+    EXPECT_FALSE(mUI->InputArea->ReadOnly());
+    EXPECT_FALSE(ShowsError(mUI->StatusLabel)) << Status().toStdString();
+    EXPECT_EQ(mUI->ResultsList->RowCount(), rows[i]);
+  }
+}
+
+// Closing the view (as quitting the application does) while a statement
+// runs stops it and waits for the worker: nothing still holds the file.
+TEST_F(SqlQueryUITest, ClosingTheViewDuringARunEndsIt) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("shop.db");
+  MakeDatabase(path, "CREATE TABLE t(a); INSERT INTO t VALUES (1)");
+  AnswerOpen(path);
+  Click(mUI->OpenButton);
+  mUI->InputArea->SetText(kEndless + " join t");
+  Click(mUI->RunButton);
+  ASSERT_TRUE(mUI->Running());
+  mView.reset();
+  mUI = nullptr;
+  EXPECT_EQ(LatestWork::Outstanding(), 0);
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO t VALUES (2); COMMIT", nullptr, nullptr, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(other);
+  sqlite3_close(other);
+}
+
+// Quitting the application, whoever asks for it, stops a running statement
+// as the event loop ends, before anything is torn down.
+TEST_F(SqlQueryUITest, QuittingStopsARunningStatement) {
+  ClickAndWait(mUI->SampleButton);
+  mUI->InputArea->SetText(kEndless);
+  Click(mUI->RunButton);
+  ASSERT_TRUE(mUI->Running());
+  QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+  QCoreApplication::exec();
+  EXPECT_FALSE(mUI->Running());
+  EXPECT_EQ(Status(), "interrupted");
 }
 
 // A crafted file: a view of one cell of about 1 GB, a hundred rows of long
@@ -300,32 +414,27 @@ TEST_F(SqlQueryUITest, HugeCellsOfACraftedFileAreBounded) {
   AnswerOpen(path);
   Click(mUI->OpenButton);
   ASSERT_EQ(MenuItems(), QStringList({"feeds", "huge", "rows"}));
-  // The budget is not what is tested here: past half the length limit
-  // SQLite's printf grows its string a few bytes at a time (millions of
-  // reallocations, seconds of a quiet machine, minutes of a busy one), and
-  // no budget may cut the 1 GB view short before it gives its NULL.
-  mUI->RunBudget = std::chrono::minutes(30);
 
-#ifndef MOSSGLINT_ASAN
-  // (Under AddressSanitizer every reallocation copies the whole string:
-  // millions of copies of 50 to 100 MB would never end.)
-  mUI->TableMenu->setCurrentIndex(1);
+#if !defined(MOSSGLINT_ASAN) && !defined(MOSSGLINT_TSAN)
+  // (Under either sanitizer's allocator every reallocation copies the whole
+  // string: millions of copies of 50 to 100 MB would never end.)
+  ChooseTable(1);
   ASSERT_EQ(mUI->ResultsList->RowCount(), 1);
   EXPECT_EQ(Row(0), QStringList{"NULL"});
 #endif
 
-  mUI->TableMenu->setCurrentIndex(2);
+  ChooseTable(2);
   ASSERT_EQ(mUI->ResultsList->RowCount(), 100);
   EXPECT_EQ(mUI->ResultsInfoLabel->text(), "100 rows");
   EXPECT_EQ(Row(99), (QStringList{"100", QString(1000, u'y') + " \u2026 (2,000,000 bytes in all)"}));
 
-  mUI->TableMenu->setCurrentIndex(0);
+  ChooseTable(0);
   ASSERT_EQ(mUI->ResultsList->RowCount(), 1);
   EXPECT_EQ(Row(0), QStringList{QStringLiteral(" \u21B5 ").repeated(1000) + " \u2026 (5,000,000 bytes in all)"});
 }
 
 TEST_F(SqlQueryUITest, CopyAndSaveExportTheShownResults) {
-  Click(mUI->SampleButton);
+  ClickAndWait(mUI->SampleButton);
   Run("SELECT 'a,\"b\"' AS x, NULL AS y UNION ALL SELECT 'c', 1");
   Click(mUI->CopyButton);
   EXPECT_EQ(QApplication::clipboard()->text(), "x\ty\na,\"b\"\tNULL\nc\t1");
@@ -347,7 +456,7 @@ TEST_F(SqlQueryUITest, CopyAndSaveExportTheShownResults) {
 }
 
 TEST_F(SqlQueryUITest, ClearKeepsTheDatabaseAndFormatNeedsText) {
-  Click(mUI->SampleButton);
+  ClickAndWait(mUI->SampleButton);
   Click(mUI->ClearButton);
   EXPECT_EQ(mUI->InputArea->Text(), "");
   EXPECT_EQ(mUI->ResultsList->RowCount(), 0);
@@ -364,7 +473,7 @@ TEST_F(SqlQueryUITest, ClearKeepsTheDatabaseAndFormatNeedsText) {
 }
 
 TEST_F(SqlQueryUITest, ColumnWidthsFollowTheFirstRows) {
-  Click(mUI->SampleButton);
+  ClickAndWait(mUI->SampleButton);
   Run("SELECT 'abc' AS ab, '" + QString(40, u'x') + "' AS long, 1 AS last");
   EXPECT_EQ(mUI->ResultsList->ColumnWidths(), "60,320,*");
   // Characters, not UTF-16 units: eight emoji are 8 * 8 + 24 pixels.

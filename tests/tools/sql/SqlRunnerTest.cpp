@@ -8,6 +8,9 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 using Kind = SqlRunner::Outcome::Kind;
@@ -81,35 +84,66 @@ TEST_F(SqlRunnerTest, AFailureStopsTheRunAndKeepsEarlierWork) {
   EXPECT_EQ(Run("SELECT 1; SELECT abs(-9223372036854775807 - 1)").message, "Statement 2 of 2: integer overflow");
 }
 
-TEST_F(SqlRunnerTest, AStatementThatNeverEndsIsStoppedByTheBudget) {
-  using std::chrono::milliseconds;
-  const QString endless = "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT count(*) FROM r";
+// A statement that never ends runs until it is stopped, from another thread
+// as the view does it, wherever the run is: in a query, in a command after
+// one that keeps its effect, or while the last query's rows are read.
+TEST_F(SqlRunnerTest, AStatementThatNeverEndsRunsUntilStopped) {
+  // running() tells the test that the endless statement has begun, so the
+  // stop comes while it runs, never before.
+  std::atomic<bool> started{false};
+  ASSERT_EQ(sqlite3_create_function(
+                mDB, "running", 0, SQLITE_UTF8, &started,
+                [](sqlite3_context* context, int, sqlite3_value**) {
+                  static_cast<std::atomic<bool>*>(sqlite3_user_data(context))->store(true);
+                  sqlite3_result_int(context, 1);
+                },
+                nullptr, nullptr),
+            SQLITE_OK);
+  const QString endless =
+      "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT count(*) FROM r WHERE running()";
   struct Case {
     QString sql;
-    QString prefix;
+    QString message;
   } cases[] = {
-      {endless, ""},
-      // As a command, and after a statement whose effect stays.
-      {"CREATE TABLE kept(a); CREATE TABLE copy AS " + endless, "Statement 2 of 2: "},
-      // Rows that never come while the last query's rows are read.
-      {"CREATE VIEW IF NOT EXISTS v AS " + endless + "; SELECT 1 UNION ALL SELECT * FROM v", "Statement 2 of 2: "},
+      {endless, "interrupted"},
+      {"CREATE TABLE kept(a); CREATE TABLE copy AS " + endless, "Statement 2 of 2: interrupted"},
+      {"CREATE VIEW IF NOT EXISTS v AS " + endless + "; SELECT 1 UNION ALL SELECT * FROM v",
+       "Statement 2 of 2: interrupted"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sql.toStdString());
-    const SqlRunner::Outcome outcome = SqlRunner::Run(mDB, c.sql, milliseconds(50));
+    std::atomic<bool> stop{false};
+    started = false;
+    SqlRunner::Outcome outcome;
+    std::thread worker([&] { outcome = SqlRunner::Run(mDB, c.sql, &stop); });
+    while (!started) std::this_thread::yield();
+    SqlRunner::Interrupt(mDB, stop);
+    worker.join();
     EXPECT_EQ(outcome.kind, Kind::Failed);
-    EXPECT_EQ(outcome.message, c.prefix + SqlRunner::StoppedMessage(milliseconds(50)));
+    EXPECT_EQ(outcome.message, c.message);
     EXPECT_TRUE(outcome.results.rows.isEmpty());
   }
-  EXPECT_EQ(SqlRunner::StoppedMessage(milliseconds(50)),
-            "The statement was stopped: it did not finish within 50 ms. Narrow it down (with WHERE or LIMIT) and run "
-            "it again.");
-  EXPECT_TRUE(SqlRunner::StoppedMessage(SqlRunner::kTimeBudget).contains("within 20 seconds."));
-  // The connection is left without the budget and works on.
+  // The connection is left as it was and works on.
   EXPECT_EQ(Run("SELECT count(*) FROM kept").results.rows, QList<QStringList>{{"0"}});
   EXPECT_EQ(Run("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT n FROM r LIMIT 3")
                 .results.rows.size(),
             3);
+}
+
+// A stop asked for before the run, or between statements, starts nothing
+// more; one never asked for stops nothing, however long the run takes.
+TEST_F(SqlRunnerTest, AStopComesBeforeTheNextStatement) {
+  std::atomic<bool> stop{true};
+  const SqlRunner::Outcome stopped = SqlRunner::Run(mDB, "CREATE TABLE t(a); INSERT INTO t VALUES (1)", &stop);
+  EXPECT_EQ(stopped.message, "Statement 1 of 2: interrupted");
+  EXPECT_EQ(Run("SELECT name FROM sqlite_master").results.rows.size(), 0);
+
+  std::atomic<bool> never{false};
+  const SqlRunner::Outcome counted = SqlRunner::Run(
+      mDB, "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 300000) SELECT count(*) FROM r",
+      &never);
+  EXPECT_EQ(counted.kind, Kind::Rows);
+  EXPECT_EQ(counted.results.rows, QList<QStringList>{{"300000"}});
 }
 
 TEST_F(SqlRunnerTest, PendingQueryDoesNotLockTheNextStatement) {

@@ -13,7 +13,8 @@ const char* const kSchema =
     "CREATE TABLE users (id INTEGER PRIMARY KEY, name TEXT NOT NULL, country TEXT, active INT DEFAULT 1);"
     "CREATE TABLE orders (id INTEGER PRIMARY KEY, user_id INT REFERENCES users (id), total REAL, paid INT,"
     " created_at TEXT);"
-    "CREATE TABLE blocked (user_id INT);";
+    "CREATE TABLE blocked (user_id INT);"
+    "CREATE TABLE [my table] ([order id] INT, [select] TEXT, [from] INT, [a-b] INT);";
 
 class Database {
  public:
@@ -94,6 +95,9 @@ TEST(SqlSqliteTest, QueriesAndChangesCompileToTheSameProgram) {
       "update users set name = name || '!', active = -1 where id = :id returning id",
       "delete from orders where total is not null and paid not between 0 and 1",
       "select id from users where name like 'a%' escape '\\' order by id nulls last limit 1 offset 2",
+      "select [order id], [select], t.[a-b] from [my table] t where [select] = 'from' order by [order id]",
+      "select[from]from[my table]where[order id]>1",
+      "update [my table] set [select] = [select] || 'x' where [from] in (1, 2)",
   };
   for (const char* statement : statements) {
     Database db;
@@ -106,19 +110,30 @@ TEST(SqlSqliteTest, QueriesAndChangesCompileToTheSameProgram) {
 }
 
 TEST(SqlSqliteTest, TablesMadeFromEachFormHaveTheSameColumns) {
-  const QString sql = QStringLiteral(
-      "create table if not exists items (id integer primary key autoincrement, name text not null collate nocase,"
-      " price decimal(10, 2) default 0 check (price >= 0), kind text default 'a-b', unique (name, kind),"
-      " foreign key (id) references users (id) on delete cascade)");
-  QStringList expected;
-  for (const QString& version : Versions(sql)) {
-    Database db;
-    ASSERT_TRUE(db.Exec(version));
-    const QStringList columns = db.Columns(QStringLiteral("items"));
-    if (expected.isEmpty()) expected = columns;
-    EXPECT_EQ(columns, expected) << version.toStdString();
+  struct Case {
+    const char* sql;
+    const char* table;
+    qsizetype columns;
+  } cases[] = {
+      {"create table if not exists items (id integer primary key autoincrement, name text not null collate nocase,"
+       " price decimal(10, 2) default 0 check (price >= 0), kind text default 'a-b', unique (name, kind),"
+       " foreign key (id) references users (id) on delete cascade)",
+       "items", 4},
+      // Bracketed names come back exactly as written.
+      {"create table [order lines] ([line id] integer primary key, [select] text not null, [a-b] int default 0)",
+       "[order lines]", 3},
+  };
+  for (const Case& c : cases) {
+    QStringList expected;
+    for (const QString& version : Versions(QString::fromUtf8(c.sql))) {
+      Database db;
+      ASSERT_TRUE(db.Exec(version));
+      const QStringList columns = db.Columns(QString::fromUtf8(c.table));
+      if (expected.isEmpty()) expected = columns;
+      EXPECT_EQ(columns, expected) << version.toStdString();
+    }
+    EXPECT_EQ(expected.size(), c.columns) << c.sql;
   }
-  EXPECT_EQ(expected.size(), 4);
 }
 
 }  // namespace

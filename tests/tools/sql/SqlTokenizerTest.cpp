@@ -34,7 +34,7 @@ TEST(SqlTokenizerTest, CutsEachClassAtItsExtent) {
       {"select a.b,c;", {"0:select", "_0:a", "9:.", "0:b", "7:,", "0:c", "8:;"}},
       {"'it''s' \"a\"\"b\" `c`", {"1:'it''s'", "_2:\"a\"\"b\"", "_2:`c`"}},
       {"'a\\'b", {"1:'a\\'", "0:b"}},
-      {"[x]", {"4:[", "0:x", "4:]"}},
+      {"[x]", {"2:[x]"}},
       {"a--c\r\nb", {"0:a", "10:--c", "_0:b"}},
       {"---x\nb", {"10:---x", "_0:b"}},
       {"/* x */y", {"11:/* x */", "0:y"}},
@@ -59,6 +59,42 @@ TEST(SqlTokenizerTest, KeepsEveryNonSpaceCharacter) {
   QString joined;
   for (const SqlTokenPtr& token : formatter.Tokenize(sql)) joined += token->Text;
   EXPECT_EQ(joined, U("select'a b',\"x\ty\"/* c  d */-- e ff(1,2)\xF0\x9F\x98\x80"));
+}
+
+// "[" opens a bracketed name unless it is written directly against what a
+// subscript follows; one that never closes is a character of its own.
+TEST(SqlTokenizerTest, BracketsOpenANameUnlessTheyFollowOne) {
+  struct Case {
+    const char* sql;
+    QStringList tokens;
+  };
+  const Case cases[] = {
+      {"[order id]", {"2:[order id]"}},
+      {"[a]]b]]] x", {"2:[a]]b]]]", "_0:x"}},
+      {"[[x] [a [b]", {"2:[[x]", "_2:[a [b]"}},
+      {"x [y] = [z]", {"0:x", "_2:[y]", "_4:=", "_2:[z]"}},
+      {"t.[x] ([y]),[z]", {"0:t", "9:.", "2:[x]", "_5:(", "2:[y]", "6:)", "7:,", "2:[z]"}},
+      {"select[from]", {"0:select", "2:[from]"}},
+      {"a/**/[x]", {"0:a", "11:/**/", "2:[x]"}},
+      {"x[1]", {"0:x", "4:[", "3:1", "4:]"}},
+      {"text[] Date[2]", {"0:text", "4:[", "4:]", "_0:Date", "4:[", "3:2", "4:]"}},
+      {"\"q\"[1] :p[2] f(x)[3]",
+       {"2:\"q\"", "4:[", "3:1", "4:]", "_12::p", "4:[", "3:2", "4:]", "_0:f", "5:(", "0:x", "6:)", "4:[", "3:3",
+        "4:]"}},
+      {"m[1][2] [a][3]", {"0:m", "4:[", "3:1", "4:]", "4:[", "3:2", "4:]", "_2:[a]", "4:[", "3:3", "4:]"}},
+      // Unclosed: "]]" stands for a "]" inside the name, so none closes it.
+      {"[a b", {"4:[", "0:a", "_0:b"}},
+      {"[a]] [", {"4:[", "0:a", "4:]", "4:]", "_4:["}},
+  };
+  for (const Case& c : cases) {
+    SqlFormatter formatter;
+    EXPECT_EQ(Tokens(U(c.sql)), c.tokens) << c.sql;
+    formatter.Tokenize(U(c.sql));
+    EXPECT_EQ(formatter.Warning(), QString()) << c.sql;
+  }
+  // Each "[" that never closes is found so at once, not by a search of its own.
+  const QList<SqlTokenPtr> many = SqlFormatter().Tokenize(QStringLiteral("[ ").repeated(200000) + "]]");
+  EXPECT_EQ(many.size(), 200002);
 }
 
 TEST(SqlTokenizerTest, UnclosedTextRunsToTheEndWithAWarning) {

@@ -3,6 +3,7 @@
 #include "platform/Fonts.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"
+#include "tests/support/WaitForWork.h"
 #include "tools/text/RegExpTool.h"
 #include "tools/text/RegExpUI.h"
 
@@ -216,6 +217,123 @@ TEST_F(RegExpUITest, OutputsKeepTheirPlaceWhileTheyDoNotChange) {
   QTest::keyClick(mUI->MatchesArea(), Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), mUI->ResultArea());
   EXPECT_EQ(Listing(), "#1  [302-309]  line 39");
+}
+
+// A big test text is searched on a worker thread. What shows in the end is
+// what the same run shows at once: highlights at document positions,
+// listing, result, status and its colour, errors included.
+TEST_F(RegExpUITest, BigTextsShowWhatRunningAtOnceShows) {
+  const QString text = QString::fromUtf8(
+                           "\xF0\x9F\x98\x80"
+                           "a\r\nbc ab12 x@y.com\r\nAB34 \xC3\xA9\xC3\xA9\n") +
+                       QString(60, u'a') + '!';
+  const struct {
+    const char* pattern;
+    const char* replacement;
+    bool ignoreCase, multiline, dotAll;
+  } cases[] = {
+      {"(\\w)(\\d)", "\\2\\1", false, false, false},
+      {"[a-z]+", "<\\0>", true, false, false},
+      {"^\\w+$", "#", false, true, false},
+      {"b.c", "", false, false, true},
+      {"zz", "y", false, false, false},
+      {"[", "", false, false, false},
+      {"(a+)+$", "", false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    SetChecks(c.ignoreCase, c.multiline, c.dotAll);
+    mUI->BackgroundFrom = qsizetype(1) << 40;
+    Type(mUI->PatternField(), QString::fromUtf8(c.pattern));
+    Type(mUI->ReplaceField(), QString::fromUtf8(c.replacement));
+    SetTest(text);
+    const std::vector<Mark> marks = Marks();
+    const QString listing = Listing(), result = Result(), status = Status();
+    const bool error = StatusIsError();
+    Click(mUI->ClearButton);
+    mUI->BackgroundFrom = 0;
+    SetTest(text);
+    ASSERT_TRUE(WaitForWork());
+    EXPECT_EQ(Marks(), marks);
+    EXPECT_EQ(Listing(), listing);
+    EXPECT_EQ(Result(), result);
+    EXPECT_EQ(Status(), status);
+    EXPECT_EQ(StatusIsError(), error);
+  }
+}
+
+// A run still working never replaces that of a newer text, pattern or
+// option, and an output the newer run leaves as it was keeps its place.
+TEST_F(RegExpUITest, ANewerChangeWinsOverARunStillWorking) {
+  mUI->BackgroundFrom = 0;
+  QString text;
+  for (int i = 0; i < 400; ++i) text += "line " + QString::number(i) + '\n';
+  SetTest(text);
+  Type(mUI->PatternField(), "zz");
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Status(), "No matches.");
+  mUI->ResultArea()->SetScrollPosition(300);
+  const qint64 scrolled = mUI->ResultArea()->ScrollPosition();
+  ASSERT_GT(scrolled, 0);
+  QTest::keyClick(mUI->PatternField(), Qt::Key_Z);
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(mUI->ResultArea()->ScrollPosition(), scrolled);
+  EXPECT_EQ(Result(), text);
+
+  Type(mUI->PatternField(), "line 1\\b");
+  Click(mUI->IgnoreCaseCheck());
+  Type(mUI->PatternField(), "LINE 39\\b");
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Status(), "1 match.");
+  EXPECT_EQ(Listing(), "#1  [302-309]  line 39");
+  EXPECT_EQ(mUI->ResultArea()->ScrollPosition(), 0);
+  EXPECT_EQ(Marks().size(), 1u);
+  // A small text searched at once outlives the big one before it.
+  SetTest("line 39 and line 39");
+  mUI->BackgroundFrom = qsizetype(1) << 40;
+  SetTest("line 39");
+  EXPECT_EQ(Status(), "1 match.");
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Status(), "1 match.");
+  EXPECT_EQ(Result(), "");
+}
+
+// A big test text's document is made on a worker thread and swapped in:
+// the area then holds the text as setting it in place would (its exact
+// characters kept, no undo step, its own font), takes typing again, and
+// undoes it. Until then it takes no typing, and a newer text wins over it.
+TEST_F(RegExpUITest, ABigTestTextArrivesFromAWorker) {
+  Type(mUI->PatternField(), "b+");
+  const QString text = QString::fromUtf8("a\r\nbb\xC2\xA0\xF0\x9F\x98\x80 b\rc");
+  const QFont font = mUI->TestArea()->document()->defaultFont();
+  mUI->BackgroundFrom = 0;
+  mTool.ReceiveText(mUI, text);
+  mUI->TestArea()->setFocus();
+  QTest::keyClick(mUI->TestArea(), Qt::Key_X);
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(ExactText::Get(mUI->TestArea()), text);
+  EXPECT_EQ(mUI->TestArea()->toPlainText(), ExactText::Shown(text));
+  EXPECT_FALSE(mUI->TestArea()->document()->isUndoAvailable());
+  EXPECT_EQ(mUI->TestArea()->document()->defaultFont(), font);
+  EXPECT_FALSE(mUI->TestArea()->isReadOnly());
+  EXPECT_EQ(Status(), "2 matches.");
+  EXPECT_EQ(Marks(), (std::vector<Mark>{{2, 4, kBlue, true}, {8, 9, kBlue, true}}));
+
+  mUI->TestArea()->moveCursor(QTextCursor::End);
+  QTest::keyClick(mUI->TestArea(), Qt::Key_B);
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(ExactText::Get(mUI->TestArea()), text + "b");
+  EXPECT_EQ(Status(), "3 matches.");
+  mUI->TestArea()->undo();
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(ExactText::Get(mUI->TestArea()), text);
+
+  mTool.ReceiveText(mUI, "bbb");
+  Click(mUI->ClearButton);
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(ExactText::Get(mUI->TestArea()), "");
+  EXPECT_FALSE(mUI->TestArea()->isReadOnly());
+  EXPECT_EQ(Status(), "No matches.");
 }
 
 TEST_F(RegExpUITest, SampleClearReceiveAndCopy) {

@@ -7,6 +7,7 @@
 #include "platform/Fonts.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ViewTesting.h"
+#include "tests/support/WaitForWork.h"
 
 #include <gtest/gtest.h>
 
@@ -132,11 +133,85 @@ TEST_F(CaseConverterUITest, ABigTextIsConvertedAndShownWhole) {
   for (int i = 0; i < 200000; ++i) text += QStringLiteral("someName%1\n").arg(i);
   text += QStringLiteral("lastLine");
   mView->ReceiveText(text);
+  ASSERT_TRUE(WaitForWork());
   EXPECT_EQ(Input(), text);
   const QString output = Output();
   EXPECT_TRUE(output.startsWith(QStringLiteral("some_name0\nsome_name1\n")));
   EXPECT_TRUE(output.endsWith(QStringLiteral("some_name199999\nlast_line")));
   EXPECT_EQ(output.count(QChar('\n')), 200000);
+}
+
+// A big input is converted on a worker thread and reaches the input area
+// from another. What shows in the end is what the same input shows when
+// converted at once, in every style: line ends made LF, emoji, marks, blank
+// lines and a text of white space alone.
+TEST_F(CaseConverterUITest, BigInputsShowWhatConvertingAtOnceShows) {
+  Open();
+  const QString lines =
+      QString::fromUtf16(u"someName \U0001F600caf\u00e9\r\nHTTPServer_error\rcafe\u0301 x\n\n  \nlastLine");
+  const struct {
+    const char* name;
+    QString input;
+  } inputs[] = {
+      {"mixed lines", lines},
+      {"white space only", QStringLiteral(" \n\t\r\n ")},
+      {"one line", QStringLiteral("oneLine_only")},
+  };
+  for (const auto& input : inputs) {
+    for (int style : {0, 2, 8, 9, 11, 12, 13}) {
+      SCOPED_TRACE(std::string(input.name) + ", style " + std::to_string(style));
+      mView->StyleMenu()->setCurrentIndex(style);
+      mView->BackgroundFrom = qsizetype(1) << 40;
+      mView->ReceiveText(input.input);
+      const QString output = Output(), status = Status();
+      Click(mView->ClearButton);
+      mView->BackgroundFrom = 0;
+      mView->ReceiveText(input.input);
+      ASSERT_TRUE(WaitForWork());
+      EXPECT_EQ(Input(), input.input);
+      EXPECT_EQ(Output(), output);
+      EXPECT_EQ(Status(), status);
+    }
+  }
+}
+
+// A conversion still working never replaces that of a newer input or
+// style, whether that newer one also runs on the worker or at once. While
+// a big input is on its way, the input area takes no typing, and a style
+// chosen meanwhile converts the text on its way in.
+TEST_F(CaseConverterUITest, ANewerInputOrStyleWinsOverWorkStillRunning) {
+  Open();
+  mView->StyleMenu()->setCurrentIndex(2);
+  mView->BackgroundFrom = 0;
+  mView->ReceiveText("firstInput");
+  mView->ReceiveText("secondInput");
+  mView->InputArea()->setFocus();
+  QTest::keyClicks(mView->InputArea(), QStringLiteral("x"));
+  mView->StyleMenu()->setCurrentIndex(3);
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Input(), "secondInput");
+  EXPECT_EQ(Output(), "SECOND_INPUT");
+  // Typed into once it is there, it converts as typed.
+  mView->InputArea()->SetCaretPos(mView->InputArea()->TextLength());
+  QTest::keyClicks(mView->InputArea(), QStringLiteral("Now"));
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), "SECOND_INPUT_NOW");
+  // A small input converted at once outlives the big one before it.
+  mView->ReceiveText("bigOne");
+  mView->BackgroundFrom = qsizetype(1) << 40;
+  mView->ReceiveText("smallOne");
+  EXPECT_EQ(Output(), "SMALL_ONE");
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Input(), "smallOne");
+  EXPECT_EQ(Output(), "SMALL_ONE");
+  // So does the empty input's prompt.
+  mView->BackgroundFrom = 0;
+  mView->ReceiveText("bigOne");
+  Click(mView->ClearButton);
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Input(), "");
+  EXPECT_EQ(Output(), "");
+  EXPECT_EQ(Status(), kPrompt);
 }
 
 TEST_F(CaseConverterUITest, ButtonsSampleClearClipboardAndCopy) {
