@@ -762,12 +762,13 @@ QStringView PairName(QStringView text, qsizetype mark, qsizetype floor, bool& qu
 }
 
 // True when `value` reads as a "name=value" pair of its own: a name, a
-// "=", and a value that is not more "=" (base64's padding is none), or
-// nothing after a credential's name (a pair whose value was taken).
+// "=", and a value that is not more "=", or nothing (a pair whose value
+// was taken). (Base64's padding is none: a run as long as four times some
+// count that ends with "=".)
 bool IsPairText(QStringView value) {
   const qsizetype equals = value.indexOf(u'=');
   if (equals <= 0 || std::any_of(value.begin(), value.begin() + equals, EndsTextName)) return false;
-  if (equals + 1 == value.size()) return IsCredentialName(value.first(equals));
+  if (equals + 1 == value.size()) return IsCredentialName(value.first(equals)) || value.size() % 4 != 0;
   return value.at(equals + 1) != u'=';
 }
 
