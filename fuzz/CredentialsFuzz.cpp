@@ -350,8 +350,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK_EQUAL(Credentials::WithoutValueCredentials(xmlValue, {.entities = true}), xmlValue);
   const QString form = Credentials::WithoutFormCredentials(text);
   FUZZ_CHECK_EQUAL(Credentials::WithoutFormCredentials(form), form);
-  // (A form without "&" separates its fields by ";" too.)
-  CheckPairs(form, text.contains(u'&') ? QStringLiteral("&\\r\\n") : QStringLiteral("&;\\r\\n"), Place::Body);
+  // (A form without "&" whose every field is a pair separates its fields
+  // by ";" too; in any other, a ";" is a value's.)
+  const auto pairsOnly = [&text] {
+    for (QStringView field : QStringView(text).split(QRegularExpression(QStringLiteral("[;\\r\\n]"))))
+      if (!field.trimmed().isEmpty() && field.indexOf(u'=') <= 0) return false;
+    return true;
+  };
+  CheckPairs(form, !text.contains(u'&') && pairsOnly() ? QStringLiteral("&;\\r\\n") : QStringLiteral("&\\r\\n"),
+             Place::Body);
   const qsizetype stop = text.size() / 3;
   CheckStop(Credentials::WithoutNearJsonCredentials(text), Credentials::WithoutNearJsonCredentials(text, stop));
   CheckStop(Credentials::WithoutXmlCredentials(text), Credentials::WithoutXmlCredentials(text, stop));

@@ -761,6 +761,17 @@ QStringView PairName(QStringView text, qsizetype mark, qsizetype floor, bool& qu
   return text.sliced(start, end - start);
 }
 
+// True when `value` reads as a "name=value" pair of its own: a name, a
+// "=", and a value that is not more "=", or nothing (a pair whose value
+// was taken). (Base64's padding is none: a run as long as four times some
+// count that ends with "=".)
+bool IsPairText(QStringView value) {
+  const qsizetype equals = value.indexOf(u'=');
+  if (equals <= 0 || std::any_of(value.begin(), value.begin() + equals, EndsTextName)) return false;
+  if (equals + 1 == value.size()) return IsCredentialName(value.first(equals)) || value.size() % 4 != 0;
+  return value.at(equals + 1) != u'=';
+}
+
 // True when `value` is a variable named for a credential where `name`'s
 // value would stand: the same name ("password = password"), or a name of
 // two words or more that is a credential's ("token: api_key").
@@ -1113,6 +1124,11 @@ class TextPairs {
       valueEnd = WordEnd(valueStart, quotedName);
     }
     const QStringView value = mText.sliced(valueStart, valueEnd - valueStart);
+    // (The parameters after a scheme, "AWS4-HMAC-SHA256 Credential=...,
+    // Signature=...", are pairs of their own, each read as one.)
+    if (afterScheme &&
+        (IsPairText(value) || (value.endsWith(u'=') && valueEnd < mLineEnd && TextLexer::IsQuote(mText.at(valueEnd)))))
+      return mark;
     const QStringView after = mText.sliced(valueEnd, mLineEnd - qMin(valueEnd, mLineEnd));
     if (value.isEmpty() || !WrittenValues::IsWritten(value, after, {quotedName}) ||
         KeptAsData(LastSegment(name), value))

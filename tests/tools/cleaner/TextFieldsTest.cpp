@@ -193,6 +193,16 @@ TEST(TextFieldsTest, ALabelIsJudgedAsAMember) {
   });
 }
 
+// The parameters after an authorization's scheme are pairs, each read as
+// one: the secrets go, the parameters that only describe them stay.
+TEST(TextFieldsTest, AnAuthorizationsParametersAreReadAsPairs) {
+  ExpectKept({
+      {"Authorization: AWS4-HMAC-SHA256 Credential=AKIDPw1/20240502/us-east-1/s3/aws4_request, "
+       "SignedHeaders=host;x-amz-date, Signature=Pw2abcdef0123\nHost: s3.test",
+       "Authorization: AWS4-HMAC-SHA256 Credential=, SignedHeaders=host;x-amz-date, Signature=\nHost: s3.test"},
+  });
+}
+
 // A YAML block scalar under a credential's key goes, all its lines as one
 // value: its indicator, its first line's indent and the lines after it
 // stay.
