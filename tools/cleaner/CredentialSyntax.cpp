@@ -1163,6 +1163,12 @@ class TextPairs {
       mFloor = mLineEnd;
       return mLineEnd - 1;
     }
+    // A credential a unit file sets by its id (SetCredential=ID:DATA): the
+    // id names it, and only its data goes.
+    if (const QStringView last = LastSegment(name);
+        (last == QLatin1StringView("SetCredential") || last == QLatin1StringView("SetCredentialEncrypted")) &&
+        value.indexOf(u':') > 0 && value.indexOf(u':') + 1 < value.size())
+      valueStart += value.indexOf(u':') + 1;
     if (PlacedValues::IsWord(mText, valueStart, valueEnd))
       mReading.Take(valueStart, valueEnd, ValueKind::Word);
     else
