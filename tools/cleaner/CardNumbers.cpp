@@ -141,7 +141,7 @@ void ProposeGrouped(const Reading& reading, const QVarLengthArray<Group, 8>& gro
   } else if (reading.Fits(from, to, ValueKind::Setting)) {
     reading.Take(from, to, ValueKind::Setting);
   } else {
-    for (const Group& group : groups) reading.Take(group.from, group.to, ValueKind::Word, Mark::Removed);
+    for (const Group& group : groups) reading.Take(group.from, group.to, ValueKind::Word, Mark::Ellipsis);
   }
 }
 

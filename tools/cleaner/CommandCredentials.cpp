@@ -894,7 +894,7 @@ class Cleaner {
   // taken leaves "..." and the line keeps its words; what follows an option
   // in its word leaves the option, and "..." only before a blank or a
   // quote.
-  void Offer(qsizetype from, qsizetype to, Mark mark = Mark::Removed) {
+  void Offer(qsizetype from, qsizetype to, Mark mark = Mark::Ellipsis) {
     if (to <= from || !HoldsWrittenValue(mText, from, to)) return;
     if (to - from >= 2 && IsQuote(mText.at(from)) && mText.at(to - 1) == mText.at(from)) {
       OfferQuoted(from + 1, to - 1);
@@ -1159,7 +1159,7 @@ class Cleaner {
         if (words.size() == 1) {
           Offer(words[0].start, words[0].end);
         } else if (!words.empty() && HoldsWrittenValue(mText, words.front().start, words.back().end)) {
-          mTarget.Take(At(k).start, TextLexer::LineEnd(mText, At(k).start), ValueKind::AnswerLine, Mark::Removed);
+          mTarget.Take(At(k).start, TextLexer::LineEnd(mText, At(k).start), ValueKind::AnswerLine, Mark::Ellipsis);
         }
       }
     }
@@ -1471,7 +1471,7 @@ class Cleaner {
       for (QLatin1StringView spelling : spellings) {
         if (raw == spelling) {
           if ((row.take & kNext) && i + 1 < to && !IsOption(Raw(i + 1)))
-            Value(row.part, At(i + 1).lead, At(i + 1).end, Mark::Removed);
+            Value(row.part, At(i + 1).lead, At(i + 1).end, Mark::Ellipsis);
         } else if ((row.take & kEquals) && raw.size() > spelling.size() && raw.startsWith(spelling) &&
                    raw.at(spelling.size()) == u'=') {
           Value(row.part, At(i).start + spelling.size() + 1, At(i).end);

@@ -649,7 +649,7 @@ class Reader {
     // (An answer that is a word of its own leaves "...", so the line keeps
     // its words.)
     if (!value.empty() && WrittenValues::IsWritten(At(value), {}))
-      TakePart(value.start, value.end, quoted, Mark::Removed);
+      TakePart(value.start, value.end, quoted, Mark::Ellipsis);
     return true;
   }
 
@@ -777,7 +777,7 @@ class Reader {
       if (line == QLatin1StringView("<auth-user-pass>") && l + 2 < mLines.size() &&
           !At(mLines[l + 1]).trimmed().startsWith(u'<') && !At(mLines[l + 2]).trimmed().startsWith(u'<')) {
         const std::vector<Span> words = WordsOf(mText, mLines[l + 2]);
-        if (words.size() == 1) Take(words[0], Mark::Removed);
+        if (words.size() == 1) Take(words[0], Mark::Ellipsis);
         continue;
       }
       if (!line.startsWith(QLatin1StringView("-----BEGIN OpenVPN")) || !line.contains(QLatin1StringView("key")) ||
@@ -951,14 +951,14 @@ class Reader {
   using Words = std::vector<Span>;
 
   void TakeWord(const Words& words, std::size_t i) const {
-    if (i < words.size()) Take(words[i], Mark::Removed);
+    if (i < words.size()) Take(words[i], Mark::Ellipsis);
   }
 
   // The rest of the line from word `i`, where no "=" or ":" stands before
   // it: one word, or one quoted string. (Several words are no value of a
   // kind, and stay.)
   void TakeRest(const Words& words, std::size_t i) const {
-    if (i + 1 == words.size()) Take(words[i], Mark::Removed);
+    if (i + 1 == words.size()) Take(words[i], Mark::Ellipsis);
   }
 
   // The words of line `l`, read once.
@@ -1224,7 +1224,7 @@ class Reader {
           // (slapd.conf's rootpw {SSHA}hash keeps its scheme.)
           const qsizetype scheme = At(words[i]).startsWith(u'{') ? At(words[i]).indexOf(u'}') + 1 : 0;
           if (!At(words[i - 1]).startsWith(QLatin1StringView("--password")) && words[i].start + scheme < words[i].end)
-            Take({words[i].start + scheme, words[i].end}, Mark::Removed);
+            Take({words[i].start + scheme, words[i].end}, Mark::Ellipsis);
           break;
         }
       }
@@ -1316,7 +1316,7 @@ class Reader {
       return false;
     qsizetype at = line.start + fields[0].size() + 1 + fields[1].size() + 1;
     for (int i = 2; i <= 3; ++i) {
-      if (fields[i] != QString(32, u'X')) TakeHash(at, at + fields[i].size(), Mark::Removed);
+      if (fields[i] != QString(32, u'X')) TakeHash(at, at + fields[i].size(), Mark::Ellipsis);
       at += fields[i].size() + 1;
     }
     return true;

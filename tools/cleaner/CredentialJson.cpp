@@ -674,7 +674,7 @@ class JsonCleaner {
       // secret ("{{accessToken}}", "${DB_PASSWORD}").
       if (blank && !WrittenValues::IsWritten(Peek(), {}, {.expandsVariables = false})) blank = false;
       // A public key or a certificate is no secret under any name.
-      if (blank && JsonNeighbours::IsPublicByDesign(Peek())) blank = false;
+      if (blank && SecretFormats::IsPublicByDesign(Peek())) blank = false;
       return String(blank, false, !blank).has_value();
     }
     for (QLatin1StringView word : {QLatin1StringView("true"), QLatin1StringView("false"), QLatin1StringView("null")}) {

@@ -4,6 +4,7 @@
 #include "tools/cleaner/CredentialWords.h"
 #include "tools/cleaner/Credentials.h"
 #include "tools/cleaner/JsonLexer.h"
+#include "tools/cleaner/SecretFormats.h"
 #include "tools/cleaner/TextLexer.h"
 #include "tools/cleaner/WrittenValues.h"
 
@@ -164,20 +165,9 @@ bool IsKeyContext(QStringView name) {
   return words.size() >= 2 && (words.last() == QLatin1StringView("key") || words.last() == QLatin1StringView("keys"));
 }
 
-bool IsPublicByDesign(QStringView value) {
-  value = value.trimmed();
-  for (const char* prefix :
-       {"ssh-rsa ", "ssh-ed25519 ", "ssh-dss ", "ecdsa-sha2-", "sk-ssh-ed25519", "sk-ecdsa-sha2-", "ssh-ed25519-cert-",
-        "ssh-rsa-cert-", "-----BEGIN PUBLIC KEY-----", "-----BEGIN RSA PUBLIC KEY-----", "-----BEGIN CERTIFICATE-----",
-        "-----BEGIN PGP PUBLIC KEY BLOCK-----", "---- BEGIN SSH2 PUBLIC KEY ----", "-----BEGIN PGP SIGNATURE-----",
-        "-----BEGIN SSH SIGNATURE-----"})
-    if (value.startsWith(QLatin1StringView(prefix))) return true;
-  return false;
-}
-
 bool IsKeyMaterial(QStringView value) {
   value = value.trimmed();
-  if (value.isEmpty() || IsPublicByDesign(value)) return false;
+  if (value.isEmpty() || SecretFormats::IsPublicByDesign(value)) return false;
   if (!WrittenValues::IsWritten(value, {}, {.expandsVariables = false})) return false;
   // (A key written as its encoding says, as frameworks write app keys.)
   if (value.startsWith(QLatin1StringView("-----BEGIN ")) || value.startsWith(QLatin1StringView("base64:")) ||

@@ -68,12 +68,6 @@ bool IsKeyContext(QStringView name);
 // word of a keyboard or a field ("Enter", "user_id").
 bool IsKeyMaterial(QStringView value);
 
-// True for what is public by design, which no name makes secret: a public
-// key, a certificate, and a signature made with a private key
-// ("ssh-ed25519 AAAA...", "-----BEGIN PUBLIC KEY-----", a commit's
-// "-----BEGIN PGP SIGNATURE-----").
-bool IsPublicByDesign(QStringView value);
-
 // A list of strings, each as the span of its content (between its quotes)
 // in the JSON text.
 using StringSpans = std::vector<std::pair<qsizetype, qsizetype>>;
@@ -82,7 +76,9 @@ using StringSpans = std::vector<std::pair<qsizetype, qsizetype>>;
 // command or its arguments ("command", "args", "Entrypoint"), or, at the
 // top of a body or in a list at its top (a pipeline), a list whose first
 // word is a command of a key-value store's protocol ("AUTH", "CONFIG") or
-// a program with an option after it ("mysql", "-u").
+// a program with an option after it ("mysql", "-u"); and anywhere, a
+// command that sets a password (["ACL", "SETUSER", ...], ["CONFIG", "SET",
+// ...]).
 bool MayHoldCommand(QStringView name, bool top, QStringView first, QStringView second);
 
 // Reads the strings of each such list as the words of a command line and

@@ -43,7 +43,7 @@ void TakeWord(const Reading& reading, qsizetype from, qsizetype to) {
   while (lineEnd < text.size() && !TextLexer::IsLineEnd(text.at(lineEnd))) ++lineEnd;
   if (WrittenValues::IsWritten(text.sliced(from, to - from), text.sliced(to, lineEnd - to)) &&
       PlacedValues::IsWord(text, from, to))
-    reading.Take(from, to, ValueKind::Word, Mark::Removed);
+    reading.Take(from, to, ValueKind::Word, Mark::Ellipsis);
 }
 
 // The tokens of the subprotocol list [from, to) of `text`.

@@ -556,7 +556,7 @@ QString Redactions::Apply(qsizetype upTo) {
         break;
       case Mark::Empty:
         break;
-      case Mark::Removed:
+      case Mark::Ellipsis:
         with = QStringLiteral("...");
         break;
       case Mark::Zero:

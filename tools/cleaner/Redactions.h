@@ -87,7 +87,7 @@ enum class ValueKind : std::uint8_t {
 };
 
 // What a value taken becomes (see above).
-enum class Mark : std::uint8_t { Auto, Empty, Removed, Zero };
+enum class Mark : std::uint8_t { Auto, Empty, Ellipsis, Zero };
 
 // How a decoded text is read from what wrote it.
 enum class Escapes : std::uint8_t {

@@ -615,7 +615,7 @@ class Reader {
       if (before > 0 && (t.at(before - 1) == u':' || t.at(before - 1) == u'=') && t.at(v).isLetterOrNumber() &&
           std::none_of(run.begin(), run.end(), TextLexer::IsQuote) && !PairFollows(cut, r)) {
         if (IsValue(mention, t.sliced(v, Stripped(v, r) - v), intro, true, QStringView()))
-          Take(v, r, ValueKind::Setting, !mDry && NextLineWouldBeTaken(mention, next) ? Mark::Removed : Mark::Auto);
+          Take(v, r, ValueKind::Setting, !mDry && NextLineWouldBeTaken(mention, next) ? Mark::Ellipsis : Mark::Auto);
         return r;
       }
     }
@@ -651,7 +651,7 @@ class Reader {
                     [](QChar c) { return c == u'*' || c == u':' || c == QChar(0xFF1A); }) ||
         (e == r && r < n && reopens(t.at(r))) ||
         (intro == Intro::Colon && lineEnds && cut == r && !mDry && NextLineWouldBeTaken(mention, next)))
-      mark = Mark::Removed;
+      mark = Mark::Ellipsis;
     Take(v, e, ValueKind::Word, mark);
     return cut;
   }

@@ -62,7 +62,7 @@
 // ":" or "=" as ValueKind::Setting. Where a taken word would leave the text
 // reading otherwise (a colon or a star brought beside what introduced it,
 // an empty line before a line that would be read as the value), it is
-// marked "..." (Mark::Removed), so what is kept reads the same when cleaned
+// marked "..." (Mark::Ellipsis), so what is kept reads the same when cleaned
 // again. The text is read left to right once.
 namespace SentenceCredentials {
 
