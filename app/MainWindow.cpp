@@ -296,6 +296,13 @@ void MainWindow::MakeFirstView() {
   if (ITool* tool = std::exchange(mFirstViewTool, nullptr)) DisplayTool(tool);
 }
 
+void MainWindow::FinishOpening() {
+  if (mFirstViewTool == nullptr) return;
+  MakeFirstView();
+  // Painted now, ahead of whatever else waits in the event loop.
+  if (isVisible()) mToolPanel->repaint();
+}
+
 QList<QRect> MainWindow::Displays() {
   if (gTestDisplays) return *gTestDisplays;
   QList<QRect> displays;
@@ -651,7 +658,7 @@ void MainWindow::FinishControls() {
   // work before the first picture, for a button that shows only once the
   // field holds text.
   mFilterField->setClearButtonEnabled(true);
-  MakeFirstView();
+  FinishOpening();
 }
 
 QRect MainWindow::AvailableArea() const {

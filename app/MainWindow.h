@@ -112,6 +112,11 @@ class MainWindow : public QMainWindow {
   QLabel* EmptyLabel() const { return mEmptyLabel; }
   // The menu item of that name, shared by every window.
   QAction* MenuItem(const QString& name) const;
+  // Once the window has painted: makes the view of the tool shown at
+  // opening, when it is still to come, and paints it at once. Start-up calls
+  // it before the application's opening, so the view does not wait for the
+  // status item and the update check; the window calls it itself too.
+  void FinishOpening();
   // The current tool's view. The view of the tool shown at opening is made
   // once the window has painted; asking for a view makes it at once.
   ToolView* CurrentView();
