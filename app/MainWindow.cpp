@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
 
 // The panel that holds the tool views, each at the panel's full size. Its
 // layout passes on what the shown view needs, so the window can make room.
@@ -73,6 +74,10 @@ constexpr int kFrameSettle = 250;
 // draw a normal window's borders (one that draws them as it drew the
 // maximised window's changes nothing to wait for), in ms.
 constexpr int kRedrawnAtTheLatest = 3000;
+// The view of the tool shown at opening is made after the window's first
+// paint, or after this long when the window does not paint (a hidden
+// desktop).
+constexpr int kFirstViewAtTheLatest = 1000;
 const QColor kGrey(128, 128, 128);
 // The tool's description: a quieter grey than the title's, yet dark enough
 // (light) or light enough (dark) to read against the window at 4.5 : 1.
@@ -220,7 +225,7 @@ void MainWindow::AddMenuHandlers() {
     Guarded::Connect(MenuItem(name), &QAction::triggered, this, handler);
   };
   bind("FileOpenFile", [this] {
-    if (mCurrentView != nullptr) mCurrentView->OpenFile();
+    if (ToolView* view = CurrentView()) view->OpenFile();
   });
   bind("HelpAboutMossglint", [] {
     AboutWindow* about = AboutWindow::Instance();
@@ -253,7 +258,15 @@ QAction* MainWindow::MenuItem(const QString& name) const { return MainMenuBar::I
 
 QWidget* MainWindow::ToolPanel() const { return mToolPanel; }
 
-ToolView* MainWindow::CachedView(const QString& toolName) const { return mViews.value(toolName, nullptr); }
+ToolView* MainWindow::CurrentView() {
+  MakeFirstView();
+  return mCurrentView;
+}
+
+ToolView* MainWindow::CachedView(const QString& toolName) {
+  MakeFirstView();
+  return mViews.value(toolName, nullptr);
+}
 
 void MainWindow::Opening() {
   mViews.clear();
@@ -262,9 +275,32 @@ void MainWindow::Opening() {
   if (Settings::GetInteger("sidebarHidden", 0) == 1) SetSidebarHidden(true);
   ITool* tool = ToolRegistry::Find(Settings::GetString("lastTool", ""));
   if (tool == nullptr && !ToolRegistry::All().empty()) tool = ToolRegistry::All().front();
-  if (tool != nullptr) DisplayTool(tool);
+  if (tool != nullptr && !mControlsFinished) {
+    // Building the tool's view (its controls, their texts and layout) and
+    // painting it was most of what the app did before its first picture:
+    // that picture shows the window with the tool's name and description,
+    // and the view comes right after it.
+    ShowHeader(tool);
+    // Until the view is there, nothing can open a file in it.
+    MenuItem("FileOpenFile")->setEnabled(false);
+    mFirstViewTool = tool;
+    QTimer::singleShot(kFirstViewAtTheLatest, this, [this] { Guarded::Run([this] { MakeFirstView(); }); });
+  } else if (tool != nullptr) {
+    DisplayTool(tool);
+  }
   PopulateList("");
   UpdateTitle();
+}
+
+void MainWindow::MakeFirstView() {
+  if (ITool* tool = std::exchange(mFirstViewTool, nullptr)) DisplayTool(tool);
+}
+
+void MainWindow::FinishOpening() {
+  if (mFirstViewTool == nullptr) return;
+  MakeFirstView();
+  // Painted now, ahead of whatever else waits in the event loop.
+  if (isVisible()) mToolPanel->repaint();
 }
 
 QList<QRect> MainWindow::Displays() {
@@ -469,9 +505,17 @@ void MainWindow::DisplayTool(ITool* tool) {
     mToolPanel->Embed(view);
     mViews.insert(key, view);
   }
+  // A tool shown before the view of the first one was made takes its place.
+  mFirstViewTool = nullptr;
   view->setVisible(true);
   view->ArrangeControls();
   mCurrentView = view;
+  ShowHeader(tool);
+  MenuItem("FileOpenFile")->setEnabled(view->CanOpenFile());
+  if (Shell* shell = Shell::Instance()) shell->RefreshToolsMenuChecks();
+}
+
+void MainWindow::ShowHeader(ITool* tool) {
   mCurrentTool = tool;
   mEmptyLabel->setVisible(false);
   mTitleLabel->setText(tool->ToolName());
@@ -482,12 +526,10 @@ void MainWindow::DisplayTool(ITool* tool) {
   UpdateTitle();
   // The tool restored at start-up is the one stored already: writing the
   // same file again would cost the start-up a disk sync.
-  if (Settings::GetString("lastTool", "") != key) {
-    Settings::SetString("lastTool", key);
+  if (Settings::GetString("lastTool", "") != tool->ToolName()) {
+    Settings::SetString("lastTool", tool->ToolName());
     Settings::Save();
   }
-  MenuItem("FileOpenFile")->setEnabled(view->CanOpenFile());
-  if (Shell* shell = Shell::Instance()) shell->RefreshToolsMenuChecks();
 }
 
 void MainWindow::ShowTool(const QString& toolName, const QString& text) {
@@ -616,6 +658,7 @@ void MainWindow::FinishControls() {
   // work before the first picture, for a button that shows only once the
   // field holds text.
   mFilterField->setClearButtonEnabled(true);
+  FinishOpening();
 }
 
 QRect MainWindow::AvailableArea() const {

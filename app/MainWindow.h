@@ -112,9 +112,16 @@ class MainWindow : public QMainWindow {
   QLabel* EmptyLabel() const { return mEmptyLabel; }
   // The menu item of that name, shared by every window.
   QAction* MenuItem(const QString& name) const;
-  ToolView* CurrentView() const { return mCurrentView; }
+  // Once the window has painted: makes the view of the tool shown at
+  // opening, when it is still to come, and paints it at once. Start-up calls
+  // it before the application's opening, so the view does not wait for the
+  // status item and the update check; the window calls it itself too.
+  void FinishOpening();
+  // The current tool's view. The view of the tool shown at opening is made
+  // once the window has painted; asking for a view makes it at once.
+  ToolView* CurrentView();
   // The view made for a tool so far, or null.
-  ToolView* CachedView(const QString& toolName) const;
+  ToolView* CachedView(const QString& toolName);
 
  protected:
   bool event(QEvent* event) override;
@@ -130,6 +137,11 @@ class MainWindow : public QMainWindow {
   // What the first picture does not show, added once it is painted.
   void FinishControls();
   void Opening();
+  // Makes the view of the tool shown at opening, when it is still to come.
+  void MakeFirstView();
+  // The tool's name, description and badges in the window's header, and
+  // the tool stored as the last one.
+  void ShowHeader(ITool* tool);
   // Puts the window where the settings say, and says whether it comes back
   // maximised.
   bool RestoreFrame();
@@ -173,6 +185,8 @@ class MainWindow : public QMainWindow {
   Listing mListing;
   ITool* mCurrentTool = nullptr;
   ToolView* mCurrentView = nullptr;
+  // The tool shown at opening while its view is still to be made.
+  ITool* mFirstViewTool = nullptr;
   bool mIgnoreFilter = false;
   bool mSidebarHidden = false;
   bool mControlsFinished = false;

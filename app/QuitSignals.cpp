@@ -84,9 +84,13 @@ QuitSignals::QuitSignals(std::function<void()> quit, QObject* parent) : QObject(
     struct sigaction action {};
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
-    // Interrupted system calls go on; after one delivery the signal does
-    // what it does by default.
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    // Interrupted system calls go on. SIGTERM and SIGHUP stay answered: a
+    // closed terminal sends SIGHUP twice (from its shell and from the
+    // kernel), a service manager may repeat SIGTERM, and a second one must
+    // not end the process before its frame and settings are saved. Only a
+    // second SIGINT does what it does by default, the way out a user who
+    // presses Ctrl+C twice expects.
+    action.sa_flags = SA_RESTART | (signal == SIGINT ? SA_RESETHAND : 0);
     if (sigaction(signal, &action, nullptr) == 0) mHandled.push_back(signal);
   }
 }
@@ -98,6 +102,9 @@ QuitSignals::~QuitSignals() {
 }
 
 void QuitSignals::Received() {
-  // However many signals came, one quit answers them all.
-  if (Drain() && mQuit) mQuit();
+  // However many signals came, and whenever they came, one quit answers
+  // them all.
+  if (!Drain() || mQuitAsked || !mQuit) return;
+  mQuitAsked = true;
+  mQuit();
 }

@@ -18,14 +18,16 @@ class QSocketNotifier;
 // A signal may land on any thread (threads run before the application
 // object, so no signal mask can be relied on), and a handler may do almost
 // nothing: it writes one byte to a pipe whose read end the event loop
-// watches. A handler answers one delivery only: the same signal again, while
-// the application quits, ends it at once, as a user who presses Ctrl+C twice
+// watches. `quit` runs once, however many of these signals come: SIGTERM and
+// SIGHUP may come again and again (a closed terminal sends SIGHUP twice)
+// and are answered each time, doing nothing more. SIGINT is answered once:
+// a second one ends the process at once, as a user who presses Ctrl+C twice
 // expects. A signal that was ignored when this object was made (nohup, a
 // background job) stays ignored.
 //
 // One object at a time. Destroying it puts back the handling there was
-// before for each signal that still has this object's handler (one that was
-// received is the system's again already).
+// before for each signal that still has this object's handler (a SIGINT
+// that was received is the system's again already).
 class QuitSignals : public QObject {
  public:
   explicit QuitSignals(std::function<void()> quit, QObject* parent = nullptr);
@@ -43,6 +45,7 @@ class QuitSignals : public QObject {
   void Received();
 
   std::function<void()> mQuit;
+  bool mQuitAsked = false;
   std::vector<int> mHandled;
   std::unique_ptr<QSocketNotifier> mNotifier;
   QString mProblem;

@@ -80,6 +80,41 @@ void RemoveStaleTemporaryFiles(const QString& path) {
   }
 }
 
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// Qt's JSON reader turns the UTF-8 of a string into text with
+// QString::fromUtf8, which drops a U+FEFF that begins it: a key or a text
+// that begins with the mark would read as another than the file holds, and
+// change again at the next save. Inside strings the mark becomes the escape
+// "\ufeff", which Qt decodes as it is; outside strings the bytes stay as
+// they are (Qt accepts a mark only before the document), so what Qt accepts
+// or refuses does not change. Up to a document's first fault this walk
+// knows where strings are as the grammar does, and past that fault Qt
+// refuses the document whatever follows.
+QByteArray EscapeMarksInStrings(const QByteArray& json) {
+  if (!json.contains(kByteOrderMark)) return json;
+  QByteArray out;
+  out.reserve(json.size() + json.size() / 2);
+  bool inString = false;
+  for (qsizetype i = 0; i < json.size(); ++i) {
+    const char c = json[i];
+    if (inString && c == '\\' && i + 1 < json.size()) {
+      out += c;
+      out += json[++i];
+      continue;
+    }
+    if (c == '"') {
+      inString = !inString;
+    } else if (inString && QByteArrayView(json).sliced(i).startsWith(kByteOrderMark)) {
+      out += "\\ufeff";
+      i += 2;
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
 }  // namespace
 
 namespace Settings {
@@ -122,21 +157,16 @@ void EnsureLoaded() {
     KeepDamagedFile(path);
     return;
   }
-  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+  if (bytes.startsWith(kByteOrderMark)) bytes.remove(0, 3);
   bytes = bytes.trimmed();
   if (bytes.isEmpty()) return;
   QJsonParseError error{};
-  const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+  const QJsonDocument document = QJsonDocument::fromJson(EscapeMarksInStrings(bytes), &error);
   if (error.error != QJsonParseError::NoError || !document.isObject()) {
     KeepDamagedFile(path);
     return;
   }
-  // Qt lists a key that begins with U+FEFF without the mark, yet looks it up
-  // with the mark, so such a key could not be read until the file was saved
-  // again. Storing every member again under the key Qt lists makes what is
-  // listed and what is found agree from the start.
-  const QJsonObject read = document.object();
-  for (auto member = read.begin(); member != read.end(); ++member) mValues->insert(member.key(), member.value());
+  *mValues = document.object();
 }
 
 void Save() {
@@ -147,8 +177,11 @@ void Save() {
   QFile::remove(path + ".tmp");
   // Only the user reads it: it may hold the REST Client's history. Failures
   // are not shown; the old file stays whole.
-  FileWriting::WriteWhole(path, QJsonDocument(*mValues).toJson(QJsonDocument::Compact),
-                          {QFileDevice::ReadOwner | QFileDevice::WriteOwner, kSaveMarker});
+  QByteArray written = QJsonDocument(*mValues).toJson(QJsonDocument::Compact);
+  // Qt writes U+FEFF as it is, and would drop it again from the front of a
+  // key or text when the file is read: escaped, it reads back exactly.
+  written.replace(kByteOrderMark, "\\ufeff");
+  FileWriting::WriteWhole(path, written, {QFileDevice::ReadOwner | QFileDevice::WriteOwner, kSaveMarker});
 }
 
 qint64 GetInteger(const QString& key, qint64 defaultValue) {

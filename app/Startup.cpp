@@ -100,8 +100,11 @@ int Run(int& argc, char** argv, std::vector<ToolRegistry::ToolFactory> tools, st
     Guarded::Run([&firstPaint, &open] {
       FontSetup::WaitUntilRead();
       MainWindow* window = MainWindow::Instance();
-      window->installEventFilter(new FirstPaintWatcher(window, [firstPaint, open] {
+      window->installEventFilter(new FirstPaintWatcher(window, [window, firstPaint, open] {
         if (firstPaint) firstPaint();
+        // The tool's view, which the first picture leaves out, comes before
+        // the application's opening.
+        Guarded::Run([window] { window->FinishOpening(); });
         open();
       }));
     });

@@ -7,6 +7,7 @@
 
 #include "app/Settings.h"
 #include "fuzz/FuzzCheck.h"
+#include "json/JSONParser.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 
 #include <limits>
+#include <map>
+#include <optional>
 
 namespace {
 
@@ -29,6 +32,37 @@ QStringList TypedReads(const QStringList& keys) {
     out << Settings::GetString(key, QStringLiteral("\1default"));
   }
   return out;
+}
+
+// The file's members as the program's JSON reader decodes them, by key: a
+// text member's text, or none for other kinds. The last of a repeated key
+// wins, as with Qt's reader. Members whose key or text holds U+FFFD are left
+// out (the two readers treat a lone surrogate escape differently). None at
+// all when that reader refuses the file or its top level is no object.
+std::optional<std::map<QString, std::optional<QString>>> ExactMembers(const QByteArray& body) {
+  try {
+    JSONParser parser;
+    const JSONNodePtr root = parser.Parse(body);
+    if (root->Kind() != JSONNode::Kinds::Object) return std::nullopt;
+    std::map<QString, std::optional<QString>> members;
+    for (qint64 i = 0; i < root->Count(); ++i) {
+      const std::string_view raw = root->ChildKeyAt(i);
+      const JSONNodePtr quoted = JSONParser().Parse('"' + QByteArray(raw.data(), qsizetype(raw.size())) + '"');
+      const QString key = quoted->DecodedString();
+      const JSONNode& value = root->ChildAt(i);
+      std::optional<QString> text;
+      if (value.Kind() == JSONNode::Kinds::String) text = value.DecodedString();
+      members[key] = text;
+    }
+    for (auto member = members.begin(); member != members.end();) {
+      const bool replaced = member->first.contains(QChar::ReplacementCharacter) ||
+                            (member->second && member->second->contains(QChar::ReplacementCharacter));
+      member = replaced ? members.erase(member) : std::next(member);
+    }
+    return members;
+  } catch (const JSONParseException&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -69,15 +103,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK_EQUAL(QFile::exists(path + QStringLiteral(".bad")), !readable);
   FUZZ_CHECK_EQUAL(QFile::exists(path), readable);
 
+  // Qt lists a key that begins with U+FEFF without it: both spellings are
+  // asked for.
   QStringList keys = document.object().keys();
+  const auto exact = readable ? ExactMembers(body) : std::nullopt;
+  if (exact)
+    for (const auto& [key, text] : *exact) keys << key;
   keys << QStringLiteral("absent key");
   const QStringList before = TypedReads(keys);
   if (readable) {
-    const QJsonObject object = document.object();
-    for (const QString& key : object.keys()) {
-      if (object.value(key).isString())
-        FUZZ_CHECK_EQUAL(Settings::GetString(key, QString()), object.value(key).toString());
-    }
+    if (exact)
+      for (const auto& [key, text] : *exact)
+        if (text) FUZZ_CHECK_EQUAL(Settings::GetString(key, QStringLiteral("\1absent")), *text);
   } else {
     for (const QString& key : keys)
       FUZZ_CHECK_EQUAL(Settings::GetString(key, QStringLiteral("d")), QStringLiteral("d"));

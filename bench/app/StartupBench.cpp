@@ -18,6 +18,11 @@
 //                  compositor shows the window;
 //   paint_ms       start of the process to that line ("ratio" against the
 //                  minimal program);
+//   view_ms        start to the first paint of the opening tool's view,
+//                  which comes right after the window's first picture
+//                  ("view" from the probe; a probe that does not write it
+//                  painted the view within that picture); "view_ratio"
+//                  against the minimal program's paint_ms;
 //   paint_cpu_ms   processor time the process had used by then, every
 //                  thread ("cpu_ratio");
 //   paint_main_cpu_ms  that of the user-interface thread alone, the one the
@@ -111,6 +116,7 @@ struct Run {
   bool ok = false;
   double mapMs = 0;       // start to the window's map
   double paintMs = 0;     // start to the painted line
+  double viewMs = 0;      // start to the tool's view painted
   double paintCpuMs = 0;  // as the probe reported it
   double paintMainCpuMs = 0;
   double paintMainFaults = 0;
@@ -146,8 +152,13 @@ Run RunProbe(MapWatch& maps, const QString& program, const QProcessEnvironment& 
   run.paintPeakMb = words[2].toDouble() / 1024;
   if (words.size() > 3) run.paintMainCpuMs = words[3].toDouble();
   if (words.size() > 4) run.paintMainFaults = words[4].toDouble();
-  if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-    return {};
+  run.viewMs = run.paintMs;
+  out = out.mid(out.indexOf('\n') + 1);
+  while (!out.contains("view\n") && process.waitForReadyRead(60000)) out += process.readAllStandardOutput();
+  if (out.contains("view\n")) run.viewMs = timer.nsecsElapsed() / 1e6;
+  // (A probe that wrote no "view" may have ended already.)
+  const bool ended = process.state() == QProcess::NotRunning || process.waitForFinished(60000);
+  if (!ended || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return {};
   run.processMs = timer.nsecsElapsed() / 1e6;
   run.processCpuMs = ChildrenCpuMs() - cpuBefore;
   run.mapMs = maps.FirstMapAfter(started);
@@ -179,6 +190,7 @@ void Report(benchmark::State& state, const std::string& prefix, const Runs& ours
   };
   state.counters[prefix + "map_ms"] = ours.Median(&Run::mapMs);
   state.counters[prefix + "paint_ms"] = ours.Median(&Run::paintMs);
+  state.counters[prefix + "view_ms"] = ours.Median(&Run::viewMs);
   state.counters[prefix + "paint_cpu_ms"] = ours.Median(&Run::paintCpuMs);
   state.counters[prefix + "paint_main_cpu_ms"] = ours.Median(&Run::paintMainCpuMs);
   state.counters[prefix + "paint_main_faults"] = ours.Median(&Run::paintMainFaults);
@@ -187,6 +199,8 @@ void Report(benchmark::State& state, const std::string& prefix, const Runs& ours
   state.counters[prefix + "process_cpu_ms"] = ours.Median(&Run::processCpuMs);
   state.counters[prefix + "map_ratio"] = ratio(&Run::mapMs);
   state.counters[prefix + "ratio"] = ratio(&Run::paintMs);
+  const double minimalPaint = minimal.Median(&Run::paintMs);
+  state.counters[prefix + "view_ratio"] = minimalPaint > 0 ? ours.Median(&Run::viewMs) / minimalPaint : 0;
   state.counters[prefix + "cpu_ratio"] = ratio(&Run::paintCpuMs);
   state.counters[prefix + "main_cpu_ratio"] = ratio(&Run::paintMainCpuMs);
   state.counters[prefix + "process_ratio"] = ratio(&Run::processMs);

@@ -135,6 +135,57 @@ TEST_F(MainWindowTest, TheFilterClearsWithItsButtonOnceTheWindowHasPainted) {
   EXPECT_EQ(window->SidebarListing().Tools.size(), 42);
 }
 
+// The first picture shows the tool's header; its view is made once the
+// window has painted, at once when something asks for it first, and not at
+// all when another tool is shown before.
+TEST_F(MainWindowTest, TheFirstToolsViewComesAfterTheFirstPaint) {
+  enum class Before { Nothing, AskForTheView, ShowAnotherTool };
+  for (const Before before : {Before::Nothing, Before::AskForTheView, Before::ShowAnotherTool}) {
+    SCOPED_TRACE(int(before));
+    delete MainWindow::Existing();
+    int made = 0;
+    Fake("Cron Parser")->MakeView = [&made] {
+      ++made;
+      return new RecordingToolView(true);
+    };
+    MainWindow* window = MainWindow::Instance();
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(window->CurrentToolName(), "Cron Parser");
+    EXPECT_EQ(window->TitleLabel()->text(), "Cron Parser");
+    EXPECT_EQ(window->windowTitle(), "Mossglint - Cron Parser");
+    EXPECT_FALSE(window->EmptyLabel()->isVisible());
+    EXPECT_FALSE(MainMenuBar::Instance()->Item("FileOpenFile")->isEnabled());
+    switch (before) {
+      case Before::Nothing:
+        ASSERT_TRUE(QTest::qWaitFor([&] { return made > 0; }, TestTiming::Scaled(30000)));
+        break;
+      case Before::AskForTheView:
+        EXPECT_NE(window->CurrentView(), nullptr);
+        EXPECT_EQ(made, 1);
+        break;
+      case Before::ShowAnotherTool:
+        window->ShowTool("Base64", "");
+        break;
+    }
+    // Well past the first paint.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window->FilterField()->isClearButtonEnabled(); }, TestTiming::Scaled(30000)));
+    QTest::qWait(50);
+    if (before == Before::ShowAnotherTool) {
+      EXPECT_EQ(made, 0);
+      EXPECT_EQ(window->CurrentToolName(), "Base64");
+      EXPECT_EQ(window->CachedView("Cron Parser"), nullptr);
+      continue;
+    }
+    EXPECT_EQ(made, 1);
+    ToolView* view = window->CachedView("Cron Parser");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(window->CurrentView(), view);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_TRUE(MainMenuBar::Instance()->Item("FileOpenFile")->isEnabled());
+  }
+}
+
 TEST_F(MainWindowTest, ClosingStoresTheFrameAndTheNextStartRestoresItWithTheLastTool) {
   MainWindow* window = MainWindow::Instance();
   window->ShowTool("JSON Formatter", "");

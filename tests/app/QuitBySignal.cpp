@@ -2,13 +2,15 @@
 // manager or a logout (SIGTERM), Ctrl+C in its terminal (SIGINT) and a
 // closed terminal (SIGHUP) ask: it quits as File > Quit does, with code 0,
 // its window's frame saved and its socket gone; also while a question waits
-// in a modal loop and once the web engine runs. A signal that was ignored
-// when it started (nohup) stays ignored.
+// in a modal loop, once the web engine runs, and when SIGHUP or SIGTERM comes
+// twice at once (a closed terminal sends SIGHUP twice). A signal that was
+// ignored when it started (nohup) stays ignored.
 #include "tests/app/AppStarts.h"
 #include "tests/support/SanitizerBuild.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <csignal>
@@ -65,6 +67,8 @@ struct Case {
   const char* name;
   int signal;
   Showing showing;
+  // How many times the signal is sent, back to back.
+  int times = 1;
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -118,7 +122,16 @@ TEST_P(QuitBySignalTest, QuitsAsTheMenuDoes) {
       << "the application did not come up, code " << app->exitCode();
   EXPECT_TRUE(InMask(SignalMask(pid, "SigCgt"), c.signal)) << "the application does not answer the signal";
 
-  ASSERT_EQ(kill(pid_t(pid), c.signal), 0);
+  for (int i = 0; i < c.times; ++i) {
+    ASSERT_EQ(kill(pid_t(pid), c.signal), 0);
+    // The same signal sent while one is still pending merges with it: the
+    // next goes once this one has reached a thread, as a terminal's second
+    // SIGHUP comes a moment after its first, while the quit is under way.
+    if (i + 1 == c.times) break;
+    QElapsedTimer waited;
+    waited.start();
+    while (InMask(SignalMask(pid, "ShdPnd"), c.signal)) ASSERT_LT(waited.elapsed(), 5000) << "the signal was not taken";
+  }
   const bool ended = Ends(*app, 60000);
   KillProgram(*app);
   ASSERT_TRUE(ended) << "the application went on running";
@@ -134,6 +147,8 @@ TEST_P(QuitBySignalTest, QuitsAsTheMenuDoes) {
 INSTANTIATE_TEST_SUITE_P(Signals, QuitBySignalTest,
                          testing::Values(Case{"Term", SIGTERM, Showing::Window}, Case{"Int", SIGINT, Showing::Window},
                                          Case{"Hup", SIGHUP, Showing::Window},
+                                         Case{"HupTwice", SIGHUP, Showing::Window, 2},
+                                         Case{"TermTwice", SIGTERM, Showing::Window, 2},
                                          Case{"TermWithAQuestionWaiting", SIGTERM, Showing::Question},
                                          Case{"TermWithTheWebEngineRunning", SIGTERM, Showing::Preview}),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });

@@ -37,10 +37,11 @@ class QuitSignalsTest : public testing::Test {
   struct sigaction mSaved[NSIG] {};
 };
 
-// Each signal quits once, from the event loop; the next one of its kind is
-// the system's (it ends the process at once), the others are still
-// answered.
-TEST_F(QuitSignalsTest, EachSignalQuitsOnceAndItsNextEndsTheProcess) {
+// Each signal quits once, from the event loop. SIGTERM and SIGHUP stay
+// answered, so the same signal again (before or after the quit ran) quits no
+// more and leaves the process be; after a SIGINT the next one is the
+// system's (it ends the process at once), the others are still answered.
+TEST_F(QuitSignalsTest, EachSignalQuitsOnceAndOnlyASecondSigintEndsTheProcess) {
   for (const int received : kQuitSignals) {
     SCOPED_TRACE(strsignal(received));
     for (const int signal : kQuitSignals) std::signal(signal, SIG_DFL);
@@ -56,19 +57,31 @@ TEST_F(QuitSignalsTest, EachSignalQuitsOnceAndItsNextEndsTheProcess) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return quits > 0; }, 5000));
     QTest::qWait(50);
     EXPECT_EQ(quits, 1);
-    for (const int signal : kQuitSignals) EXPECT_EQ(Default(signal), signal == received) << strsignal(signal);
+    for (const int signal : kQuitSignals)
+      EXPECT_EQ(Default(signal), signal == received && signal == SIGINT) << strsignal(signal);
+    if (received == SIGINT) continue;
+    // Had the default come back, this would end the test program.
+    ASSERT_EQ(raise(received), 0);
+    ASSERT_EQ(raise(received), 0);
+    QTest::qWait(100);
+    EXPECT_EQ(quits, 1);
   }
 }
 
-// Signals that come together, before the loop turns, quit once.
+// Signals that come together, before the loop turns, quit once, as a
+// closed terminal's two SIGHUPs do.
 TEST_F(QuitSignalsTest, SignalsThatComeTogetherQuitOnce) {
-  int quits = 0;
-  QuitSignals answering([&quits] { ++quits; });
-  ASSERT_EQ(raise(SIGTERM), 0);
-  ASSERT_EQ(raise(SIGHUP), 0);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return quits > 0; }, 5000));
-  QTest::qWait(50);
-  EXPECT_EQ(quits, 1);
+  const std::vector<int> bursts[] = {{SIGTERM, SIGHUP}, {SIGHUP, SIGHUP}, {SIGTERM, SIGTERM}, {SIGHUP, SIGINT}};
+  for (const std::vector<int>& burst : bursts) {
+    SCOPED_TRACE(strsignal(burst.front()));
+    for (const int signal : kQuitSignals) std::signal(signal, SIG_DFL);
+    int quits = 0;
+    QuitSignals answering([&quits] { ++quits; });
+    for (const int signal : burst) ASSERT_EQ(raise(signal), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return quits > 0; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(quits, 1);
+  }
 }
 
 // A signal ignored when the object is made (nohup) stays ignored; going,

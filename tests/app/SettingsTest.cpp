@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -335,22 +336,53 @@ TEST_F(SettingsTest, ByteOrderMarkIsAccepted) {
   EXPECT_EQ(Settings::GetInteger("windowHeight", 0), 700);
 }
 
-TEST_F(SettingsTest, AKeyThatBeginsWithAByteOrderMarkReadsAsItIsListed) {
-  // The mark inside the object, not at the file's start: Qt's reader drops it
-  // from the listed key.
-  WriteFile(mPath, "{\"\xEF\xBB\xBFwidth\":5,\"\xEF\xBB\xBFname\":\"x\",\"plain\":7}");
-  const QJsonObject listed = QJsonDocument::fromJson(ReadFile(mPath)).object();
-  for (const QString& key : listed.keys()) {
-    EXPECT_NE(Settings::GetString(key, "absent"), "absent") << key.toStdString();
+// Qt's reader drops a U+FEFF that begins a string; a key or text that begins
+// with one (or two) reads as the file spells it, and the same after a save.
+TEST_F(SettingsTest, KeysAndTextsThatBeginWithAByteOrderMarkReadTheSameBeforeAndAfterASave) {
+  const QString mark(QChar(0xFEFF));
+  struct Case {
+    const char* file;
+    QString key;
+    std::optional<QString> expected;  // none: absent
+  };
+  const Case cases[] = {
+      // The mark twice, then a space, as the whole key.
+      {"{\"\xEF\xBB\xBF\xEF\xBB\xBF \":\"\"}", mark + mark + " ", ""},
+      {"{\"\xEF\xBB\xBF\xEF\xBB\xBF \":\"\"}", mark + " ", std::nullopt},
+      {"{\"\xEF\xBB\xBF\xEF\xBB\xBF \":\"\"}", " ", std::nullopt},
+      {"{\"\xEF\xBB\xBFname\":\"x\",\"name\":\"y\"}", mark + "name", "x"},
+      {"{\"\xEF\xBB\xBFname\":\"x\",\"name\":\"y\"}", "name", "y"},
+      {"{\"\\ufeffname\":\"x\"}", "name", std::nullopt},
+      {"{\"text\":\"\xEF\xBB\xBF\xEF\xBB\xBFv\"}", "text", mark + mark + "v"},
+      {"{\"text\":\"\\ufeff\"}", "text", mark},
+      {"{\"list\":[\"\xEF\xBB\xBF\"],\"text\":\"\xEF\xBB\xBF\"}", "text", mark},
+      // An escaped quote, then the mark: still inside the key; an escaped
+      // backslash, then the mark: still inside the text.
+      {"{\"a\\\"\xEF\xBB\xBF\":\"\\\\\xEF\xBB\xBF\"}", "a\"" + mark, "\\" + mark},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Restart();
+    WriteFile(mPath, c.file);
+    const QString expected = c.expected.value_or("absent");
+    EXPECT_EQ(Settings::GetString(c.key, "absent"), expected);
+    Settings::Save();
+    EXPECT_FALSE(QFile::exists(mPath + ".bad"));
+    Restart();
+    EXPECT_EQ(Settings::GetString(c.key, "absent"), expected);
+    // Saved again, the file stays as it was.
+    const QByteArray saved = ReadFile(mPath);
+    Settings::Save();
+    EXPECT_EQ(ReadFile(mPath), saved);
   }
-  EXPECT_EQ(Settings::GetInteger("width", 0), 5);
-  EXPECT_EQ(Settings::GetString("name", ""), "x");
-  EXPECT_EQ(Settings::GetInteger("plain", 0), 7);
-  // What a save writes reads back the same.
-  Settings::Save();
-  Restart();
-  EXPECT_EQ(Settings::GetInteger("width", 0), 5);
-  EXPECT_EQ(Settings::GetString("name", ""), "x");
+}
+
+// A mark outside strings is a fault wherever Qt's reader finds one after the
+// document has begun.
+TEST_F(SettingsTest, AByteOrderMarkBetweenMembersIsADamagedFile) {
+  WriteFile(mPath, "{\"a\":1,\xEF\xBB\xBF\"b\":2}");
+  EXPECT_EQ(Settings::GetInteger("a", 0), 0);
+  EXPECT_TRUE(QFile::exists(mPath + ".bad"));
 }
 
 class FavoritesTest : public SettingsTest {};
