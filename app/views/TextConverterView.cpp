@@ -147,18 +147,7 @@ QString TextConverterView::InputText() const {
 void TextConverterView::SetInput(const QString& text) {
   // A big text is made ready for the input area on a worker thread, while
   // the caller's conversion reads it from InputText on another.
-  if (text.size() >= BackgroundFrom) {
-    mInputLoad->Start(text, [this](DerizeVizo::PreparedText& ready) {
-      mSettingInput = true;
-      mInputArea->SetText(std::move(ready));
-      mSettingInput = false;
-    });
-    return;
-  }
-  mInputLoad->Cancel();
-  mSettingInput = true;
-  mInputArea->SetText(text);
-  mSettingInput = false;
+  mInputLoad->Put(text, BackgroundFrom, mSettingInput);
 }
 
 void TextConverterView::SelectFileButton_Pressed() { OpenTextFile(); }

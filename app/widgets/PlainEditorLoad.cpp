@@ -21,6 +21,20 @@ void PlainEditorLoad::Start(const QString& text, std::function<void(DerizeVizo::
              });
 }
 
+void PlainEditorLoad::Put(const QString& text, qsizetype backgroundFrom, bool& setting) {
+  const auto take = [this, &setting](auto&& what) {
+    setting = true;
+    mEditor->SetText(std::forward<decltype(what)>(what));
+    setting = false;
+  };
+  if (text.size() >= backgroundFrom) {
+    Start(text, [take](DerizeVizo::PreparedText& ready) { take(std::move(ready)); });
+    return;
+  }
+  Cancel();
+  take(text);
+}
+
 void PlainEditorLoad::Cancel() {
   mWork->Cancel();
   if (mPending) Finish();

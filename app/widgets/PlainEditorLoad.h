@@ -32,6 +32,11 @@ class PlainEditorLoad : public QObject {
 
   void Start(const QString& text, std::function<void(DerizeVizo::PreparedText& ready)> apply);
   void Cancel();
+  // Puts `text` into the editor: through Start when it holds
+  // `backgroundFrom` units or more, else at once (after a Cancel), with
+  // `setting` true while the editor takes it, so that the view's change
+  // handler tells the change from typing.
+  void Put(const QString& text, qsizetype backgroundFrom, bool& setting);
   bool Pending() const { return mPending; }
   const QString& PendingText() const { return mText; }
 

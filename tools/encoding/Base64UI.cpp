@@ -138,19 +138,7 @@ void Base64UI::SetInput(const QString& text, const QByteArray* bytes) {
   // of it would only copy them again. A big text is converted on one worker
   // while another makes its characters and lines ready for the input area,
   // so the window never waits for either.
-  if (text.size() >= BackgroundFrom) {
-    ConvertText(text);
-    mInputLoad->Start(text, [this](DerizeVizo::PreparedText& ready) {
-      mSettingInput = true;
-      InputArea->SetText(std::move(ready));
-      mSettingInput = false;
-    });
-    return;
-  }
-  mInputLoad->Cancel();
-  mSettingInput = true;
-  InputArea->SetText(text);
-  mSettingInput = false;
+  mInputLoad->Put(text, BackgroundFrom, mSettingInput);
   ConvertText(text);
 }
 

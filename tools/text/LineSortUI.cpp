@@ -128,19 +128,7 @@ void LineSortUI::SetInput(const QString& text) {
   // A big text is sorted on one worker while another makes its characters
   // and a million line records ready for the input area, so the window
   // never waits for either.
-  if (text.size() >= BackgroundFrom) {
-    ProcessText(text);
-    mInputLoad->Start(text, [this](DerizeVizo::PreparedText& ready) {
-      mSettingInput = true;
-      mInputArea->SetText(std::move(ready));
-      mSettingInput = false;
-    });
-    return;
-  }
-  mInputLoad->Cancel();
-  mSettingInput = true;
-  mInputArea->SetText(text);
-  mSettingInput = false;
+  mInputLoad->Put(text, BackgroundFrom, mSettingInput);
   ProcessText(text);
 }
 

@@ -153,18 +153,6 @@ void CaseConverterUI::SetInput(const QString& text) {
   // it would only copy them again. A big text is converted on one worker
   // while another makes its characters and lines ready for the input area,
   // so the window waits for neither.
-  if (text.size() >= BackgroundFrom) {
-    ConvertText(text);
-    mInputLoad->Start(text, [this](DerizeVizo::PreparedText& ready) {
-      mSettingInput = true;
-      mInputArea->SetText(std::move(ready));
-      mSettingInput = false;
-    });
-    return;
-  }
-  mInputLoad->Cancel();
-  mSettingInput = true;
-  mInputArea->SetText(text);
-  mSettingInput = false;
+  mInputLoad->Put(text, BackgroundFrom, mSettingInput);
   ConvertText(text);
 }
