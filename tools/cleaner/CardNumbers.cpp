@@ -218,8 +218,4 @@ void Propose(const Reading& text) {
   }
 }
 
-QString Without(const QString& text) {
-  return Redactions::Once(text, [&](const Reading& reading) { Propose(reading); });
-}
-
 }  // namespace CardNumbers

@@ -38,7 +38,4 @@ bool IsCardNumber(QStringView digits);
 
 void Propose(const Reading& text);
 
-// `text` cleaned by Propose alone, in one pass.
-QString Without(const QString& text);
-
 }  // namespace CardNumbers

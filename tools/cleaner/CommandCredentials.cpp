@@ -2160,10 +2160,6 @@ void ProposeWords(const std::vector<CommandWord>& words) {
   ProposeAll(Target(words));
 }
 
-QString Without(const QString& text) {
-  return Redactions::Once(text, [&](const Reading& reading) { Propose(reading); });
-}
-
 void ProposePlaced(const Reading& text) {
   Propose(text);
   ConfigCredentials::Propose(text);
@@ -2171,10 +2167,6 @@ void ProposePlaced(const Reading& text) {
   ProtocolCredentials::Propose(text);
   SecretContainers::ProposeManifestSecrets(text);
   SecretContainers::ProposeEmbeddedManifests(text);
-}
-
-QString WithoutPlaced(const QString& text) {
-  return Redactions::Once(text, [](const Reading& reading) { ProposePlaced(reading); });
 }
 
 }  // namespace CommandCredentials

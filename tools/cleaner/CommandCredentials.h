@@ -76,15 +76,10 @@ struct CommandWord {
 // of it after its option.
 void ProposeWords(const std::vector<CommandWord>& words);
 
-// `text` cleaned by Propose alone, in one pass.
-QString Without(const QString& text);
-
 // What commands, statements, key files, configuration syntaxes
 // (ConfigCredentials.h), connection strings (ConnectionCredentials.h),
 // protocols (ProtocolCredentials.h) and Secret manifests
-// (SecretContainers.h) hold by place, each read on the same text; and the
-// same, cleaned until it reads the same.
+// (SecretContainers.h) hold by place, each read on the same text.
 void ProposePlaced(const Reading& text);
-QString WithoutPlaced(const QString& text);
 
 }  // namespace CommandCredentials

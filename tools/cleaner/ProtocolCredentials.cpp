@@ -290,8 +290,4 @@ void Propose(const Reading& reading) {
     InlineCommands(reading);
 }
 
-QString Without(const QString& text) {
-  return Redactions::Once(text, [&](const Reading& reading) { Propose(reading); });
-}
-
 }  // namespace ProtocolCredentials

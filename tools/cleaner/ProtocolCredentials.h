@@ -26,7 +26,4 @@ void Propose(const Reading& text);
 // Proposes the tokens of the value of a Sec-WebSocket-Protocol header.
 void ProposeWebSocketTokens(const Reading& value);
 
-// `text` cleaned by Propose, in one pass.
-QString Without(const QString& text);
-
 }  // namespace ProtocolCredentials

@@ -543,14 +543,6 @@ void ProposeEmbeddedManifests(const Reading& reading) {
   }
 }
 
-QString WithoutManifestSecrets(const QString& text) {
-  return Redactions::Once(text, [&](const Reading& reading) { ProposeManifestSecrets(reading); });
-}
-
-QString WithoutEmbeddedManifests(const QString& text) {
-  return Redactions::Once(text, [&](const Reading& reading) { ProposeEmbeddedManifests(reading); });
-}
-
 ShortFields ReadShortFields(QStringView text, QStringView separators) {
   ShortFields fields;
   // (Most texts hold neither field: a short name stands before a "=".)

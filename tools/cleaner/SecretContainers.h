@@ -55,11 +55,6 @@ void ProposeManifestSecrets(const Reading& text);
 // as its content, each number as a word that becomes 0.
 void ProposeEmbeddedManifests(const Reading& text);
 
-// `text` cleaned by ProposeManifestSecrets and ProposeEmbeddedManifests,
-// in one pass each.
-QString WithoutManifestSecrets(const QString& text);
-QString WithoutEmbeddedManifests(const QString& text);
-
 // The fields of a query or form that make a one-letter field a password:
 // Subsonic's API (and others after it) sends u=<user>&p=<password>, or
 // u=<user>&t=<token>&s=<salt>.

@@ -926,8 +926,4 @@ void Propose(const Reading& text, bool awsKeyIdBeside) { ProposeWithKeyBlocks(te
 
 void ProposeBeforeCut(const Reading& text, bool awsKeyIdBeside) { ProposeWithKeyBlocks(text, awsKeyIdBeside, true); }
 
-QString Without(const QString& text, bool awsKeyIdBeside) {
-  return Redactions::Once(text, [&](const Reading& reading) { Propose(reading, awsKeyIdBeside); });
-}
-
 }  // namespace SecretFormats

@@ -74,7 +74,4 @@ void ProposeBeforeCut(const Reading& text, bool awsKeyIdBeside = false);
 // path). With `awsKeyIdBeside`, also an AWS secret access key's shape.
 void ProposeTokens(const Reading& text, bool awsKeyIdBeside = false);
 
-// `text` cleaned by Propose in one pass.
-QString Without(const QString& text, bool awsKeyIdBeside = false);
-
 }  // namespace SecretFormats

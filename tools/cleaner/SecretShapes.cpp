@@ -171,8 +171,4 @@ void Propose(const Reading& reading) {
   for (const auto& [from, to] : words) reading.Take(from, to, ValueKind::Word);
 }
 
-QString Without(const QString& text) {
-  return Redactions::Once(text, [&](const Reading& reading) { Propose(reading); });
-}
-
 }  // namespace SecretShapes

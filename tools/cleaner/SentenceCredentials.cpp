@@ -813,8 +813,4 @@ class Reader {
 
 void Propose(const Reading& text) { Reader(text).Run(); }
 
-QString Without(const QString& text) {
-  return Redactions::Once(text, [&](const Reading& reading) { Propose(reading); });
-}
-
 }  // namespace SentenceCredentials

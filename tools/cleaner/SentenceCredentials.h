@@ -68,7 +68,4 @@ namespace SentenceCredentials {
 
 void Propose(const Reading& text);
 
-// For tests: `text` cleaned by this reader alone, in one pass.
-QString Without(const QString& text);
-
 }  // namespace SentenceCredentials

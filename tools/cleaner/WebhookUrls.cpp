@@ -318,8 +318,4 @@ void Propose(const Reading& reading) {
   for (const auto& [from, to] : words) reading.TakeIfOne(from, to, ValueKind::Word);
 }
 
-QString Without(const QString& text) {
-  return Redactions::Once(text, [&](const Reading& reading) { Propose(reading); });
-}
-
 }  // namespace WebhookUrls

@@ -32,7 +32,4 @@ void Find(QStringView text, Words& words);
 // Proposes each as one word.
 void Propose(const Reading& text);
 
-// `text` cleaned by Propose in one pass.
-QString Without(const QString& text);
-
 }  // namespace WebhookUrls

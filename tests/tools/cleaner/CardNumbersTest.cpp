@@ -1,3 +1,4 @@
+#include "tests/support/ReadOnce.h"
 #include "tests/support/KeptText.h"
 #include "tools/cleaner/CardNumbers.h"
 
@@ -64,10 +65,10 @@ TEST(CardNumbersTest, CardNumbersGoAsOneValue) {
     const qsizetype refused = Redactions::Refused();
     {
       const Redactions::Trace trace;
-      EXPECT_EQ(CardNumbers::Without(input), QString::fromUtf8(clean)) << text;
+      EXPECT_EQ(ReadOnce::Cards(input), QString::fromUtf8(clean)) << text;
       EXPECT_EQ(KeptText::CheckPasses(trace.Passes()), QString()) << text;
     }
-    EXPECT_EQ(CardNumbers::Without(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << text;
+    EXPECT_EQ(ReadOnce::Cards(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << text;
     EXPECT_EQ(Redactions::Refused(), refused) << text;
   }
 }
@@ -124,7 +125,7 @@ TEST(CardNumbersTest, WhatOnlyResemblesACardNumberStays) {
        }) {
     const QString input = QString::fromUtf8(text);
     const qsizetype refused = Redactions::Refused();
-    EXPECT_EQ(CardNumbers::Without(input), input) << text;
+    EXPECT_EQ(ReadOnce::Cards(input), input) << text;
     EXPECT_EQ(Redactions::Refused(), refused) << text;
   }
 }
@@ -148,10 +149,10 @@ TEST(CardNumbersTest, NumbersGroupedInRunningTextGoGroupByGroup) {
     const qsizetype refused = Redactions::Refused();
     {
       const Redactions::Trace trace;
-      EXPECT_EQ(CardNumbers::Without(input), QString::fromUtf8(clean)) << text;
+      EXPECT_EQ(ReadOnce::Cards(input), QString::fromUtf8(clean)) << text;
       EXPECT_EQ(KeptText::CheckPasses(trace.Passes()), QString()) << text;
     }
-    EXPECT_EQ(CardNumbers::Without(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << text;
+    EXPECT_EQ(ReadOnce::Cards(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << text;
     EXPECT_EQ(Redactions::Refused(), refused) << text;
   }
 }
@@ -159,11 +160,11 @@ TEST(CardNumbersTest, NumbersGroupedInRunningTextGoGroupByGroup) {
 // Reading is linear: a long run of digits and groups is read once.
 TEST(CardNumbersTest, LongRunsAreReadOnce) {
   const QString groups = QString("4242 ").repeated(200000);
-  EXPECT_EQ(CardNumbers::Without(groups), groups);
+  EXPECT_EQ(ReadOnce::Cards(groups), groups);
   const QString digits = QString("4").repeated(1000000);
-  EXPECT_EQ(CardNumbers::Without(digits), digits);
+  EXPECT_EQ(ReadOnce::Cards(digits), digits);
   const QString many = QString("4000002760003184 ").repeated(20000);
-  EXPECT_EQ(CardNumbers::Without(many), QString("... ").repeated(20000));
+  EXPECT_EQ(ReadOnce::Cards(many), QString("... ").repeated(20000));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "tests/support/ReadOnce.h"
 #include "tests/tools/cleaner/CleanCases.h"
 #include "tools/cleaner/CommandCredentials.h"
 #include "tools/cleaner/CredentialJson.h"
@@ -14,16 +15,14 @@
 
 namespace {
 
-// Each text gives the clean text by CommandCredentials::Without.
-void ExpectClean(const Cases& cases) { ExpectClean(&CommandCredentials::Without, cases); }
+// Each text gives the clean text by ReadOnce::Commands.
+void ExpectClean(const Cases& cases) { ExpectClean(&ReadOnce::Commands, cases); }
 
-QString Formats(const QString& text) { return SecretFormats::Without(text); }
+QString Formats(const QString& text) { return ReadOnce::Formats(text); }
 
 // Text that only resembles a command with a password stays as it is, also
 // with the tokens and the other shapes known by their form.
-void ExpectKept(std::initializer_list<const char*> texts) {
-  ExpectUnchanged({&CommandCredentials::Without, &Formats}, texts);
-}
+void ExpectKept(std::initializer_list<const char*> texts) { ExpectUnchanged({&ReadOnce::Commands, &Formats}, texts); }
 
 // The text commands of mail, file and key-value protocols, in transcripts
 // and consoles.
@@ -589,8 +588,8 @@ TEST(CommandCredentialsTest, CleaningTheKeptTextAgainChangesNothing) {
     QString text;
     for (int i = 0, n = 1 + int(random() % 20); i < n; ++i)
       text += QString::fromUtf8(pieces[random() % std::size(pieces)]);
-    const QString once = CommandCredentials::Without(text);
-    ASSERT_EQ(CommandCredentials::Without(once), once) << text.toStdString();
+    const QString once = ReadOnce::Commands(text);
+    ASSERT_EQ(ReadOnce::Commands(once), once) << text.toStdString();
   }
   EXPECT_EQ(Redactions::Refused(), refused);
 }
@@ -681,8 +680,8 @@ TEST(CommandCredentialsTest, CleaningAgainChangesNothing) {
            // A call's quote that closes a string.
            "OLD_PASSWORD = 'minPASSWORD = PASSWORD('x'); IDENTIFIED t REPLACE u;'w'",
        }) {
-    const QString commands = CommandCredentials::Without(QString::fromUtf8(text));
-    EXPECT_EQ(CommandCredentials::Without(commands), commands) << text;
+    const QString commands = ReadOnce::Commands(QString::fromUtf8(text));
+    EXPECT_EQ(ReadOnce::Commands(commands), commands) << text;
     const QString once = Credentials::WithoutTextCredentials(QString::fromUtf8(text));
     EXPECT_EQ(Credentials::WithoutTextCredentials(once), once) << text;
     EXPECT_EQ(Credentials::WithoutValueCredentials(Credentials::WithoutValueCredentials(QString::fromUtf8(text))),

@@ -1,3 +1,4 @@
+#include "tests/support/ReadOnce.h"
 #include "tests/tools/cleaner/CleanCases.h"
 #include "tools/cleaner/CommandCredentials.h"
 #include "tools/cleaner/ConfigCredentials.h"
@@ -21,13 +22,13 @@ QString WebSocketTokensWithout(const char* value) {
   return Redactions::Once(QString::fromUtf8(value), ProtocolCredentials::ProposeWebSocketTokens);
 }
 
-// Each text gives the clean text by CommandCredentials::WithoutPlaced.
-void ExpectClean(const Cases& cases) { ExpectClean(&CommandCredentials::WithoutPlaced, cases); }
+// Each text gives the clean text by ReadOnce::Placed.
+void ExpectClean(const Cases& cases) { ExpectClean(&ReadOnce::Placed, cases); }
 
 // Text that only resembles these shapes, or names where a secret is kept,
 // stays as it is.
 void ExpectKept(std::initializer_list<const char*> texts) {
-  ExpectUnchanged({&ConfigWithout, &CommandCredentials::WithoutPlaced}, texts);
+  ExpectUnchanged({&ConfigWithout, &ReadOnce::Placed}, texts);
 }
 
 // Source files and templates that hold a secret beside its name.
@@ -393,7 +394,7 @@ TEST(ConfigCredentialsTest, CleaningAgainChangesNothing) {
            "host=h PASSWORD = PACSV PASSWORD = P('x');",
            "host=db T PASSWORD = PASSW'x'); password='Pw10 x' sslmode=require",
        }) {
-    for (QString (*clean)(const QString&) : {&ConfigWithout, &ConnectionWithout, &CommandCredentials::WithoutPlaced}) {
+    for (QString (*clean)(const QString&) : {&ConfigWithout, &ConnectionWithout, &ReadOnce::Placed}) {
       const QString once = clean(QString::fromUtf8(text));
       EXPECT_EQ(clean(once), once) << text;
     }

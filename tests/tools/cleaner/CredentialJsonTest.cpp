@@ -1,3 +1,4 @@
+#include "tests/support/ReadOnce.h"
 #include "tools/cleaner/CredentialJson.h"
 #include "tools/cleaner/CredentialSyntax.h"
 #include "tools/cleaner/JsonNeighbours.h"
@@ -258,9 +259,9 @@ TEST(CredentialJsonTest, APathThatNamesACredentialMakesItsBodysValueSecret) {
 TEST(CredentialJsonTest, ASecretInTextReadsTheSameWhenCleanedAgain) {
   for (const char* sent :
        {R"({"kind":"Secret","data":{"a":Pw1"b","c":-Pw2}})", R"({"kind":"Secret","data":{"token":.Pw3 "x"}})"}) {
-    const QString once = SecretContainers::WithoutEmbeddedManifests(QString::fromUtf8(sent));
+    const QString once = ReadOnce::EmbeddedManifests(QString::fromUtf8(sent));
     EXPECT_FALSE(once.contains(u"Pw")) << sent;
-    EXPECT_EQ(SecretContainers::WithoutEmbeddedManifests(once), once) << sent;
+    EXPECT_EQ(ReadOnce::EmbeddedManifests(once), once) << sent;
     const QString text = Credentials::WithoutTextCredentials(QString::fromUtf8(sent));
     EXPECT_EQ(Credentials::WithoutTextCredentials(text), text) << sent;
   }
@@ -278,9 +279,9 @@ TEST(CredentialJsonTest, ASecretsBlockAfterABlankLineGoesWhole) {
   };
   for (const auto& c : cases) {
     const qsizetype refused = Redactions::Refused();
-    const QString once = SecretContainers::WithoutManifestSecrets(QString::fromUtf8(c.sent));
+    const QString once = ReadOnce::Manifests(QString::fromUtf8(c.sent));
     EXPECT_EQ(once, QString::fromUtf8(c.kept)) << c.sent;
-    EXPECT_EQ(SecretContainers::WithoutManifestSecrets(once), once) << c.sent;
+    EXPECT_EQ(ReadOnce::Manifests(once), once) << c.sent;
     EXPECT_EQ(Redactions::Refused(), refused) << c.sent;
   }
 }

@@ -1,3 +1,4 @@
+#include "tests/support/ReadOnce.h"
 #include "tests/support/KeptText.h"
 #include "tools/cleaner/CommandCredentials.h"
 #include "tools/cleaner/CredentialJson.h"
@@ -237,7 +238,7 @@ QString Xml(const QString& t) { return Credentials::WithoutXmlCredentials(t).val
 QString Multipart(const QString& t) {
   return Credentials::WithoutMultipartCredentials(t, u"multipart/form-data; boundary=b").value_or(t);
 }
-QString Formats(const QString& t) { return SecretFormats::Without(t, true); }
+QString Formats(const QString& t) { return ReadOnce::Formats(t, true); }
 QString Request(const QString& t) { return CleanBody(t); }
 
 const Reader kReaders[] = {
@@ -251,10 +252,10 @@ const Reader kReaders[] = {
     {"xml", Xml},
     {"multipart", Multipart},
     {"formats", Formats},
-    {"commands", CommandCredentials::Without},
-    {"shapes", SecretShapes::Without},
-    {"webhooks", WebhookUrls::Without},
-    {"manifests", SecretContainers::WithoutManifestSecrets},
+    {"commands", ReadOnce::Commands},
+    {"shapes", ReadOnce::Shapes},
+    {"webhooks", ReadOnce::Webhooks},
+    {"manifests", ReadOnce::Manifests},
     {"request", Request},
 };
 

@@ -1,3 +1,4 @@
+#include "tests/support/ReadOnce.h"
 #include "tools/cleaner/CredentialJson.h"
 #include "tools/cleaner/CredentialSyntax.h"
 #include "tools/cleaner/CredentialXml.h"
@@ -73,8 +74,8 @@ TEST(SecretFormatsTest, TokensOfKnownIssuersGoWhereverTheyStand) {
              {"note=" + token, "note=" + kept},
              {"'" + token + "' x", "'" + kept + "...' x"},
          }) {
-      EXPECT_EQ(SecretFormats::Without(text), clean) << text.toStdString();
-      EXPECT_EQ(SecretFormats::Without(clean), clean) << text.toStdString();
+      EXPECT_EQ(ReadOnce::Formats(text), clean) << text.toStdString();
+      EXPECT_EQ(ReadOnce::Formats(clean), clean) << text.toStdString();
     }
   }
   for (const QString& ordinary : {
@@ -89,7 +90,7 @@ TEST(SecretFormatsTest, TokensOfKnownIssuersGoWhereverTheyStand) {
            kAwsId,
            kAwsSecret,
        })
-    EXPECT_EQ(SecretFormats::Without(ordinary), ordinary) << ordinary.toStdString();
+    EXPECT_EQ(ReadOnce::Formats(ordinary), ordinary) << ordinary.toStdString();
 }
 
 // The wider table: each issuer's token, at its real length and with its
@@ -206,8 +207,8 @@ TEST(SecretFormatsTest, EveryIssuerOfTheTableIsKnown) {
              {"key " + token + "\n", "key " + kept + "\n"},
              {"\"" + token + "\"", "\"" + kept + "...\""},
          }) {
-      EXPECT_EQ(SecretFormats::Without(text), clean) << text.toStdString();
-      EXPECT_EQ(SecretFormats::Without(clean), clean) << text.toStdString();
+      EXPECT_EQ(ReadOnce::Formats(text), clean) << text.toStdString();
+      EXPECT_EQ(ReadOnce::Formats(clean), clean) << text.toStdString();
     }
   }
   for (const QString& ordinary : {
@@ -232,7 +233,7 @@ TEST(SecretFormatsTest, EveryIssuerOfTheTableIsKnown) {
            QStringLiteral("dckr_pat_") + Key(26),
            QStringLiteral("sbp_") + Key(40, u"ghijklmnopqrstuvwxyz"),
        })
-    EXPECT_EQ(SecretFormats::Without(ordinary), ordinary) << ordinary.toStdString();
+    EXPECT_EQ(ReadOnce::Formats(ordinary), ordinary) << ordinary.toStdString();
 }
 
 // Tokens known by a shape other than a prefix: bot tokens of chat
@@ -259,8 +260,8 @@ TEST(SecretFormatsTest, TokensOfOtherShapesGo) {
            // A Twilio account's auth token beside its SID.
            {"AC" + hex.left(32) + ":" + Key(32), "AC" + hex.left(32) + ":"},
        }) {
-    EXPECT_EQ(SecretFormats::Without(text), clean) << text.toStdString();
-    EXPECT_EQ(SecretFormats::Without(clean), clean) << text.toStdString();
+    EXPECT_EQ(ReadOnce::Formats(text), clean) << text.toStdString();
+    EXPECT_EQ(ReadOnce::Formats(clean), clean) << text.toStdString();
   }
   for (const QString& ordinary : {
            // A time, a ratio, a port, a version; a hash without a SID.
@@ -275,7 +276,7 @@ TEST(SecretFormatsTest, TokensOfOtherShapesGo) {
            Key(32) + QStringLiteral(" is a digest"),
            QStringLiteral("SK") + hex.left(32),
        })
-    EXPECT_EQ(SecretFormats::Without(ordinary), ordinary) << ordinary.toStdString();
+    EXPECT_EQ(ReadOnce::Formats(ordinary), ordinary) << ordinary.toStdString();
 }
 
 // Webhook URLs lose the path segments that hold their token, as the
@@ -334,8 +335,8 @@ TEST(SecretFormatsTest, WebhookUrlsLoseTheirToken) {
             "https://a.test/go//hooks.slack.com/services/T1/B2/",
             last("https://a.test/go//hooks.slack.com/services/T1/B2/")},
        }) {
-    EXPECT_EQ(WebhookUrls::Without(url), clean) << url.toStdString();
-    EXPECT_EQ(WebhookUrls::Without(clean), clean) << url.toStdString();
+    EXPECT_EQ(ReadOnce::Webhooks(url), clean) << url.toStdString();
+    EXPECT_EQ(ReadOnce::Webhooks(clean), clean) << url.toStdString();
     EXPECT_EQ(Credentials::WithoutUrlCredentials(url), clean) << url.toStdString();
     EXPECT_EQ(Credentials::WithoutUrlCredentials(clean), clean) << url.toStdString();
     const QString text = Credentials::WithoutTextCredentials("post to " + url + " now");
@@ -363,7 +364,7 @@ TEST(SecretFormatsTest, WebhookUrlsLoseTheirToken) {
            QStringLiteral("https://notwebhook.office.com/webhookb2/a/IncomingWebhook/b"),
        }) {
     EXPECT_EQ(Credentials::WithoutUrlCredentials(url), url) << url.toStdString();
-    EXPECT_EQ(SecretFormats::Without(url), url) << url.toStdString();
+    EXPECT_EQ(ReadOnce::Formats(url), url) << url.toStdString();
   }
 }
 
@@ -373,10 +374,10 @@ TEST(SecretFormatsTest, AnAwsSecretGoesBesideItsKeyId) {
   const NothingRefused check;
   EXPECT_TRUE(SecretFormats::HoldsAwsKeyId("id " + kAwsId));
   EXPECT_FALSE(SecretFormats::HoldsAwsKeyId("X" + kAwsId));
-  EXPECT_EQ(SecretFormats::Without(kAwsId + " " + kAwsSecret, true), kAwsId + " ");
+  EXPECT_EQ(ReadOnce::Formats(kAwsId + " " + kAwsSecret, true), kAwsId + " ");
   // A hex digest of the same length has one letter case: it stays.
   const QString digest = QString("9fceb02d0ae598e95dc970b74767f19372d61af8");
-  EXPECT_EQ(SecretFormats::Without(digest, true), digest);
+  EXPECT_EQ(ReadOnce::Formats(digest, true), digest);
   const QString json = R"({"params":[")" + kAwsId + R"(",")" + kAwsSecret + R"(","eu-west-1"]})";
   EXPECT_EQ(Credentials::WithoutJsonCredentials(json), R"({"params":[")" + kAwsId + R"(","","eu-west-1"]})");
   EXPECT_EQ(Credentials::WithoutTextCredentials("id=" + kAwsId + "\nsecret " + kAwsSecret + "\n"),
@@ -424,18 +425,18 @@ TEST(SecretFormatsTest, PrivateKeyBlocksLoseTheirKey) {
        begin + "\nAAAA\n-----BEGIN EC PRIVATE KEY-----\n-----END EC PRIVATE KEY-----"},
   };
   for (const auto& [text, kept] : cases) {
-    EXPECT_EQ(SecretFormats::Without(text, true), kept) << text.toStdString();
-    EXPECT_EQ(SecretFormats::Without(kept, true), kept) << text.toStdString();
+    EXPECT_EQ(ReadOnce::Formats(text, true), kept) << text.toStdString();
+    EXPECT_EQ(ReadOnce::Formats(kept, true), kept) << text.toStdString();
   }
   for (const char* label :
        {"OPENSSH PRIVATE KEY", "EC PRIVATE KEY", "ENCRYPTED PRIVATE KEY", "PGP PRIVATE KEY BLOCK"}) {
     const QString labelBegin = QStringLiteral("-----BEGIN %1-----\n").arg(label);
     const QString labelEnd = QStringLiteral("-----END %1-----").arg(label);
-    EXPECT_EQ(SecretFormats::Without(labelBegin + Key(70) + "\n" + labelEnd), labelBegin + labelEnd) << label;
+    EXPECT_EQ(ReadOnce::Formats(labelBegin + Key(70) + "\n" + labelEnd), labelBegin + labelEnd) << label;
   }
   // A public key or a certificate is no secret.
   const QString certificate = "-----BEGIN CERTIFICATE-----\n" + Key(64) + "\n-----END CERTIFICATE-----";
-  EXPECT_EQ(SecretFormats::Without(certificate), certificate);
+  EXPECT_EQ(ReadOnce::Formats(certificate), certificate);
 
   QString escaped = block;
   escaped.replace("\n", "\\n");
@@ -479,8 +480,8 @@ TEST(SecretFormatsTest, ManifestsLoseTheirSecretData) {
   };
   for (const auto& [text, kept] : yaml) {
     const QString input = QString::fromUtf8(text);
-    EXPECT_EQ(SecretContainers::WithoutManifestSecrets(input), QString::fromUtf8(kept)) << text;
-    EXPECT_EQ(SecretContainers::WithoutManifestSecrets(QString::fromUtf8(kept)), QString::fromUtf8(kept)) << text;
+    EXPECT_EQ(ReadOnce::Manifests(input), QString::fromUtf8(kept)) << text;
+    EXPECT_EQ(ReadOnce::Manifests(QString::fromUtf8(kept)), QString::fromUtf8(kept)) << text;
   }
   const std::pair<const char*, const char*> json[] = {
       {"metadata:\n  annotations:\n    last-applied: |\n"
@@ -496,8 +497,8 @@ TEST(SecretFormatsTest, ManifestsLoseTheirSecretData) {
   };
   for (const auto& [text, kept] : json) {
     const QString input = QString::fromUtf8(text);
-    EXPECT_EQ(SecretContainers::WithoutEmbeddedManifests(input), QString::fromUtf8(kept)) << text;
-    EXPECT_EQ(SecretContainers::WithoutEmbeddedManifests(QString::fromUtf8(kept)), QString::fromUtf8(kept)) << text;
+    EXPECT_EQ(ReadOnce::EmbeddedManifests(input), QString::fromUtf8(kept)) << text;
+    EXPECT_EQ(ReadOnce::EmbeddedManifests(QString::fromUtf8(kept)), QString::fromUtf8(kept)) << text;
   }
 }
 
@@ -543,7 +544,7 @@ TEST(SecretFormatsTest, WhatIsPublicByDesignIsKnownWhole) {
   const NothingRefused check;
   const QString clickUp = "pk_12345678_" + Key(32, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
   const QString publishable = "pk_live_" + Key(40);
-  EXPECT_EQ(SecretFormats::Without("a=" + publishable + " b=" + clickUp), "a=" + publishable + " b=pk_");
+  EXPECT_EQ(ReadOnce::Formats("a=" + publishable + " b=" + clickUp), "a=" + publishable + " b=pk_");
   EXPECT_TRUE(SecretFormats::HoldsToken(clickUp));
   EXPECT_FALSE(SecretFormats::HoldsToken(publishable));
   EXPECT_FALSE(SecretFormats::HoldsToken(sshKey));
@@ -563,14 +564,14 @@ TEST(SecretFormatsTest, WhatIsNoValueOfItsKindStays) {
   const Case cases[] = {
       // A frame's password of several words; a subprotocol of two; an
       // argument that holds a separator.
-      {ProtocolCredentials::Without, "*2\r\n$4\r\nAUTH\r\n$6\r\nPw a b\r\n", "Pw a b", ValueKind::Word},
-      {ProtocolCredentials::Without, "Sec-WebSocket-Protocol: access_token, two words", "two words", ValueKind::Word},
-      {ProtocolCredentials::Without, "MIGRATE h 6379 k 0 5000 AUTH2 ann p,w", "p,w", ValueKind::Word},
+      {ReadOnce::Protocols, "*2\r\n$4\r\nAUTH\r\n$6\r\nPw a b\r\n", "Pw a b", ValueKind::Word},
+      {ReadOnce::Protocols, "Sec-WebSocket-Protocol: access_token, two words", "two words", ValueKind::Word},
+      {ReadOnce::Protocols, "MIGRATE h 6379 k 0 5000 AUTH2 ann p,w", "p,w", ValueKind::Word},
       // A word of a collection that holds a quote.
-      {SecretContainers::WithoutManifestSecrets, "kind: Secret\ndata: {a: Pw\"1}\n", "Pw\"1", ValueKind::Word},
+      {ReadOnce::Manifests, "kind: Secret\ndata: {a: Pw\"1}\n", "Pw\"1", ValueKind::Word},
       // A certificate is no secret; its lines with the END line are no key
       // block's lines.
-      {[](const QString& t) { return SecretFormats::Without(t); },
+      {[](const QString& t) { return ReadOnce::Formats(t); },
        "-----BEGIN CERTIFICATE-----\nMIIE\n-----END CERTIFICATE-----", "MIIE\n-----END", ValueKind::KeyBlock},
   };
   for (const Case& c : cases) {
@@ -597,9 +598,9 @@ TEST(SecretFormatsTest, RunsTooLongForTheirFormatHoldNoToken) {
       "sk-proj-" + Key(300),           "a.xoxb-" + QString("0123456789-").repeated(30),
   };
   for (const QString& run : runs) {
-    EXPECT_EQ(SecretFormats::Without(run), run) << run.left(40).toStdString();
+    EXPECT_EQ(ReadOnce::Formats(run), run) << run.left(40).toStdString();
     // A token beside the run still goes.
-    EXPECT_EQ(SecretFormats::Without(run + " xoxb-" + Key(24)), run + " xoxb-") << run.left(40).toStdString();
+    EXPECT_EQ(ReadOnce::Formats(run + " xoxb-" + Key(24)), run + " xoxb-") << run.left(40).toStdString();
   }
 }
 
@@ -634,7 +635,7 @@ TEST(SecretFormatsTest, WhatACutRunsThroughGoesUpToTheCut) {
   // A whole key block written in a JSON string loses its key and nothing
   // else, its escaped line ends included.
   const QString json = "\"-----BEGIN RSA PRIVATE KEY-----\\n" + Key(64) + "\\n-----END RSA PRIVATE KEY-----\\n\"";
-  EXPECT_EQ(SecretFormats::Without(json), "\"-----BEGIN RSA PRIVATE KEY-----\\n-----END RSA PRIVATE KEY-----\\n\"");
+  EXPECT_EQ(ReadOnce::Formats(json), "\"-----BEGIN RSA PRIVATE KEY-----\\n-----END RSA PRIVATE KEY-----\\n\"");
 }
 
 // Remote calls that log in lose the password they carry by its place alone;
