@@ -585,10 +585,17 @@ class Reader {
     // (Inside another value's run, the run is that one's.)
     const bool inside = v < mRunEnd;
     qsizetype r = inside ? mRunEnd : v;
-    while (r < n) {
-      const CodePoint cp = At(t, r);
-      if (QChar::isSpace(cp.c) || IsEastAsian(cp.c) || IsEastAsianPunctuation(cp.c)) break;
-      r += cp.size;
+    // (A run of many mentions, "Password=x;Password=y;...", is read to its
+    // end once.)
+    if (!inside && v >= mRunRead.from && v <= mRunRead.end) {
+      r = mRunRead.end;
+    } else {
+      while (r < n) {
+        const CodePoint cp = At(t, r);
+        if (QChar::isSpace(cp.c) || IsEastAsian(cp.c) || IsEastAsianPunctuation(cp.c)) break;
+        r += cp.size;
+      }
+      if (!inside) mRunRead = {v, r};
     }
     qsizetype cut = v;
     while (cut < r && !EndsValueAt(t, cut) && t.at(cut) != u'\\') ++cut;
@@ -611,9 +618,8 @@ class Reader {
       // Where it may be one, its run is not read further.
       qsizetype before = v;
       while (before > 0 && IsBlank(t.at(before - 1))) --before;
-      const QStringView run = t.sliced(v, r - v);
       if (before > 0 && (t.at(before - 1) == u':' || t.at(before - 1) == u'=') && t.at(v).isLetterOrNumber() &&
-          std::none_of(run.begin(), run.end(), TextLexer::IsQuote) && !PairFollows(cut, r)) {
+          !QuoteIn(v, r) && !PairFollows(cut, r)) {
         if (IsValue(mention, t.sliced(v, Stripped(v, r) - v), intro, true, QStringView()))
           Take(v, r, ValueKind::Setting, !mDry && NextLineWouldBeTaken(mention, next) ? Mark::Ellipsis : Mark::Auto);
         return r;
@@ -646,9 +652,7 @@ class Reader {
     const auto reopens = [](QChar c) { return QStringView(u":：=*>~").contains(c) || !TypographicClose(c).isNull(); };
     const QStringView closing = t.sliced(e, r - e);
     Mark mark = Mark::Auto;
-    if (ownLine || t.at(v - 1) == u'*' || (!closing.isEmpty() && reopens(closing.front())) ||
-        std::any_of(closing.begin(), closing.end(),
-                    [](QChar c) { return c == u'*' || c == u':' || c == QChar(0xFF1A); }) ||
+    if (ownLine || t.at(v - 1) == u'*' || (!closing.isEmpty() && reopens(closing.front())) || MarkIn(e, r) ||
         (e == r && r < n && reopens(t.at(r))) ||
         (intro == Intro::Colon && lineEnds && cut == r && !mDry && NextLineWouldBeTaken(mention, next)))
       mark = Mark::Ellipsis;
@@ -659,16 +663,52 @@ class Reader {
   // True when another pair of a query or list begins after a separator
   // at or after `at`, before `end` ("&user="): the run is a list's fields,
   // whose reader takes each one's value.
-  bool PairFollows(qsizetype at, qsizetype end) const {
-    for (qsizetype separator = at; separator < end; ++separator) {
-      if (!QStringView(u"&;,").contains(mText.at(separator))) continue;
-      qsizetype k = separator + 1;
-      while (k < end && (mText.at(k).isLetterOrNumber() || QStringView(u"_.-[]").contains(mText.at(k)))) ++k;
-      if (k > separator + 1 && k < end && mText.at(k) == u'=') return true;
-      separator = k - 1;
+  // What a run from `from` to its `end` holds last: a quote, or a separator
+  // that a pair follows (-1: none).
+  struct PairRun {
+    qsizetype from = -1;
+    qsizetype end = -1;
+    qsizetype last = -1;
+  };
+
+  // True when a character that `is` stands in [at, end), the end of a run:
+  // a run is read once for its last such character, however many values in
+  // it ask.
+  template <typename Is>
+  bool LastIn(PairRun& run, qsizetype at, qsizetype end, Is is) const {
+    if (end != run.end || at < run.from) {
+      run = {at, end, -1};
+      for (qsizetype k = end; k-- > at;)
+        if (is(mText.at(k))) {
+          run.last = k;
+          break;
+        }
     }
-    return false;
+    return run.last >= at;
   }
+  bool QuoteIn(qsizetype at, qsizetype end) const { return LastIn(mQuoteRun, at, end, TextLexer::IsQuote); }
+  // A star or a colon after a value, which would reopen what introduced it.
+  bool MarkIn(qsizetype at, qsizetype end) const {
+    return LastIn(mMarkRun, at, end, [](QChar c) { return c == u'*' || c == u':' || c == QChar(0xFF1A); });
+  }
+  mutable PairRun mQuoteRun;
+  mutable PairRun mMarkRun;
+
+  // (A run is read once for its last pair, however many values in it ask.)
+  bool PairFollows(qsizetype at, qsizetype end) const {
+    if (end != mPairRun.end || at < mPairRun.from) {
+      mPairRun = {at, end, -1};
+      for (qsizetype separator = at; separator < end; ++separator) {
+        if (!QStringView(u"&;,").contains(mText.at(separator))) continue;
+        qsizetype k = separator + 1;
+        while (k < end && (mText.at(k).isLetterOrNumber() || QStringView(u"_.-[]").contains(mText.at(k)))) ++k;
+        if (k > separator + 1 && k < end && mText.at(k) == u'=') mPairRun.last = separator;
+        separator = k - 1;
+      }
+    }
+    return mPairRun.last >= at;
+  }
+  mutable PairRun mPairRun;
 
   // The end of [v, end) before the sentence's closing punctuation.
   qsizetype Stripped(qsizetype v, qsizetype end) const {
@@ -804,6 +844,11 @@ class Reader {
   std::array<Search, 3> mSearches{};
   // The end of the run of a value that reading goes on inside.
   qsizetype mRunEnd = -1;
+  // The last run read to its end from a value, [from, end).
+  struct {
+    qsizetype from = -1;
+    qsizetype end = -1;
+  } mRunRead;
   // While only asking whether a value would be taken.
   bool mDry = false;
   bool mWould = false;
