@@ -8,6 +8,24 @@
 
 namespace {
 
+// Each text gives the clean text by the card reader alone, with marks in
+// place of values only; the clean text reads the same again, and nothing
+// proposed is refused.
+template <std::size_t N>
+void ExpectCards(const std::pair<const char*, const char*> (&cases)[N]) {
+  for (const auto& [text, clean] : cases) {
+    const QString input = QString::fromUtf8(text);
+    const qsizetype refused = Redactions::Refused();
+    {
+      const Redactions::Trace trace;
+      EXPECT_EQ(ReadOnce::Cards(input), QString::fromUtf8(clean)) << text;
+      EXPECT_EQ(KeptText::CheckPasses(trace.Passes()), QString()) << text;
+    }
+    EXPECT_EQ(ReadOnce::Cards(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << text;
+    EXPECT_EQ(Redactions::Refused(), refused) << text;
+  }
+}
+
 // The networks' test numbers, each at a length its network issues.
 TEST(CardNumbersTest, NetworksPrefixesLengthsAndTheLuhnCheck) {
   for (const char* digits : {
@@ -60,17 +78,7 @@ TEST(CardNumbersTest, CardNumbersGoAsOneValue) {
       // A number written whole among other numbers.
       {"ref 7 4000002760003184 x", "ref 7 ... x"},
   };
-  for (const auto& [text, clean] : cases) {
-    const QString input = QString::fromUtf8(text);
-    const qsizetype refused = Redactions::Refused();
-    {
-      const Redactions::Trace trace;
-      EXPECT_EQ(ReadOnce::Cards(input), QString::fromUtf8(clean)) << text;
-      EXPECT_EQ(KeptText::CheckPasses(trace.Passes()), QString()) << text;
-    }
-    EXPECT_EQ(ReadOnce::Cards(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << text;
-    EXPECT_EQ(Redactions::Refused(), refused) << text;
-  }
+  ExpectCards(cases);
 }
 
 // Read in a JSON string's decoded text, a number grouped by blanks is the
@@ -144,17 +152,7 @@ TEST(CardNumbersTest, NumbersGroupedInRunningTextGoGroupByGroup) {
       {"use 4111-1111-1111-1111 then", "use ... then"},
       {"first line\n6011 1111 1111 1117\nthanks", "first line\n... ... ... ...\nthanks"},
   };
-  for (const auto& [text, clean] : cases) {
-    const QString input = QString::fromUtf8(text);
-    const qsizetype refused = Redactions::Refused();
-    {
-      const Redactions::Trace trace;
-      EXPECT_EQ(ReadOnce::Cards(input), QString::fromUtf8(clean)) << text;
-      EXPECT_EQ(KeptText::CheckPasses(trace.Passes()), QString()) << text;
-    }
-    EXPECT_EQ(ReadOnce::Cards(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << text;
-    EXPECT_EQ(Redactions::Refused(), refused) << text;
-  }
+  ExpectCards(cases);
 }
 
 // Reading is linear: a long run of digits and groups is read once.
