@@ -18,6 +18,7 @@ using TextLexer::IsBlank;
 using TextLexer::IsLineEnd;
 using TextLexer::IsQuoteAt;
 bool IsQuoteChar(QChar c) { return TextLexer::IsQuote(c); }
+bool IsOpeningBracket(QChar c) { return QStringView(u"([{").contains(c); }
 
 // True when [from, to) is the whole content of a quoted string: a word
 // there is emptied as the string's content is, whoever proposed it, so
@@ -551,7 +552,8 @@ QString Redactions::Apply(qsizetype upTo) {
     switch (p.mark) {
       case Mark::Auto:
         if ((p.kind == ValueKind::Word || p.kind == ValueKind::Setting) && p.to < text.size() &&
-            (IsBlank(text.at(p.to)) || IsQuoteChar(text.at(p.to))) && !IsQuotedWhole(text, p.from, p.to))
+            (IsBlank(text.at(p.to)) || IsQuoteChar(text.at(p.to)) || IsOpeningBracket(text.at(p.to))) &&
+            !IsQuotedWhole(text, p.from, p.to))
           with = QStringLiteral("...");
         break;
       case Mark::Empty:

@@ -56,10 +56,10 @@
 // found, and it is taken whole or not at all.
 //
 // What stands in a value's place: nothing, or "..." where the value was a
-// word or the rest of a setting and a blank or a quote follows it, so the
-// word after it is never read as the value when the text is cleaned again
-// ("0" for a JSON number, and "..." where a reader asks for it). A quoted,
-// element, part or block value is emptied. A value that already reads as
+// word or the rest of a setting and a blank, a quote or an opening bracket
+// follows it, so what follows it is never read as the value when the text
+// is cleaned again ("0" for a JSON number, and "..." where a reader asks
+// for it). A quoted, element, part or block value is emptied. A value that already reads as
 // its mark is left alone, so cleaning what was cleaned writes nothing.
 //
 // Text read through its escapes (a JSON string's, a percent-encoded

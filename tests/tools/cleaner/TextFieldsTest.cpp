@@ -138,6 +138,23 @@ TEST(TextFieldsTest, AFormFieldGoesWholeToItsSeparator) {
   });
 }
 
+// A word taken where a bracket follows it leaves "...": what the bracket
+// holds never reads as the value when the kept text is read again. A
+// call's name before its bracket is no value.
+TEST(TextFieldsTest, AWordTakenBeforeABracketLeavesItsMark) {
+  ExpectKept({
+      {"SET PASSWORD = PA@SSWORD('x');", "SET PASSWORD = ...('x');"},
+      {"PASSWORD = A*B('x')", "PASSWORD = ...('x')"},
+      {"password=p@ss[0]'x'", "password=...[0]'x'"},
+      {"token=a#b{'x'}", "token=...{'x'}"},
+      {"SET PASSWORD = PASSWORD('Pw1');", "SET PASSWORD = PASSWORD('');"},
+      {"password = read_secret('db')"},
+  });
+  ExpectKept({{"user=u password=\"p SET PASSWORD = ROS*WPDSA('x');RD w\"=t",
+               "user=u password=\"p SET PASSWORD = ...('x');RD w\"=t"}},
+             {BodyKind::Form});
+}
+
 // A connection string's value runs to its ";", several words included; a
 // ";" that ends a character reference in XML parts nothing.
 TEST(TextFieldsTest, AConnectionStringsValueGoesWholeToItsSeparator) {
