@@ -123,9 +123,10 @@ QString DigitsOf(QStringView text, qsizetype from, qsizetype to) {
   return digits;
 }
 
-// Proposes [from, to), a card number grouped by blanks: as one value where
-// it is a whole value of its own, otherwise (in running text) as its
-// groups, each a word that leaves "...".
+// Proposes [from, to), a card number grouped by blanks: as the value it
+// fills where it is a whole value of its own (so it leaves the mark any
+// reader of that value would), otherwise (in running text) as its run of
+// groups, which leaves one "...".
 void ProposeGrouped(const Reading& reading, const QVarLengthArray<Group, 8>& groups) {
   const QStringView text = reading.Text();
   const qsizetype from = groups.front().from;
@@ -141,7 +142,7 @@ void ProposeGrouped(const Reading& reading, const QVarLengthArray<Group, 8>& gro
   } else if (reading.Fits(from, to, ValueKind::Setting)) {
     reading.Take(from, to, ValueKind::Setting);
   } else {
-    for (const Group& group : groups) reading.Take(group.from, group.to, ValueKind::Word, Mark::Ellipsis);
+    reading.Take(from, to, ValueKind::DigitGroups);
   }
 }
 

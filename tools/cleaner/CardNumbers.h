@@ -21,15 +21,14 @@
 // Luhn check), a last four ("4242").
 //
 // Each number is proposed as one value: ungrouped or joined by dashes it
-// is one word (ValueKind::Word); grouped by blanks it is several words,
-// proposed as one value where it is a whole value of its own (the whole of
-// a quoted string's content, the rest of a setting's line or an element's
-// whole text, as Reading::Fits says), and in running text ("Please charge
-// 4000 0566 5566 5556 exp 12/29") as its groups, each a word that leaves
-// "...", as no kind of value holds words between blanks there. A run of
-// groups is read whole: a card number is never a piece of a longer run
-// ("4000-0566-5566-5556-77", "4000 0566 5566 5556 737" are some other
-// number), and the date, code or words after it stay.
+// is one word (ValueKind::Word); grouped by blanks it is the value it fills
+// where it is a whole value of its own (the whole of a quoted string's
+// content, the rest of a setting's line or an element's whole text, as
+// Reading::Fits says), and in running text ("Please charge 4000 0566 5566
+// 5556 exp 12/29") its run of groups (ValueKind::DigitGroups), which
+// leaves one "...". A run of groups is read whole: a card number is never
+// a piece of a longer run ("4000-0566-5566-5556-77", "4000 0566 5566 5556
+// 737" are some other number), and the date, code or words after it stay.
 namespace CardNumbers {
 
 // True when `digits` (digits only) is a card number: its length, its

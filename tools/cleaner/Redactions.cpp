@@ -244,6 +244,31 @@ bool IsField(QStringView text, qsizetype from, qsizetype to) {
   return after == text.size() || IsLineEnd(text.at(after)) || IsFieldSeparator(text.at(after));
 }
 
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// True when [from, to) is a whole run of digit groups (see DigitGroups).
+bool IsDigitGroups(QStringView text, qsizetype from, qsizetype to) {
+  if (!IsDigit(text.at(from)) || !IsDigit(text.at(to - 1))) return false;
+  const auto joins = [](QChar c, QChar separator) {
+    return separator == u'-' ? c == u'-' : separator.isNull() ? c == u'-' || IsBlank(c) : IsBlank(c);
+  };
+  QChar separator;
+  for (qsizetype at = from + 1; at < to - 1; ++at) {
+    const QChar c = text.at(at);
+    if (IsDigit(c)) continue;
+    if (!joins(c, separator) || !IsDigit(text.at(at - 1)) || !IsDigit(text.at(at + 1))) return false;
+    separator = c == u'-' ? c : QChar(u' ');
+  }
+  if (separator.isNull()) return false;
+  // (A group joined to it, before or after, would make it a piece of a
+  // longer run.)
+  const auto continues = [&](qsizetype at, qsizetype beyond) {
+    return IsDigit(text.at(at)) ||
+           (beyond >= 0 && beyond < text.size() && joins(text.at(at), separator) && IsDigit(text.at(beyond)));
+  };
+  return (from == 0 || !continues(from - 1, from - 2)) && (to == text.size() || !continues(to, to + 1));
+}
+
 // True when [from, to) splits a surrogate pair.
 bool SplitsCharacter(QStringView text, qsizetype from, qsizetype to) {
   const auto inside = [&](qsizetype at) {
@@ -509,6 +534,8 @@ bool Redactions::Fits(int frame, qsizetype from, qsizetype to, ValueKind kind, Q
       return IsField(text, from, to);
     case ValueKind::AnswerLine:
       return IsAnswerLine(text, from, to);
+    case ValueKind::DigitGroups:
+      return IsDigitGroups(text, from, to);
     case ValueKind::CredentialHeader:
       return frame == 0 && (from == 0 || text.at(from - 1) == u'\n') && (to == text.size() || IsLineEnd(text.at(to))) &&
              with.startsWith(QLatin1StringView("# ")) && with.endsWith(QLatin1StringView(": (not saved)")) &&
@@ -555,6 +582,7 @@ QString Redactions::Apply(qsizetype upTo) {
             (IsBlank(text.at(p.to)) || IsQuoteChar(text.at(p.to)) || IsOpeningBracket(text.at(p.to))) &&
             !IsQuotedWhole(text, p.from, p.to))
           with = QStringLiteral("...");
+        if (p.kind == ValueKind::DigitGroups) with = QStringLiteral("...");
         break;
       case Mark::Empty:
         break;

@@ -47,7 +47,12 @@
 //                string's): after a line's start, "=", ":", ",", ";", "&"
 //                or a tab (and the blanks after it), up to ",", ";", "&",
 //                a tab, a line end or the text's end (and the blanks
-//                before it); it holds no line end.
+//                before it); it holds no line end;
+//   DigitGroups  a run of groups of digits joined by single blanks or by
+//                single dashes (one kind in a run), whole: from its first
+//                digit to its last, no digit beside it and no further
+//                group joined to it; it always leaves "...", one mark for
+//                the whole run.
 // Lines, blanks, quotes and words are read as TextLexer.h reads them, by
 // the readers and the writer alike. A proposal that is not one value
 // of its kind, that splits a character, or that crosses one already taken
@@ -82,6 +87,7 @@ enum class ValueKind : std::uint8_t {
   BlockLines,
   AnswerLine,
   Field,
+  DigitGroups,
   // The exception above: whole header lines, replaced by their comment.
   CredentialHeader,
 };

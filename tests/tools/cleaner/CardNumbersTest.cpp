@@ -1,6 +1,9 @@
 #include "tests/support/ReadOnce.h"
 #include "tests/support/KeptText.h"
 #include "tools/cleaner/CardNumbers.h"
+#include "tools/cleaner/CredentialJson.h"
+#include "tools/cleaner/CredentialSyntax.h"
+#include "tools/cleaner/CredentialXml.h"
 
 #include <gtest/gtest.h>
 
@@ -82,15 +85,16 @@ TEST(CardNumbersTest, CardNumbersGoAsOneValue) {
 }
 
 // Read in a JSON string's decoded text, a number grouped by blanks is the
-// string's content whole, or in a sentence its groups.
+// string's content whole, or in a sentence its run of groups, written
+// over the escapes that wrote its blanks.
 TEST(CardNumbersTest, AGroupedNumberFillsADecodedString) {
-  const QString json = QStringLiteral(R"({"number":"4000 0566 5566 5556","note":"paid 4000 0566 5566 5556 ok"})");
+  const QString json = QStringLiteral(R"({"number":"4000 0566 5566 5556","note":"paid 4000\u00a00566\t5566 5556 ok"})");
   const qsizetype number = json.indexOf(u"4000");
   const qsizetype note = json.indexOf(u"paid");
   Redactions edits(json);
   CardNumbers::Propose(edits.Whole().Decoded(number, number + 19, Escapes::Json));
-  CardNumbers::Propose(edits.Whole().Decoded(note, note + 27, Escapes::Json));
-  EXPECT_EQ(edits.Apply(), QStringLiteral(R"({"number":"","note":"paid ... ... ... ... ok"})"));
+  CardNumbers::Propose(edits.Whole().Decoded(note, json.lastIndexOf(u'"'), Escapes::Json));
+  EXPECT_EQ(edits.Apply(), QStringLiteral(R"({"number":"","note":"paid ... ok"})"));
   EXPECT_EQ(edits.RefusedHere(), 0);
 }
 
@@ -138,21 +142,86 @@ TEST(CardNumbersTest, WhatOnlyResemblesACardNumberStays) {
   }
 }
 
-// In running text a number grouped by blanks is several words, as no kind
-// of value holds words between blanks there: each group goes and leaves
-// "...", and what follows it (a date, a code, the sentence's end) stays.
-TEST(CardNumbersTest, NumbersGroupedInRunningTextGoGroupByGroup) {
+// In running text a number grouped by blanks goes as one run of groups,
+// from its first digit to its last, and leaves one "..."; what follows it
+// (a date, a code, the sentence's end) stays. Every grouping a network
+// prints goes so: 4-4-4-4, 4-6-5, 4-4-4-4-3, 4-4-4-1.
+TEST(CardNumbersTest, NumbersGroupedInRunningTextGoAsOneRun) {
   const std::pair<const char*, const char*> cases[] = {
-      {"Please charge 4111 1111 1111 1111 exp 12/29", "Please charge ... ... ... ... exp 12/29"},
-      {"card 5555 5555 5555 4444.", "card ... ... ... ...."},
-      {"note: paid with 4000 0566 5566 5556 yesterday", "note: paid with ... ... ... ... yesterday"},
-      {"Bitte belasten Sie 4000 0566 5566 5556, Ablauf 09/28.", "Bitte belasten Sie ... ... ... ..., Ablauf 09/28."},
-      {"Amex 3782 822463 10005 CVV 1234", "Amex ... ... ... CVV 1234"},
-      {"payée avec 4000\u00a00566\u00a05566\u00a05556 hier", "payée avec ...\u00a0...\u00a0...\u00a0... hier"},
+      {"Please charge 4111 1111 1111 1111 exp 12/29", "Please charge ... exp 12/29"},
+      {"card 5555 5555 5555 4444.", "card ...."},
+      {"note: paid with 4000 0566 5566 5556 yesterday", "note: paid with ... yesterday"},
+      {"Bitte belasten Sie 4000 0566 5566 5556, Ablauf 09/28.", "Bitte belasten Sie ..., Ablauf 09/28."},
+      {"Amex 3782 822463 10005 CVV 1234", "Amex ... CVV 1234"},
+      {"Visa 4000 0000 0000 0000 006 (19 digits)", "Visa ... (19 digits)"},
+      {"Visa 4222 2222 2222 2 ok", "Visa ... ok"},
+      {"payée avec 4000\u00a00566\u00a05566\u00a05556 hier", "payée avec ... hier"},
+      {"mixed 4000\u00a00566 5566\t5556 blanks", "mixed ... blanks"},
       {"use 4111-1111-1111-1111 then", "use ... then"},
-      {"first line\n6011 1111 1111 1117\nthanks", "first line\n... ... ... ...\nthanks"},
+      {"first line\n6011 1111 1111 1117\nthanks", "first line\n...\nthanks"},
+      {"two: 4111 1111 1111 1111 and 5555 5555 5555 4444 then", "two: ... and ... then"},
+      {"(4111 1111 1111 1111)", "(...)"},
   };
   ExpectCards(cases);
+}
+
+QString Text(const QString& text) { return Credentials::WithoutTextCredentials(text); }
+QString Json(const QString& text) { return Credentials::WithoutJsonCredentials(text).value_or(QStringLiteral("?")); }
+QString Form(const QString& text) { return Credentials::WithoutFormCredentials(text); }
+QString Xml(const QString& text) { return Credentials::WithoutXmlCredentials(text).value_or(QStringLiteral("?")); }
+
+// With every reader of a body: a grouped number in running text, in a
+// JSON string, a form field (its blanks written "+" or "%20") or an XML
+// element's text leaves one "...", the words and dates around it stay,
+// and what is stored is stored the same when sent again.
+TEST(CardNumbersTest, EveryBodyTakesTheRunAndKeepsWhatStandsAround) {
+  struct Case {
+    QString (*clean)(const QString&);
+    const char* text;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {Text, "Please charge 4111 1111 1111 1111 exp 12/29", "Please charge ... exp 12/29"},
+      {Text, "Amex 3782 822463 10005 exp 09/28\nVisa 4000 0000 0000 0000 006", "Amex ... exp 09/28\nVisa ..."},
+      {Text, "ref 4000-0566-5566-5556 ok", "ref ... ok"},
+      {Json, R"({"note":"Please charge 4111 1111 1111 1111 exp 12/29"})", R"({"note":"Please charge ... exp 12/29"})"},
+      {Json, R"({"note":"card\u00204000 0566 5566 5556\nthanks"})", R"({"note":"card\u0020...\nthanks"})"},
+      {Form, "note=Please+charge+4111+1111+1111+1111+exp+12%2F29&x=1", "note=Please+charge+...+exp+12%2F29&x=1"},
+      {Form, "note=charge%204000%200566%205566%205556%20ok", "note=charge%20...%20ok"},
+      {Xml, "<note>Please charge 4111 1111 1111 1111 exp 12/29</note>", "<note>Please charge ... exp 12/29</note>"},
+      {Xml, "<n><![CDATA[pay 3782 822463 10005 now]]></n>", "<n><![CDATA[pay ... now]]></n>"},
+  };
+  for (const Case& c : cases) {
+    const QString text = QString::fromUtf8(c.text);
+    const QString kept = c.clean(text);
+    EXPECT_EQ(kept, QString::fromUtf8(c.kept)) << c.text;
+    EXPECT_EQ(c.clean(kept), kept) << c.text;
+  }
+}
+
+// What is grouped as a card is not but is no card number (a phone number,
+// an order number, an ISBN, a number that fails the check or whose groups
+// are irregular) stays in every body.
+TEST(CardNumbersTest, GroupedNumbersThatAreNoCardsStayInEveryBody) {
+  for (const char* text : {
+           "call +1 415 555 2671 or 0800 555 0199",
+           "Order 1234 5678 9012 3456 shipped",
+           "ISBN 978-3-16-148410-0 and 978 0 306 40615 7",
+           "ticket 4111 1111 1111 1112 failed",
+           "groups 4111 11 1111 1111 11 and 41 1111 1111 1111 11",
+           "runs on 4111 1111 1111 1111 7 here",
+           "IBAN DE89 3704 0044 0532 0130 00",
+       }) {
+    const QString sent = QString::fromUtf8(text);
+    EXPECT_EQ(Text(sent), sent) << text;
+    const QString json = QStringLiteral("{\"note\":\"%1\"}").arg(sent);
+    EXPECT_EQ(Json(json), json) << text;
+    QString form = QStringLiteral("note=") + sent;
+    form.replace(u' ', u'+');
+    EXPECT_EQ(Form(form), form) << text;
+    const QString xml = QStringLiteral("<note>%1</note>").arg(sent);
+    EXPECT_EQ(Xml(xml), xml) << text;
+  }
 }
 
 // Reading is linear: a long run of digits and groups is read once.

@@ -99,6 +99,26 @@ TEST(RedactionsTest, StructuredValuesOfTheirKinds) {
   });
 }
 
+// A run of digit groups is taken whole, as one "...", and never a piece
+// of a longer run, a run of mixed joiners or a run with words in it.
+TEST(RedactionsTest, ARunOfDigitGroupsIsTakenWhole) {
+  ExpectSpans({
+      {"charge ⟦4111 1111 1111 1111⟧ exp 12/29", ValueKind::DigitGroups, "charge ... exp 12/29"},
+      {"card ⟦3782-822463-10005⟧.", ValueKind::DigitGroups, "card ...."},
+      {"(⟦4000\u00a00566\t5566 5556⟧)", ValueKind::DigitGroups, "(...)"},
+      {"⟦4111 1111⟧", ValueKind::DigitGroups, "..."},
+      {"4111 ⟦1111 1111⟧ 1111", ValueKind::DigitGroups, nullptr},
+      {"⟦4111 1111⟧1", ValueKind::DigitGroups, nullptr},
+      {"⟦4111 1111⟧-1", ValueKind::DigitGroups, "...-1"},
+      {"⟦4111-1111 1111⟧", ValueKind::DigitGroups, nullptr},
+      {"⟦4111  1111⟧", ValueKind::DigitGroups, nullptr},
+      {"⟦4111\n1111⟧", ValueKind::DigitGroups, nullptr},
+      {"⟦4111 x 1111⟧", ValueKind::DigitGroups, nullptr},
+      {"⟦41111111⟧", ValueKind::DigitGroups, nullptr},
+      {"x⟦ 4111 1111⟧", ValueKind::DigitGroups, nullptr},
+  });
+}
+
 TEST(RedactionsTest, ADecodedJsonStringIsReadLineByLine) {
   // {"text":"A=r\nPW=x y\u0041","n":1}
   const QString sent = QStringLiteral(R"({"text":"A=r\nPW=x y\u0041 z","n":1})");
