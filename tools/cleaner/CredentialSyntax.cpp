@@ -247,6 +247,12 @@ void ProposeConnectionValue(const Reading& reading, const ConnectionPiece& piece
   qsizetype to = end;
   while (to > from && TextLexer::IsBlank(text.at(to - 1))) --to;
   if (to <= from) return;
+  // (Quotes or braces that more of the value follows ("'a;b'z") hold no
+  // value of their own: the value is the whole run to its ";".)
+  if (piece.open >= 0 && piece.close + 1 < to) {
+    if (connection || piece.endsLine) TakeField(reading, from, to);
+    return;
+  }
   if (piece.open >= 0) {
     const qsizetype open = piece.open, close = piece.close;
     const QStringView content = text.sliced(open + 1, close - open - 1);
@@ -494,18 +500,42 @@ std::vector<qsizetype> BesideValues(QStringView text, QStringView separators) {
   return found;
 }
 
+// Where the form field that begins at `start` ends: at the first of
+// `separators`. Where ";" is one, a ";" inside a value in quotes or braces
+// (opened right after the "=", closed on its line, holding no other
+// separator) is the value's, as a connection string's reader reads it:
+// taking that value then changes no field's bounds.
+qsizetype FormFieldEnd(QStringView text, qsizetype start, QStringView separators) {
+  const auto separates = [separators](QChar c) { return separators.contains(c); };
+  qsizetype end = start;
+  while (end < text.size() && !separates(text.at(end)) && text.at(end) != u'=') ++end;
+  if (end < text.size() && text.at(end) == u'=' && separators.contains(u';')) {
+    qsizetype open = end + 1;
+    while (open < text.size() && TextLexer::IsBlank(text.at(open))) ++open;
+    if (open < text.size() && (TextLexer::IsQuote(text.at(open)) || text.at(open) == u'{')) {
+      const QChar closer = text.at(open) == u'{' ? QChar(u'}') : text.at(open);
+      qsizetype close = open + 1;
+      while (close < text.size() && text.at(close) != closer && !TextLexer::IsLineEnd(text.at(close)) &&
+             (text.at(close) == u';' || !separates(text.at(close))))
+        ++close;
+      if (close < text.size() && text.at(close) == closer) end = close + 1;
+    }
+  }
+  while (end < text.size() && !separates(text.at(end))) ++end;
+  return end;
+}
+
 // True when a form separates its fields by ";" (HTML 4's recommendation
 // for servers, which many still follow): it holds no "&", and every field
 // between its ";" and line ends is a "name=value" ("a=1;b=2"). In any
 // other form a ";" is a value's ("password=s3cr;et99" is one field).
 bool SeparatesBySemicolons(QStringView form) {
   if (form.contains(u'&') || !form.contains(u';')) return false;
-  qsizetype start = 0;
-  for (qsizetype at = 0; at <= form.size(); ++at) {
-    if (at < form.size() && form.at(at) != u';' && !TextLexer::IsHeaderLineEnd(form.at(at))) continue;
-    const QStringView field = form.sliced(start, at - start).trimmed();
+  for (qsizetype start = 0; start <= form.size();) {
+    const qsizetype end = FormFieldEnd(form, start, u";\r\n");
+    const QStringView field = form.sliced(start, end - start).trimmed();
     if (!field.isEmpty() && field.indexOf(u'=') <= 0) return false;
-    start = at + 1;
+    start = end + 1;
   }
   return true;
 }
@@ -532,7 +562,10 @@ qsizetype ProposePairs(const Reading& reading, QStringView separators, Place pla
   while (start <= text.size()) {
     if (stopAfter >= 0 && start > stopAfter) return start;
     qsizetype end = start;
-    while (end < text.size() && !separates(text.at(end))) ++end;
+    if (place == Place::Body)
+      end = FormFieldEnd(text, start, separators);
+    else
+      while (end < text.size() && !separates(text.at(end))) ++end;
     const QStringView pair = text.sliced(start, end - start);
     const qsizetype equals = pair.indexOf(QLatin1Char('='));
     while (nextBeside != beside.end() && *nextBeside < start) ++nextBeside;
@@ -552,8 +585,12 @@ qsizetype ProposePairs(const Reading& reading, QStringView separators, Place pla
       while (valueEnd > valueStart && text.at(valueEnd - 1).isSpace()) --valueEnd;
       qsizetype from = valueStart;
       while (from < valueEnd && text.at(from).isSpace()) ++from;
-      if (from < valueEnd &&
-          !WrittenValues::IsReference(FormDecoded(text.sliced(from, valueEnd - from)), {.expandsVariables = false}))
+      // Quotes with nothing between them are what a quoted value leaves
+      // when it is taken.
+      const QStringView value = text.sliced(from, valueEnd - from);
+      const bool emptyQuotes = value.size() == 2 && TextLexer::IsQuote(value.front()) && value.back() == value.front();
+      if (from < valueEnd && !emptyQuotes &&
+          !WrittenValues::IsReference(FormDecoded(value), {.expandsVariables = false}))
         TakeField(reading, from, valueEnd);
     } else if (url != nullptr) {
       if (!url->formatsRead && equals > 0)
@@ -898,14 +935,23 @@ FieldLine FieldLineOf(QStringView line) {
     return !name.isEmpty() &&
            std::none_of(name.begin(), name.end(), [](QChar c) { return QStringView(u"/?#:").contains(c); });
   };
-  const auto keyName = [](QStringView name) {
-    return !name.isEmpty() && name.front().isLetter() && std::all_of(name.begin(), name.end(), IsKeyChar);
-  };
   if (line.contains(u'&') && std::none_of(line.begin(), line.end(), [](QChar c) { return c.isSpace(); }) &&
       pairs(u'&', formName) >= 2)
     return FieldLine::Form;
-  if (line.contains(u';') && !line.contains(u'&') && pairs(u';', keyName) >= 2) return FieldLine::Connection;
-  return FieldLine::None;
+  if (!line.contains(u';') || line.contains(u'&')) return FieldLine::None;
+  // Its pieces as the connection string's reader reads them: a ";" inside
+  // a quoted or braced value is the value's, so that taking that value
+  // does not make the line one of another kind.
+  int keys = 0;
+  for (qsizetype start = 0; start < line.size();) {
+    const ConnectionPiece piece = ConnectionPieceAt(line, start, false, false);
+    if (!piece.key.isEmpty() && piece.key.front().isLetter())
+      ++keys;
+    else if (!line.sliced(start, piece.end - start).trimmed().isEmpty())
+      return FieldLine::None;
+    start = piece.end + 1;
+  }
+  return keys >= 2 ? FieldLine::Connection : FieldLine::None;
 }
 
 // The credential fields of a form written as a line of free text: each

@@ -172,6 +172,28 @@ TEST(TextFieldsTest, AConnectionStringsValueGoesWholeToItsSeparator) {
               {"<conn>Server=db;Password=Pw5 two;Database=x</conn>", "<conn>Server=db;Password=;Database=x</conn>"}});
 }
 
+// A ";" inside a quoted or braced value is the value's, whether the line
+// is read as a form or as a connection string: taking the value leaves a
+// text whose fields are the same, so it reads the same again. Quotes with
+// nothing between them are what is left of a value, and stay.
+TEST(TextFieldsTest, ASemicolonInQuotesIsTheValuesInEveryReading) {
+  const std::initializer_list<Case> both = {
+      {"Server=x;Password='Pw1;b'z;Database=d", "Server=x;Password=;Database=d"},
+      {"a=1;password='Pw4;b'z;b=2", "a=1;password=;b=2"},
+      {"Server=x;Password={Pw5;b}z;Database=d", "Server=x;Password=;Database=d"},
+      {"a=1;note=\"x;y\";b=2"},
+      {"user=ann;password=''"},
+  };
+  ExpectKept(both);
+  ExpectKept(both, {BodyKind::Form});
+  ExpectKept({{"Server=x;Password=\"Pw2;b\";Database=d", "Server=x;Password=\"\";Database=d"},
+              {"c=x;password=\"Pw3;b\"", "c=x;password=\"\""}});
+  ExpectKept({{"Server=x;Password=\"Pw2;b\";Database=d", "Server=x;Password=;Database=d"},
+              {"c=x;password=\"Pw3;b\"", "c=x;password="},
+              {"password=\"\""}},
+             {BodyKind::Form});
+}
+
 // A table's credential columns, by its header row, whatever separates its
 // cells; quoted cells are one cell.
 TEST(TextFieldsTest, ATablesCredentialColumnsLoseTheirCells) {
