@@ -1493,6 +1493,13 @@ QString WithoutFormCredentials(const QString& body, qsizetype stopAfter) {
 
 void ProposeText(const Reading& text) { ProposeFreeText(text, false); }
 
+bool IsCredentialSetting(QStringView word) {
+  const qsizetype colon = word.indexOf(u':');
+  if (colon <= 0) return false;
+  const QStringView name = word.first(colon);
+  return std::none_of(name.begin(), name.end(), EndsTextName) && IsCredentialField(name, Place::Body);
+}
+
 QString WithoutTextCredentials(const QString& text, qsizetype stopAfter) {
   // (What a text holds is read whole: a command or a manifest read where
   // a reader stopped would read otherwise than in the whole.)

@@ -128,6 +128,11 @@ QString WithoutFormCredentials(const QString& body, qsizetype stopAfter = -1);
 void ProposeText(const Reading& text);
 QString WithoutTextCredentials(const QString& text, qsizetype stopAfter = -1);
 
+// True when free text's reading reads `word`, standing alone on its line,
+// as a credential's setting ("password:pw", or "password:" once its value
+// is gone), whose value alone it takes.
+bool IsCredentialSetting(QStringView word);
+
 // Free text that ends where a longer text was cut (a body kept in part),
 // read as ProposeText reads text, and for what may have gone on past the
 // cut: a token whose run reaches the end and a key block without its END

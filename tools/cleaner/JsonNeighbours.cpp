@@ -1,6 +1,7 @@
 #include "tools/cleaner/JsonNeighbours.h"
 
 #include "tools/cleaner/CommandCredentials.h"
+#include "tools/cleaner/CredentialSyntax.h"
 #include "tools/cleaner/CredentialWords.h"
 #include "tools/cleaner/Credentials.h"
 #include "tools/cleaner/JsonLexer.h"
@@ -302,6 +303,9 @@ bool ProposePathNamedBody(const Reading& reading, Request request) {
   for (qsizetype at = from; at < to; ++at)
     if (TextLexer::EndsWordAt(body, at) || body.at(at) == u'=') return false;
   if (value.contains(QLatin1StringView("://"))) return false;
+  // A credential's setting loses only its value, and what it keeps
+  // ("password:") must read as a setting again, not as one word to take.
+  if (Credentials::IsCredentialSetting(value)) return false;
   if (!WrittenValues::IsWritten(value, {}, {.expandsVariables = false})) return false;
   bool number = false;
   (void)value.toDouble(&number);

@@ -254,6 +254,24 @@ TEST(CredentialJsonTest, APathThatNamesACredentialMakesItsBodysValueSecret) {
     EXPECT_FALSE(JsonNeighbours::PathNamesCredential(QString::fromUtf8(url))) << url;
 }
 
+// A body sent to a path that names a credential, which sets a credential
+// itself ("password:pw"), loses the setting's value alone, and what it
+// keeps reads as that setting again, never as one word to take whole; a
+// word that sets no credential is the value whole.
+TEST(CredentialJsonTest, APathNamedBodyThatIsASettingKeepsItsName) {
+  ExpectStored(
+      {
+          {"https://consul.test/v1/kv/app/db/password", "password:Pw1", "password:"},
+          {"https://consul.test/v1/kv/app/db/password", "password: Pw1 Pw2", "password: "},
+          {"https://consul.test/v1/kv/app/db/password", "Storage-Pass\xEF\xBF\xBD: Pw1", "Storage-Pass\xEF\xBF\xBD: "},
+          {"https://consul.test/v1/kv/app/db/password", "\n  api_token:Pw1 x\n", "\n  api_token:\n"},
+          {"https://api.test/users/7/pin", "secret:", "secret:"},
+          {"https://consul.test/v1/kv/app/db/password", "host:Pw1", ""},
+          {"https://consul.test/v1/kv/app/db/password", "x9:Pw1", ""},
+      },
+      RequestCleaner::BodyKind::Text);
+}
+
 // A Secret written as JSON in text, as far as it reads: a word taken out of
 // its data leaves a mark that is no value when the text is read again.
 TEST(CredentialJsonTest, ASecretInTextReadsTheSameWhenCleanedAgain) {
