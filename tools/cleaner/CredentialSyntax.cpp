@@ -1375,7 +1375,17 @@ QString Clean(const QString& text, qsizetype stopAfter, Propose propose) {
 
 }  // namespace
 
-void ProposeUrl(const Reading& url) { ProposeUrlParts(Trimmed(url), {}); }
+void ProposeUrl(const Reading& url) {
+  const Reading trimmed = Trimmed(url);
+  // A reference without a scheme ("//u:p@h/x") begins with its authority.
+  const bool schemeRelative = trimmed.Text().startsWith(QLatin1StringView("//"));
+  ProposeUrlParts(schemeRelative ? trimmed.Mid(2, trimmed.Size()) : trimmed, {});
+  // What the address field holds need not begin with its scheme (a method
+  // or a word pasted before it, a misspelt scheme after a blank, quotes
+  // around it, an address inside another's path): every "scheme://" in it
+  // opens an authority whose user info goes, as it does in text.
+  ProposeEmbeddedUrls(url, false, false);
+}
 
 QString WithoutUrlCredentials(const QString& url) {
   return Redactions::Once(url, [](const Reading& reading) { ProposeUrl(reading); });

@@ -218,6 +218,17 @@ TEST(CredentialsTest, UrlsLoseUserInfoAndSecretParameterValues) {
            // A line end inside a parameter is no part of its value either.
            {"https://h/?token=\nt2&a=1#id_token=\r\nt3\n", "https://h/?token=\n&a=1#id_token=\r\n\n"},
            {" x@ tp+c://u:p@h/", " x@ tp+c://h/"},
+           // Whatever stands before it, a scheme's "://" opens an
+           // authority, and so does a reference without a scheme.
+           {"p  htts://admin:pw@h/path", "p  htts://h/path"},
+           {"GET https://u:pw@h/", "GET https://h/"},
+           {"\"https://u:pw@h/\"", "\"https://h/\""},
+           {"<https://u:pw@h/>", "<https://h/>"},
+           {"https://proxy.test/go/https://u:pw@h/", "https://proxy.test/go/https://h/"},
+           {"//u:pw@h/x", "//h/x"},
+           {"p  htts://orders@h/a@b", "p  htts://orders@h/a@b"},
+           {"x a://b/c:d@e", "x a://b/c:d@e"},
+           {"///u:pw@h", "///u:pw@h"},
            {"", ""},
        }) {
     EXPECT_EQ(Credentials::WithoutUrlCredentials(QString::fromUtf8(url)), QString::fromUtf8(clean)) << url;
