@@ -30,6 +30,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -198,6 +200,108 @@ QString NestedUrl(const QString& value) {
   return url;
 }
 
+// `text` as the one member of a JSON body: a string's text of several lines
+// is read as a text body is, and read whole, where a text body of its own
+// is cut to what the history keeps before it is read.
+QString InJsonString(const QString& text) {
+  return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("text"), text}}).toJson(QJsonDocument::Compact));
+}
+
+// `piece` written again and again, about `characters` long.
+QString Repeated(const QString& piece, qsizetype characters = 1000000) {
+  return piece.repeated(qMax<qsizetype>(1, characters / piece.size()));
+}
+
+// Each lexer's worst case, about 1 MB each: what a text of its syntax can
+// hold most of that costs it most to read.
+bool LexerWorstCase(const std::string& shape, RestSpec& spec) {
+  if (shape == "headers-many-short") {
+    spec.Headers = Repeated(QStringLiteral("X-Id: 7\r\nAccept: */*\r\nX-Api-Key: k\r\n"));
+  } else if (shape == "header-long-value") {
+    spec.Headers = QStringLiteral("Content-Type: text/plain\r\nX-Context: ") +
+                   Repeated(QStringLiteral("user=ann; password=x; note=\"a b\", "));
+  } else if (shape == "url-many-params") {
+    spec.Method = QStringLiteral("GET");
+    spec.Url = QStringLiteral("https://api.test/items?") + Repeated(QStringLiteral("a=1&password=x&b=%41&"));
+  } else if (shape == "url-long-escapes") {
+    spec.Method = QStringLiteral("GET");
+    spec.Url = QStringLiteral("https://api.test/s?token=") + Repeated(QStringLiteral("%E2%82%AC%41%2"));
+  } else if (shape == "form-many-fields") {
+    spec.BodyType = RestSpec::BodyForm;
+    spec.Body = Repeated(QStringLiteral("a=1&token=x&b=%41+c&;d=e&"));
+  } else if (shape == "form-long-escapes") {
+    spec.BodyType = RestSpec::BodyForm;
+    spec.Body = QStringLiteral("note=") + Repeated(QStringLiteral("%E2%82%AC+%0D%0A%25%22"));
+  } else if (shape == "json-deep-objects") {
+    // Objects named for credentials, nested as deep as a megabyte holds.
+    constexpr int kLevels = 80000;
+    spec.Body = QStringLiteral("{\"password\":").repeated(kLevels) + QStringLiteral("\"x\"") +
+                QString(kLevels, QLatin1Char('}'));
+  } else if (shape == "json-tiny-strings") {
+    spec.Body = QLatin1Char('[') + Repeated(QStringLiteral("\"a\",\"\",")) + QStringLiteral("\"z\"]");
+  } else if (shape == "json-escaped-string") {
+    spec.Body =
+        QStringLiteral("{\"note\":\"") + Repeated(QStringLiteral("\\n\\t\\u00e9\\\\\\\"\\/")) + QStringLiteral("\"}");
+  } else if (shape == "json-in-json-strings") {
+    // Records in a JSON document written in a string of a document written
+    // in a string.
+    QString inner = QStringLiteral("{\"records\":[") +
+                    Repeated(QStringLiteral("{\"name\":\"db\",\"password\":\"x\",\"note\":\"a\\nb\"},"), 500000) +
+                    QStringLiteral("{}]}");
+    for (int level = 0; level < 2; ++level) {
+      inner =
+          QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("doc"), inner}}).toJson(QJsonDocument::Compact));
+    }
+    spec.Body = inner;
+  } else if (shape == "xml-many-attributes") {
+    spec.BodyType = RestSpec::BodyText;
+    spec.Body =
+        QStringLiteral("<r ") + Repeated(QStringLiteral("a=\"1\" password=\"x&amp;y\" b='2' ")) + QStringLiteral("/>");
+  } else if (shape == "xml-deep-elements") {
+    spec.BodyType = RestSpec::BodyText;
+    constexpr int kLevels = 80000;
+    spec.Body = QStringLiteral("<password>").repeated(kLevels) + QStringLiteral("x") +
+                QStringLiteral("</password>").repeated(kLevels);
+  } else if (shape == "xml-cdata") {
+    spec.BodyType = RestSpec::BodyText;
+    spec.Body = QStringLiteral("<r><![CDATA[") + Repeated(QStringLiteral("password=x <b> ]] > ]]\n")) +
+                QStringLiteral("]]></r>");
+  } else if (shape == "multipart-many-parts") {
+    spec.BodyType = RestSpec::BodyText;
+    spec.Headers = QStringLiteral("Content-Type: multipart/form-data; boundary=B");
+    spec.Body = Repeated(QStringLiteral("--B\r\nContent-Disposition: form-data; name=\"password\"\r\n\r\nx\r\n")) +
+                QStringLiteral("--B--\r\n");
+  } else if (shape == "multipart-boundary-like") {
+    spec.BodyType = RestSpec::BodyText;
+    spec.Headers = QStringLiteral("Content-Type: multipart/form-data; boundary=B");
+    spec.Body = QStringLiteral("--B\r\nContent-Disposition: form-data; name=\"notes\"\r\n\r\n") +
+                Repeated(QStringLiteral("--Bx\r\n--B-\r\n--\r\n-- B\r\n")) + QStringLiteral("\r\n--B--\r\n");
+  } else if (shape == "text-open-quotes") {
+    spec.Body = InJsonString(Repeated(QStringLiteral("password=\"a 'b `c \"d\n")));
+  } else if (shape == "text-backslashes") {
+    spec.Body = InJsonString(Repeated(QStringLiteral("\\\\\\\"\\'\\\n")));
+  } else if (shape == "text-line-ends") {
+    spec.Body = InJsonString(Repeated(QStringLiteral("a=1\nb\r\nc\r\u2028d\u2029\n\r\r\n")));
+  } else if (shape == "text-credential-pairs") {
+    spec.Body = InJsonString(Repeated(QStringLiteral("password=Wq8v api_key=k1 token: t2\nDB_PASSWORD=x PORT=1\n")));
+  } else if (shape == "text-command-flags") {
+    spec.Body = InJsonString(
+        Repeated(QStringLiteral("mysql -u root -pX -h db --password=Y --token Z -e 'select 1'\ncurl -u a:b -H x\n")));
+  } else if (shape == "text-credential-sentences") {
+    spec.Body = InJsonString(
+        Repeated(QStringLiteral("The password is Wolke7. Das Kennwort lautet Berg8. Le mot de passe est Sol9. "
+                                "La contraseña es Gato5. パスワードはSakura2です。密码是Mima3。\n")));
+  } else if (shape == "text-pem-lines") {
+    spec.Body = InJsonString(Repeated(QStringLiteral(
+        "-----BEGIN PRIVATE KEY-----\nMIIBOgIBAAJBAKj34GkxFhD90vcNLYLInFEX6Ppy1tPf9Cnzj4p4WGeKLs1P\n-----END "
+        "CERTIFICATE-----\n"
+        "-----BEGIN RSA PRIVATE KEY-----\n")));
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // A request whose body is about 2 MB of one shape, or whose URL is a data:
 // address of 17 MB; the shapes of 1 MB (one of 5) that ran long or
 // changed when sent again; 1 MB of what commands, webhook URLs and Secret
@@ -207,6 +311,7 @@ RestSpec HistoryRequest(const std::string& shape) {
   RestSpec spec;
   spec.Method = QStringLiteral("POST");
   spec.Url = QStringLiteral("https://api.test/items?page=2");
+  if (LexerWorstCase(shape, spec)) return spec;
   if (shape == "multipart-lines") {
     spec.BodyType = RestSpec::BodyText;
     spec.Headers = QStringLiteral("Content-Type: multipart/form-data; boundary=B");
@@ -468,7 +573,29 @@ const char* const kHistoryShapes[] = {"multipart-lines",
                                       "form-random-text",
                                       "csv-semicolons",
                                       "yaml-block-scalars",
-                                      "text-log-10mb"};
+                                      "text-log-10mb",
+                                      "headers-many-short",
+                                      "header-long-value",
+                                      "url-many-params",
+                                      "url-long-escapes",
+                                      "form-many-fields",
+                                      "form-long-escapes",
+                                      "json-deep-objects",
+                                      "json-tiny-strings",
+                                      "json-escaped-string",
+                                      "json-in-json-strings",
+                                      "xml-many-attributes",
+                                      "xml-deep-elements",
+                                      "xml-cdata",
+                                      "multipart-many-parts",
+                                      "multipart-boundary-like",
+                                      "text-open-quotes",
+                                      "text-backslashes",
+                                      "text-line-ends",
+                                      "text-credential-pairs",
+                                      "text-command-flags",
+                                      "text-credential-sentences",
+                                      "text-pem-lines"};
 
 // The peak resident size of a fresh copy of this program that builds the
 // request and, with `add`, adds it to an empty history.
@@ -483,7 +610,8 @@ void BM_RestHistoryAdd(benchmark::State& state) {
   const RestSpec spec = HistoryRequest(shape);
   for (auto _ : state) benchmark::DoNotOptimize(RestHistory::Add(QString(), spec));
   state.SetLabel(shape);
-  state.counters["body_MB"] = (spec.Body.toUtf8().size() + spec.Url.toUtf8().size()) / 1e6;
+  state.counters["body_MB"] =
+      (spec.Body.toUtf8().size() + spec.Url.toUtf8().size() + spec.Headers.toUtf8().size()) / 1e6;
   state.counters["peak_growth_MB"] = (HistoryPeakKilobytes(shape, true) - HistoryPeakKilobytes(shape, false)) / 1024.0;
 }
 BENCHMARK(BM_RestHistoryAdd)->DenseRange(0, std::size(kHistoryShapes) - 1)->Unit(benchmark::kMillisecond);
