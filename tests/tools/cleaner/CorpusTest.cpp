@@ -47,6 +47,12 @@ TEST(CorpusTest, TheCheckBitesOnChangesThatAreNoMarks) {
             QString());
 }
 
+// A text written as bytes, NULs and bytes that are no UTF-8 included.
+template <std::size_t N>
+QString Bytes(const char (&bytes)[N]) {
+  return QString::fromUtf8(bytes, N - 1);
+}
+
 // Texts the fuzz targets found, read by every reader: each change is one
 // value of its kind, and cleaning again changes nothing.
 TEST(CorpusTest, EveryReaderChangesOnlyValuesOfOddTexts) {
@@ -60,6 +66,27 @@ TEST(CorpusTest, EveryReaderChangesOnlyValuesOfOddTexts) {
       // A Secret's data with a block scalar, then a document of U+FFFDs.
       QStringLiteral("kind: Secret\ndata:\n  a: b\n  c: \u0101 |\n    d\n---\nkknd: Connoncep\ndata") +
           QString(40, QChar(0xFFFD)) + u'=' + QString(40, QChar(0xFFFD)),
+      // A form's value that begins with a blank written "+", a quote in it.
+      Bytes("user=u password=+p w\"p in=1&qoken=t"),
+      // A multipart part's content of SQL statements and pairs among NULs
+      // and bytes that are no UTF-8.
+      Bytes("--b\r\nContent-Dispos\000\000\000\000\000\000\000Corm-da:a; "
+            "name\275\"p\377\377AC\377\377\377\377\377\377\r\n\r\n"
+            "pwAuthorided\nAccept\rL SATU: \000\000\000\000\004\000\000\000\002CREATE USER 'a'@'%' IDENTIFIED BY 'pw'; "
+            "ALTER LO\000\001N a WITH PASSWORD  =p'N''w' OLD_PASSWORD = 'o'SER s >;\nSET PASSWORDw ~ pw "
+            "\"h\nt.\":est:5432:"
+            "db:\n--b--AAAA:\"\r = PAooyePW\nWSSC:  ORD('x'); ALTER!USER s IDENTIFIED BY t REPLACE uo;\"oye: c\001C"),
+      // A webhook's URL around SQL statements and a form's pairs.
+      Bytes(
+          "https://hooks.N=TKFIED BY 'p\373'; ALTER LOGIN a WITH PASSWORD = N'p'33333333333333333333333333333333333'w' "
+          "OLD\224\001\000\000\000\000\000\000D = 'o';\n{\"pSET PASSWORD = PASSWORD('x')sla.org/bot123456789:A1A1D1A1A1"
+          "A1A1A1A1userA1A1A1Akey=DEPLOY_TOKEN&value=v&vars[0][value]=w&vars[0][name]=db_pass&u=r\000\000\000\000\000"
+          "\000\000\0002F%2F%3Apw\001\000\000\000\000\000\001\243%401A1\277\316\276\316\276\316\275\316getMe h/hooks/"
+          "abcr123def456ghi789"),
+      // A word before a bracket, inside an open quote of a form's field.
+      Bytes("user=u password=\"p\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\277 ET PASSWORD = "
+            "ROS*WPDSA('x');RD = N'p''w' OLD_PASSWORD = 'CE ET PASSWORD = ROSWPD\000\000\000\000\000\000\000\000\000 "
+            "w\"=t"),
   };
   using Reader = std::function<std::optional<QString>(const QString&)>;
   const std::pair<const char*, Reader> readers[] = {
@@ -71,6 +98,10 @@ TEST(CorpusTest, EveryReaderChangesOnlyValuesOfOddTexts) {
       {"form", [](const QString& t) { return Credentials::WithoutFormCredentials(t); }},
       {"json", [](const QString& t) { return Credentials::WithoutNearJsonCredentials(t); }},
       {"xml", [](const QString& t) { return Credentials::WithoutXmlCredentials(t); }},
+      {"multipart",
+       [](const QString& t) {
+         return Credentials::WithoutMultipartCredentials(t, u"multipart/form-data; boundary=b");
+       }},
   };
   for (const QString& text : texts) {
     for (const auto& [name, read] : readers) {
