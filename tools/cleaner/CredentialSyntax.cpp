@@ -151,6 +151,15 @@ void ProposeUrlParts(const Reading& url, UrlReading reading);
 // commonly closes a quoted or bracketed address.
 bool EndsEmbeddedUrl(QChar c) { return c.isSpace() || QStringView(u"\"'<>`\\)]}").contains(c); }
 
+// True when the "://" at `mark` of free text follows a scheme, and so
+// begins a URL.
+bool FollowsScheme(QStringView text, qsizetype mark) {
+  qsizetype scheme = mark;
+  while (scheme > 0 && mark - scheme < 64 && IsSchemeChar(text.at(scheme - 1))) --scheme;
+  while (scheme < mark && !IsSchemeLetter(text.at(scheme))) ++scheme;
+  return scheme < mark;
+}
+
 // Every URL in free text: its user info, and, with `parts`, its credential
 // parameters ("jdbc:postgresql://db/app?password=pw"). The text was read
 // for secrets of known formats, as `awsKeyId` says.
@@ -159,10 +168,7 @@ void ProposeEmbeddedUrls(const Reading& reading, bool awsKeyId, bool parts = tru
   qsizetype done = 0;
   for (qsizetype mark = text.indexOf(QLatin1StringView("://")); mark >= 0;
        mark = text.indexOf(QLatin1StringView("://"), mark + 3)) {
-    qsizetype scheme = mark;
-    while (scheme > 0 && mark - scheme < 64 && IsSchemeChar(text.at(scheme - 1))) --scheme;
-    while (scheme < mark && !IsSchemeLetter(text.at(scheme))) ++scheme;
-    if (scheme == mark) continue;
+    if (!FollowsScheme(text, mark)) continue;
     // Every URL loses its user info, one written inside another's path
     // too ("https://proxy.test/https://u:p@h/").
     const qsizetype userInfoEnd = EmbeddedUserInfoEnd(text, mark);
@@ -300,8 +306,23 @@ void ProposeConnectionPairs(const Reading& reading, bool entities, bool inUrl = 
       if (!piece.key.isEmpty() && IsCredentialName(piece.key)) ProposeConnectionValue(reading, piece, connection);
     line.clear();
   };
+  // A pair that stands inside a URL written in the text (after its "://",
+  // before what ends a URL there) ends where that URL's own separators end
+  // it, as the URLs' reader reads its parameters: a value taken never
+  // takes a "#" or "&" that parts the URL.
+  qsizetype scanned = 0;
+  bool urlOpen = false;
+  const auto insideUrl = [&](qsizetype at) {
+    for (; scanned < at; ++scanned) {
+      if (EndsEmbeddedUrl(text.at(scanned)))
+        urlOpen = false;
+      else if (IsUrlMark(text, scanned) && FollowsScheme(text, scanned))
+        urlOpen = true;
+    }
+    return urlOpen;
+  };
   for (qsizetype start = 0; start < text.size();) {
-    const ConnectionPiece piece = ConnectionPieceAt(text, start, entities, inUrl);
+    const ConnectionPiece piece = ConnectionPieceAt(text, start, entities, inUrl || insideUrl(start));
     line.push_back(piece);
     if (piece.endsLine) proposeLine();
     start = piece.end + 1;

@@ -512,6 +512,12 @@ TEST(CredentialsTest, ValuesLoseTheCredentialsWrittenInThem) {
            {"(see https://u:p)w@h/?token=t1) now", "(see https://u:p)w@h/?token=) now"},
            // A parameter's value that runs to the end is the rest of its line.
            {"https://u:p@h/?q=1;password=x y", "https://h/?q=1;password="},
+           // A pair inside a URL in the text ends at the URL's "#" or "&",
+           // which parts the URL whatever is taken; outside one, a "#" is
+           // the value's.
+           {"x s://h/?q=0;password=p1#s://h/?q=0;x=1#id_token=t", "x s://h/?q=0;password=#s://h/?q=0;x=1#id_token="},
+           {"x s://h/?q=0;password=p2&s://h/#id_token=t", "x s://h/?q=0;password=&s://h/#id_token="},
+           {"Server=db;Password=a#b;Database=x", "Server=db;Password=;Database=x"},
            {"", ""},
        }) {
     EXPECT_EQ(Credentials::WithoutValueCredentials(QString::fromUtf8(value)), QString::fromUtf8(clean)) << value;
