@@ -31,13 +31,6 @@ constexpr int kUrlNesting = 4;
 // Past this length, the text before a colon is no quoted name.
 constexpr qsizetype kQuotedNameLimit = 1024;
 
-// The value [from, to) of `text`, which the reader found to be of kind
-// `kind`, when the writer reads it so too (which quotes are open, which
-// lines end, are read alike); else it stays.
-void TakeIfOne(const Reading& text, qsizetype from, qsizetype to, ValueKind kind) {
-  if (to > from && text.Fits(from, to, kind)) text.Take(from, to, kind);
-}
-
 // True when [from, to) of `text` holds no line end.
 bool OnOneLine(QStringView text, qsizetype from, qsizetype to) {
   return std::none_of(text.begin() + from, text.begin() + to, TextLexer::IsLineEnd);
@@ -73,11 +66,11 @@ void TakeField(const Reading& text, qsizetype from, qsizetype to) {
   while (from < to && IsFieldBlank(view.at(from))) ++from;
   while (to > from && IsFieldBlank(view.at(to - 1))) --to;
   if (to <= from || !OnOneLine(view, from, to)) return;
-  // (What follows a piece of a text may be seen by the writer alone: a
-  // field read in a form's value, a URL's query before its fragment.)
+  // (A field read in a piece of a text, a URL's query before its
+  // fragment, ends where the whole text's separators end it.)
   if (PlacedValues::IsWord(view, from, to))
     text.Take(from, to, ValueKind::Word);
-  else if (IsBetweenSeparators(view, from, to) && text.Fits(from, to, ValueKind::Field))
+  else if (IsBetweenSeparators(text.WholeText(), text.Offset() + from, text.Offset() + to))
     text.Take(from, to, ValueKind::Field);
 }
 
@@ -124,11 +117,11 @@ qsizetype EmbeddedUserInfoEnd(QStringView text, qsizetype mark) {
 
 // User info [from, to) of `url` (its "@" included) goes when it is a
 // secret's, as one word with its URL; one that holds what ends a word in
-// text (a ")" or a ";" left unencoded) is no one value, and stays.
+// text (a ")" or a ";" left unencoded) is no one word, and stays.
 void TakeUserInfo(const Reading& url, qsizetype from, qsizetype to) {
   // (A user name alone, "postgresql://orders@db/", stays.)
   if (to - 1 <= from || !UserNameIsSecret(url.Text().sliced(from, to - 1 - from))) return;
-  if (url.Fits(from, to, ValueKind::Word)) url.Take(from, to, ValueKind::Word, Mark::Empty);
+  if (TextLexer::IsWordSpan(url.Text(), from, to)) url.Take(from, to, ValueKind::Word, Mark::Empty);
 }
 
 bool IsUrlMark(QStringView text, qsizetype at) { return text.sliced(at).startsWith(QLatin1StringView("://")); }
@@ -218,10 +211,14 @@ ConnectionPiece ConnectionPieceAt(QStringView text, qsizetype start, bool entiti
   if (pair && end < text.size() && (TextLexer::IsQuote(text.at(end)) || text.at(end) == u'{')) {
     // (One that does not close on its line is no quoted value: it runs to
     // the next ";" as any other.)
-    const QChar closer = text.at(end) == u'{' ? QChar(u'}') : text.at(end);
     qsizetype closed = end + 1;
-    while (closed < text.size() && text.at(closed) != closer && !TextLexer::IsLineEnd(text.at(closed))) ++closed;
-    if (closed < text.size() && text.at(closed) == closer) {
+    if (text.at(end) == u'{') {
+      while (closed < text.size() && text.at(closed) != u'}' && !TextLexer::IsLineEnd(text.at(closed))) ++closed;
+      if (closed == text.size() || text.at(closed) != u'}') closed = -1;
+    } else {
+      closed = TextLexer::StringClose(text, end);
+    }
+    if (closed >= 0) {
       piece.open = end;
       piece.close = closed;
       end = closed + 1;
@@ -266,9 +263,10 @@ void ProposeConnectionValue(const Reading& reading, const ConnectionPiece& piece
     // Quotes and braces keep their place when what they hold is one value
     // of a kind: a quoted string's content, one word in braces. Braces
     // around words go with them, the pair's whole value.
-    if (text.at(open) == u'{' ? PlacedValues::IsWord(text, open + 1, close)
-                              : reading.Fits(open + 1, close, ValueKind::Quoted))
-      reading.Take(open + 1, close, text.at(open) == u'{' ? ValueKind::Word : ValueKind::Quoted);
+    if (text.at(open) != u'{')
+      reading.Take(open + 1, close, ValueKind::Quoted);
+    else if (PlacedValues::IsWord(text, open + 1, close))
+      reading.Take(open + 1, close, ValueKind::Word);
     else if (connection)
       TakeField(reading, open, close + 1);
     return;
@@ -721,11 +719,14 @@ void ProposeNetrcPasswords(const Reading& reading) {
       if (word(i) != QLatin1StringView("password") || IsNetrcKeyword(word(i + 1))) continue;
       // .netrc's words are parted by blanks: the password is the one word
       // after its keyword, quoted or not.
+      // (A word that holds quotes and is no one string, '"a"b"', is no
+      // value of a kind, and stays.)
       const auto [from, to] = words[i + 1];
-      if (to - from >= 2 && text.at(from) == u'"' && text.at(to - 1) == u'"')
-        TakeIfOne(reading, from + 1, to - 1, ValueKind::Quoted);
-      else
+      if (to - from >= 2 && text.at(from) == u'"' && text.at(to - 1) == u'"') {
+        if (TextLexer::StringClose(text, from) == to - 1) reading.Take(from + 1, to - 1, ValueKind::Quoted);
+      } else {
         TakeWord(reading, from, to);
+      }
       ++i;
     }
     start = end;
@@ -928,7 +929,7 @@ void ProposeInlineElements(const Reading& reading) {
     while (to > from && text.at(to - 1).isSpace()) --to;
     const QStringView value = text.sliced(from, to - from);
     if (from < to && WrittenValues::IsWritten(value, {}) && !KeptAsData(name, value))
-      TakeIfOne(reading, from, to, ValueKind::ElementText);
+      reading.Take(from, to, ValueKind::ElementText);
   }
 }
 
@@ -1035,20 +1036,7 @@ class TextPairs {
   }
 
   // Which quote is open at `at`, read from its line's start.
-  QChar OpenQuoteAt(qsizetype at) {
-    for (; mQuotesRead < at; ++mQuotesRead) {
-      const QChar c = mText.at(mQuotesRead);
-      if (TextLexer::IsLineEnd(c)) {
-        mOpen = QChar();
-      } else if (TextLexer::IsQuoteAt(mText, mQuotesRead)) {
-        if (mOpen.isNull())
-          mOpen = c;
-        else if (mOpen == c)
-          mOpen = QChar();
-      }
-    }
-    return mOpen;
-  }
+  QChar OpenQuoteAt(qsizetype at) { return mQuotes.OpenAt(at); }
 
   // The name of the object whose braces, opened on this line, hold `at`
   // ("auth_requests_total" for a label in "auth_requests_total{code=...}";
@@ -1144,23 +1132,31 @@ class TextPairs {
   }
 
   // The quoted value that opens at `open`, up to its closing quote on its
-  // line; a quote that does not close there runs to the line's end.
+  // line; a quote that does not close there runs to the line's end, when
+  // the line's quotes read it as opening a string there (one inside
+  // another string, or a backslash's, opens none, and the rest stays).
   qsizetype QuotedValue(QStringView name, qsizetype open) {
-    const QChar quote = mText.at(open);
-    qsizetype close = open + 1;
-    while (close < mLineEnd && !(mText.at(close) == quote && !TextLexer::Escaped(mText, close))) ++close;
-    if (close >= mLineEnd) {
-      if (close > open + 1) TakeIfOne(mReading, open + 1, close, ValueKind::OpenQuote);
-      mFloor = close;
-      return close - 1;
+    const qsizetype close = TextLexer::StringClose(mText, open);
+    if (close < 0) {
+      if (open + 1 < mLineEnd && OpensToLineEnd(open)) mReading.Take(open + 1, mLineEnd, ValueKind::OpenQuote);
+      mFloor = mLineEnd;
+      return mLineEnd - 1;
     }
     const QStringView value = mText.sliced(open + 1, close - open - 1);
     if (!WrittenValues::IsWritten(value, mText.sliced(close + 1, mLineEnd - close - 1)) ||
         KeptAsData(LastSegment(name), value))
       return close;
-    if (!value.isEmpty()) TakeIfOne(mReading, open + 1, close, ValueKind::Quoted);
+    if (!value.isEmpty()) mReading.Take(open + 1, close, ValueKind::Quoted);
     mFloor = close;
     return close;
+  }
+
+  // True when the quote at `open` opens a string that runs to its line's
+  // end, as the whole text's line reads it (this one may be a piece).
+  bool OpensToLineEnd(qsizetype open) {
+    const QStringView whole = mReading.WholeText();
+    const qsizetype base = mReading.Offset();
+    return TextLexer::LineEnd(whole, base + mLineEnd) == base + mLineEnd && mWholeQuotes.OpensUnclosed(base + open);
   }
 
   // True when `at` follows a pair's "=" or ":" and the blanks after it.
@@ -1253,9 +1249,8 @@ class TextPairs {
   qsizetype mLineStart = 0;
   qsizetype mLineEnd = -1;
   bool mLineRead = false;
-  // The quote open where the quotes were last read.
-  QChar mOpen;
-  qsizetype mQuotesRead = 0;
+  TextLexer::QuoteState mQuotes{mText};
+  TextLexer::QuoteState mWholeQuotes{mReading.WholeText()};
   // The braces open on this line, read up to mBracesRead.
   std::vector<qsizetype> mBraces;
   qsizetype mBracesRead = 0;
@@ -1575,7 +1570,7 @@ bool ProposePartHeader(const Reading& reading, const Line& header) {
 void ProposePartContent(const Reading& reading, qsizetype from, qsizetype to, bool secret) {
   if (to <= from) return;
   if (secret || HoldsPrivateKey(reading.Text().sliced(from, to - from)))
-    TakeIfOne(reading, from, to, ValueKind::PartContent);
+    reading.Take(from, to, ValueKind::PartContent);
   else
     ProposeText(reading.Mid(from, to));
 }

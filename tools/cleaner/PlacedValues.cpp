@@ -5,23 +5,14 @@
 
 namespace PlacedValues {
 
-bool IsWordText(QStringView value) {
-  if (value.isEmpty()) return false;
-  // (Any quote but an escaped one ends a word here, as the writer reads
-  // one, an apostrophe inside a word too.)
-  for (qsizetype at = 0; at < value.size(); ++at) {
-    const QChar c = value.at(at);
-    if (TextLexer::IsQuote(c) ? !TextLexer::Escaped(value, at) : c.isSpace() || TextLexer::IsWordStop(c)) return false;
-  }
-  return true;
-}
+bool IsWordText(QStringView value) { return TextLexer::IsWordSpan(value, 0, value.size()); }
 
 bool IsWord(QStringView text, qsizetype from, qsizetype to) {
   const auto glued = [&](qsizetype at) {
     return at > 0 && at + 1 < text.size() && (text.at(at) == u'\'' || text.at(at) == u'`') &&
            text.at(at - 1).isLetterOrNumber() && text.at(at + 1).isLetterOrNumber();
   };
-  return to > from && IsWordText(text.sliced(from, to - from)) && !glued(from - 1) && !glued(to);
+  return TextLexer::IsWordSpan(text, from, to) && !glued(from - 1) && !glued(to);
 }
 
 QStringView Unquoted(QStringView value) {

@@ -2,8 +2,8 @@
 
 #include "tools/cleaner/PlacedValues.h"
 #include "tools/cleaner/Redactions.h"
-#include "tools/cleaner/WrittenValues.h"
 #include "tools/cleaner/TextLexer.h"
+#include "tools/cleaner/WrittenValues.h"
 
 #include <QStringView>
 
@@ -201,10 +201,9 @@ void TakeArgument(const Reading& reading, qsizetype from, qsizetype to, qsizetyp
   const QStringView text = reading.Text();
   const QChar quote = text.at(from);
   if (quote == u'"' || quote == u'\'') {
-    qsizetype close = from + 1;
-    while (close < lineEnd && text.at(close) != quote) ++close;
-    if (close < lineEnd && WrittenValues::IsWritten(text.sliced(from + 1, close - from - 1), {}))
-      reading.TakeIfOne(from + 1, close, ValueKind::Quoted);
+    const qsizetype close = TextLexer::StringClose(text, from);
+    if (close > from && close < lineEnd && WrittenValues::IsWritten(text.sliced(from + 1, close - from - 1), {}))
+      reading.Take(from + 1, close, ValueKind::Quoted);
     return;
   }
   TakeWord(reading, from, to);
@@ -254,10 +253,9 @@ void InlineCommands(const Reading& reading) {
     ++k;
     while (k < text.size() && text.at(k) == u' ') ++k;
     if (k >= text.size() || (text.at(k) != u'"' && text.at(k) != u'\'')) continue;
-    const qsizetype close = text.indexOf(text.at(k), k + 1);
-    if (close > k + 1 && close - k < 4096 && !text.sliced(k, close - k).contains(u'\n') &&
-        WrittenValues::IsWritten(text.sliced(k + 1, close - k - 1), {}))
-      reading.TakeIfOne(k + 1, close, ValueKind::Quoted);
+    const qsizetype close = TextLexer::StringClose(text, k);
+    if (close > k + 1 && close - k < 4096 && WrittenValues::IsWritten(text.sliced(k + 1, close - k - 1), {}))
+      reading.Take(k + 1, close, ValueKind::Quoted);
   }
 }
 

@@ -13,7 +13,6 @@ namespace {
 std::atomic<qsizetype> gRefused{0};
 thread_local Redactions::Trace* gTrace = nullptr;
 
-using TextLexer::Escaped;
 using TextLexer::IsBlank;
 using TextLexer::IsLineEnd;
 using TextLexer::IsQuoteAt;
@@ -28,27 +27,10 @@ bool IsQuotedWhole(QStringView text, qsizetype from, qsizetype to) {
          IsQuoteAt(text, to);
 }
 
-bool IsStopAt(QStringView text, qsizetype at) {
-  const QChar c = text.at(at);
-  if (IsQuoteChar(c)) return !Escaped(text, at);
-  return c.isSpace() || IsLineEnd(c) || QStringView(u"()[]{}<>,;&").contains(c);
-}
-
 bool HoldsLineEnd(QStringView text, qsizetype from, qsizetype to) {
   for (qsizetype at = from; at < to; ++at)
     if (IsLineEnd(text.at(at))) return true;
   return false;
-}
-
-// The place of the first `quote` that closes a string at or after `from`
-// on its line, or -1.
-qsizetype ClosingQuote(QStringView text, qsizetype from, QChar quote) {
-  for (qsizetype at = from; at < text.size(); ++at) {
-    const QChar c = text.at(at);
-    if (IsLineEnd(c)) return -1;
-    if (c == quote && IsQuoteAt(text, at)) return at;
-  }
-  return -1;
 }
 
 // True when [from, to) is one whole line of the text, its line end left.
@@ -57,28 +39,10 @@ bool IsWholeLine(QStringView text, qsizetype from, qsizetype to) {
          !HoldsLineEnd(text, from, to);
 }
 
-bool IsWord(QStringView text, qsizetype from, qsizetype to) {
-  for (qsizetype at = from; at < to; ++at)
-    if (IsStopAt(text, at)) return false;
-  return true;
-}
-
 bool IsQuoted(QStringView text, qsizetype from, qsizetype to, QChar open) {
   if (open.isNull()) return false;
-  const qsizetype close = ClosingQuote(text, from, open);
+  const qsizetype close = TextLexer::ClosingQuote(text, from, open);
   return close >= to;
-}
-
-// True when [from, to) is the whole content of one string on its line: a
-// quote before it that no backslash escapes, the same quote after it, and
-// neither that quote unescaped nor a line end between them.
-bool IsStringContent(QStringView text, qsizetype from, qsizetype to) {
-  if (from == 0 || to >= text.size()) return false;
-  const QChar quote = text.at(from - 1);
-  if (!IsQuoteChar(quote) || Escaped(text, from - 1) || text.at(to) != quote || Escaped(text, to)) return false;
-  for (qsizetype at = from; at < to; ++at)
-    if (IsLineEnd(text.at(at)) || (text.at(at) == quote && !Escaped(text, at))) return false;
-  return true;
 }
 
 bool IsSetting(QStringView text, qsizetype from, qsizetype to) {
@@ -188,7 +152,7 @@ bool IsKeyBlock(QStringView text, qsizetype from, qsizetype to) {
 bool IsOpenQuote(QStringView text, qsizetype from, qsizetype to, QChar open) {
   const QChar quote = text.at(from - 1);
   if (!IsQuoteChar(quote) || !IsQuoteAt(text, from - 1) || open != quote) return false;
-  return ClosingQuote(text, from, quote) < 0 && LineOf(text, from).second == to;
+  return TextLexer::ClosingQuote(text, from, quote) < 0 && LineOf(text, from).second == to;
 }
 
 qsizetype IndentOf(QStringView text, qsizetype start, qsizetype end) {
@@ -417,6 +381,8 @@ void DecodeXml(QStringView text, qsizetype from, qsizetype to, Units& out, std::
 
 }  // namespace
 
+QStringView Reading::WholeText() const { return mOwner->FrameText(mFrame); }
+
 Reading Reading::Mid(qsizetype from, qsizetype to) const {
   return Reading(mOwner, mFrame, mBase + from, mText.sliced(from, to - from));
 }
@@ -483,38 +449,23 @@ bool Reading::TakeIfOne(qsizetype from, qsizetype to, ValueKind kind, Mark mark)
 bool Redactions::Fits(int frame, qsizetype from, qsizetype to, ValueKind kind, QStringView with) {
   const QStringView text = FrameText(frame);
   if (from < 0 || to > text.size() || from >= to || SplitsCharacter(text, from, to)) return false;
-  // The quote open at `from`, read from its line's start; asked at places
-  // that mostly grow, each line is read once.
+  // The quote open at `from`, read from its line's start.
   const auto openAt = [&](qsizetype at) {
-    Quotes& q = mQuotes;
-    if (q.frame != frame || at < q.read) {
-      q.frame = frame;
-      q.read = at;
-      while (q.read > 0 && !IsLineEnd(text.at(q.read - 1))) --q.read;
-      q.open = QChar();
+    if (mQuotesFrame != frame) {
+      mQuotesFrame = frame;
+      mQuotes = TextLexer::QuoteState(text);
     }
-    for (; q.read < at; ++q.read) {
-      const QChar c = text.at(q.read);
-      if (IsLineEnd(c)) {
-        q.open = QChar();
-      } else if (IsQuoteChar(c) && IsQuoteAt(text, q.read)) {
-        if (q.open.isNull())
-          q.open = c;
-        else if (q.open == c)
-          q.open = QChar();
-      }
-    }
-    return q.open;
+    return mQuotes.OpenAt(at);
   };
   // A JSON string's or an XML attribute's text is one quoted string's.
   const bool json =
       frame > 0 && (mFrames[frame - 1].escapes == Escapes::Json || mFrames[frame - 1].escapes == Escapes::Xml);
   switch (kind) {
     case ValueKind::Word:
-      return IsWord(text, from, to);
+      return TextLexer::IsWordSpan(text, from, to);
     case ValueKind::Quoted:
       if (json && ((from == 0 && to == text.size()) || IsWholeLine(text, from, to))) return true;
-      return IsStringContent(text, from, to) || IsQuoted(text, from, to, openAt(from));
+      return TextLexer::IsStringContent(text, from, to) || IsQuoted(text, from, to, openAt(from));
     case ValueKind::Setting:
       return IsSetting(text, from, to);
     case ValueKind::ElementText: {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/cleaner/TextLexer.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -117,6 +119,12 @@ class Reading {
  public:
   QStringView Text() const { return mText; }
   qsizetype Size() const { return mText.size(); }
+
+  // The whole text this one is a piece of (itself when it is no piece),
+  // and where this piece begins in it: a value at a piece's edge ends
+  // where the whole text's lexer ends it, which may be past the piece.
+  QStringView WholeText() const;
+  qsizetype Offset() const { return mBase; }
 
   // The piece [from, to), read as written.
   Reading Mid(qsizetype from, qsizetype to) const;
@@ -248,14 +256,10 @@ class Redactions {
   bool Fits(int frame, qsizetype from, qsizetype to, ValueKind kind, QStringView with = {});
 
   // Where the quotes of one text were last read (see Fits).
-  struct Quotes {
-    int frame = -1;
-    qsizetype read = 0;
-    QChar open;
-  };
+  int mQuotesFrame = -1;
+  TextLexer::QuoteState mQuotes;
 
   QStringView mSent;
-  Quotes mQuotes;
   struct Markup;
   std::map<int, std::unique_ptr<Markup>> mMarkup;  // by frame, found when first asked
   std::deque<Frame> mFrames;                       // frame i + 1; frame 0 is the sent text

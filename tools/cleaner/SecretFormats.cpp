@@ -649,12 +649,16 @@ qsizetype ProposeOneLineKey(const Reading& reading, qsizetype begin, qsizetype m
     const qsizetype close =
         marker >= 0 && begin > 0 && IsQuote(text.at(begin - 1)) ? MarkerEnd(text, marker, kPemEnd) : -1;
     if (close < 0 || close >= text.size() || text.at(close) != text.at(begin - 1)) return keyEnd;
+    // (Its quote must open a string as its line reads: one inside another
+    // string holds no block of its own.)
+    const QChar quote = text.at(begin - 1);
+    if (TextLexer::QuoteState(text).OpenAt(keyStart) != quote ||
+        TextLexer::ClosingQuote(text, keyStart, quote) < keyEnd)
+      return keyEnd;
     kind = ValueKind::Quoted;
   }
-  if (reading.Fits(keyStart, keyEnd, kind)) {
-    reading.TakeIfOne(keyStart, keyEnd, kind);
-    keys.push_back({keyStart, keyEnd});
-  }
+  reading.Take(keyStart, keyEnd, kind);
+  keys.push_back({keyStart, keyEnd});
   return keyEnd;
 }
 
@@ -887,7 +891,7 @@ void ProposeAllTokens(const Reading& reading, bool awsKeyIdBeside, bool cutAtEnd
     if (token.word)
       reading.Take(token.from, token.to, ValueKind::Word);
     else
-      reading.TakeIfOne(token.from, token.to, ValueKind::Word);
+      reading.Take(token.from, token.to, ValueKind::Word);
     taken = token.to;
   }
 }

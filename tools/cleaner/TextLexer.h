@@ -14,6 +14,9 @@
 //     letters or digits ("don't") is part of a word, but after a literal's
 //     prefix of one letter (N'x', b'x');
 //   - a word runs to a blank, a line end, a quote or one of "()[]{}<>,;&".
+// The writer judges a proposed word or quoted string with the same
+// functions the readers find them with (IsWordSpan, StringClose,
+// QuoteState), so a value a reader found is one the writer takes.
 namespace TextLexer {
 
 inline bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029); }
@@ -50,6 +53,96 @@ inline bool EndsWordAt(QStringView text, qsizetype at) {
   if (IsQuote(c)) return IsQuoteAt(text, at);
   return c.isSpace() || IsWordStop(c);
 }
+
+// True when [from, to) is one word, or a part of one, that can be taken
+// alone: not empty, and no white space, no quote (but one a backslash
+// escapes: an apostrophe inside "don't" is one) and no word stop in it.
+inline bool IsWordSpan(QStringView text, qsizetype from, qsizetype to) {
+  if (to <= from) return false;
+  for (qsizetype at = from; at < to; ++at) {
+    const QChar c = text.at(at);
+    if (IsQuote(c) ? !Escaped(text, at) : c.isSpace() || IsWordStop(c)) return false;
+  }
+  return true;
+}
+
+// The place of the first `quote` at or after `from` on its line that
+// closes a string (IsQuoteAt), or -1.
+inline qsizetype ClosingQuote(QStringView text, qsizetype from, QChar quote) {
+  for (qsizetype at = from; at < text.size(); ++at) {
+    const QChar c = text.at(at);
+    if (IsLineEnd(c)) return -1;
+    if (c == quote && IsQuoteAt(text, at)) return at;
+  }
+  return -1;
+}
+
+// The end of the word that begins at `from`, read no further than `to`
+// (IsWordSpan): `from` when none begins there.
+inline qsizetype WordSpanEnd(QStringView text, qsizetype from, qsizetype to) {
+  qsizetype at = from;
+  while (at < to && IsWordSpan(text, at, at + 1)) ++at;
+  return at;
+}
+
+// Where the string whose quote stands at `open` ends, read as one string
+// alone: the first same quote after it on its line that no backslash
+// escapes; -1 when the quote at `open` is escaped or none closes it there.
+inline qsizetype StringClose(QStringView text, qsizetype open) {
+  const QChar quote = text.at(open);
+  if (!IsQuote(quote) || Escaped(text, open)) return -1;
+  for (qsizetype at = open + 1; at < text.size(); ++at) {
+    const QChar c = text.at(at);
+    if (IsLineEnd(c)) return -1;
+    if (c == quote && !Escaped(text, at)) return at;
+  }
+  return -1;
+}
+
+// True when [from, to) is the whole content of one string (StringClose).
+inline bool IsStringContent(QStringView text, qsizetype from, qsizetype to) {
+  return from > 0 && to < text.size() && StringClose(text, from - 1) == to;
+}
+
+// Which quote is open at a place of a text, its line read from its start
+// as strings open and close along it (IsQuoteAt). Asked at places that
+// mostly grow, each line is read once.
+class QuoteState {
+ public:
+  explicit QuoteState(QStringView text = {}) : mText(text) {}
+
+  // The quote open just before `at`, or a null character.
+  QChar OpenAt(qsizetype at) {
+    if (mRead < 0 || at < mRead) {
+      mRead = at;
+      while (mRead > 0 && !IsLineEnd(mText.at(mRead - 1))) --mRead;
+      mOpen = QChar();
+    }
+    for (; mRead < at; ++mRead) {
+      const QChar c = mText.at(mRead);
+      if (IsLineEnd(c)) {
+        mOpen = QChar();
+      } else if (IsQuote(c) && IsQuoteAt(mText, mRead)) {
+        if (mOpen.isNull())
+          mOpen = c;
+        else if (mOpen == c)
+          mOpen = QChar();
+      }
+    }
+    return mOpen;
+  }
+
+  // True when a string opens at `at` and runs past its line's end.
+  bool OpensUnclosed(qsizetype at) {
+    const QChar c = mText.at(at);
+    return IsQuote(c) && IsQuoteAt(mText, at) && OpenAt(at).isNull() && ClosingQuote(mText, at + 1, c) < 0;
+  }
+
+ private:
+  QStringView mText;
+  qsizetype mRead = -1;  // (none read yet)
+  QChar mOpen;
+};
 
 // The start of the line that holds `at`, and the end of it (its line end's
 // place, or the text's end).

@@ -1,6 +1,7 @@
 #include "tools/cleaner/WebhookUrls.h"
 
 #include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/TextLexer.h"
 
 #include <QStringView>
 
@@ -233,7 +234,10 @@ void Match(QStringView text, const std::vector<Segment>& segments, std::size_t f
   qsizetype to = tokens[k].to;
   for (; k + 1 < tokens.size() && tokens[k].whole; ++k)
     if (tokens[k + 1].to > tokens[k + 1].from) to = tokens[k + 1].to;
-  words.push_back({from, to});
+  // (A path may hold what ends a word in text, "T0/B0/XXXX,next": the
+  // token is the word it begins.)
+  to = TextLexer::WordSpanEnd(text, from, to);
+  if (to > from) words.push_back({from, to});
 }
 
 // The hooks' paths are read this far: a hook's token stands within its
@@ -315,7 +319,7 @@ void Find(QStringView view, Words& words) {
 void Propose(const Reading& reading) {
   Words words;
   Find(reading.Text(), words);
-  for (const auto& [from, to] : words) reading.TakeIfOne(from, to, ValueKind::Word);
+  for (const auto& [from, to] : words) reading.Take(from, to, ValueKind::Word);
 }
 
 }  // namespace WebhookUrls

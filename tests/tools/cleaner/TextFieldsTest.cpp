@@ -310,4 +310,23 @@ TEST(TextFieldsTest, APartHoldingAPrivateKeyGoesWhole) {
       multipart);
 }
 
+// Where a quoted value ends is where the line's quotes end it, for every
+// reader alike: a quote a backslash escapes closes nothing, one inside
+// another string opens nothing, and a path's token ends where its word
+// does.
+TEST(TextFieldsTest, AQuotedValueEndsWhereTheLinesQuotesEndIt) {
+  ExpectKept({
+      {"Server=db;Password=\"Pw1\\\";x\";Database=x", "Server=db;Password=\"\";Database=x"},
+      {"HELLO 3 AUTH default \"Pw2\\\"x\"", "HELLO 3 AUTH default \"\""},
+      {"db.auth(\"ann\", \"Pw3\\\"x\")", "db.auth(\"ann\", \"\")"},
+      {"password=\"Pw4\\\"x unclosed", "password=\""},
+      {"hook https://hooks.slack.com/services/T0123ABCD/B0456EFGH/aBcDeFgHiJkLmNoPqRsTuVwX,next",
+       "hook https://hooks.slack.com/services/T0123ABCD/B0456EFGH/,next"},
+      // Look-alikes: a quote inside another string opens no value; a
+      // quoted value that is no credential's.
+      {"echo 'note password=\"x"},
+      {"Server=db;Name=\"a\\\";b\";Database=x"},
+  });
+}
+
 }  // namespace
