@@ -8,7 +8,6 @@ namespace CardNumbers {
 
 namespace {
 
-constexpr qsizetype kFewestDigits = 12;
 constexpr qsizetype kMostDigits = 19;
 
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }

@@ -31,6 +31,9 @@
 // 737" are some other number), and the date, code or words after it stay.
 namespace CardNumbers {
 
+// The fewest digits a card number has.
+inline constexpr qsizetype kFewestDigits = 12;
+
 // True when `digits` (digits only) is a card number: its length, its
 // network's prefix and its Luhn check.
 bool IsCardNumber(QStringView digits);

@@ -430,6 +430,17 @@ bool EncodesValue(QStringView value) {
   return false;
 }
 
+// The card numbers in a query's value, written as they are or encoded
+// ("+" or "%20" between their groups), read decoded once.
+void ProposeQueryCards(const Reading& value) {
+  const QStringView text = value.Text();
+  // (Most values hold fewer digits than a card's shortest number.)
+  qsizetype digits = 0;
+  for (QChar c : text) digits += c >= u'0' && c <= u'9' ? 1 : 0;
+  if (digits < CardNumbers::kFewestDigits) return;
+  CardNumbers::Propose(EncodesValue(text) ? value.Decoded(0, value.Size(), Escapes::Form) : value);
+}
+
 // A form field's value read as ProposeValue reads one: as written, or,
 // when it encodes what it holds, percent-decoded, once. (The URLs written
 // in it as they are are read so too: a URL keeps its own escapes, and its
@@ -615,6 +626,8 @@ qsizetype ProposePairs(const Reading& reading, QStringView separators, Place pla
       if (!url->formatsRead && equals > 0)
         SecretFormats::ProposeTokens(reading.Mid(start, start + equals), url->awsKeyId);
       if (valueStart < end) ProposeNestedUrl(reading.Mid(valueStart, end), *url);
+      if (valueStart < end && !HoldsNestedUrl(text.sliced(valueStart, end - valueStart)))
+        ProposeQueryCards(reading.Mid(valueStart, end));
     } else if (place == Place::Body && valueStart < end) {
       ProposeFieldValue(reading.Mid(valueStart, end));
     }
@@ -1455,6 +1468,7 @@ void ProposeHeaderValue(const Reading& value) {
   ProposeEmbeddedUrls(value, true);
   ProposeTextPairs(value, {u"&;,", false});
   CommandCredentials::ProposePlaced(value);
+  CardNumbers::Propose(value);
 }
 
 QString WithoutHeaderValueCredentials(const QString& value) {

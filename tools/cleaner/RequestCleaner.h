@@ -43,10 +43,11 @@
 //      flag's attached value, a quoted string's content, the rest of a
 //      setting's line, an element's text, a part's content, a key block's
 //      or a block scalar's lines, an exchange's answer line, an unclosed
-//      quote's run) or refuses it and counts the refusal, so no reader can
-//      take a line end, a bracket, a quote, a separator or a neighbouring
-//      word. A value of several words in no quotes of its own, which is
-//      none of these, stays.
+//      quote's run, a card number's run of digit groups) or refuses it
+//      and counts the refusal, so no reader can take a line end, a
+//      bracket, a quote, a separator or a neighbouring word. A value of
+//      several words in no quotes of its own, which is none of these,
+//      stays.
 // Credential header lines are the one exception, as the history has always
 // kept them: such a line becomes the comment "# <Name>: (not saved)". A
 // body that cannot be read by its syntax is not kept, and a sentence

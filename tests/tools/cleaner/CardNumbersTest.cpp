@@ -169,11 +169,14 @@ QString Text(const QString& text) { return Credentials::WithoutTextCredentials(t
 QString Json(const QString& text) { return Credentials::WithoutJsonCredentials(text).value_or(QStringLiteral("?")); }
 QString Form(const QString& text) { return Credentials::WithoutFormCredentials(text); }
 QString Xml(const QString& text) { return Credentials::WithoutXmlCredentials(text).value_or(QStringLiteral("?")); }
+QString Headers(const QString& text) { return Credentials::WithoutHeaderCredentials(text); }
+QString Url(const QString& text) { return Credentials::WithoutUrlCredentials(text); }
 
-// With every reader of a body: a grouped number in running text, in a
-// JSON string, a form field (its blanks written "+" or "%20") or an XML
-// element's text leaves one "...", the words and dates around it stay,
-// and what is stored is stored the same when sent again.
+// With every reader of a request: a grouped number in running text, in a
+// JSON string, a form field or a query's value (its blanks written "+" or
+// "%20"), an XML element's text or attribute, or a header's value leaves
+// one "...", the words and dates around it stay, and what is stored is
+// stored the same when sent again.
 TEST(CardNumbersTest, EveryBodyTakesTheRunAndKeepsWhatStandsAround) {
   struct Case {
     QString (*clean)(const QString&);
@@ -190,6 +193,11 @@ TEST(CardNumbersTest, EveryBodyTakesTheRunAndKeepsWhatStandsAround) {
       {Form, "note=charge%204000%200566%205566%205556%20ok", "note=charge%20...%20ok"},
       {Xml, "<note>Please charge 4111 1111 1111 1111 exp 12/29</note>", "<note>Please charge ... exp 12/29</note>"},
       {Xml, "<n><![CDATA[pay 3782 822463 10005 now]]></n>", "<n><![CDATA[pay ... now]]></n>"},
+      {Xml, "<n note=\"pay 3782 822463 10005 now\"/>", "<n note=\"pay ... now\"/>"},
+      {Headers, "X-Note: charge 4111 1111 1111 1111 exp 12/29\nX-Id: 7", "X-Note: charge ... exp 12/29\nX-Id: 7"},
+      {Url, "https://h.test/p?note=charge%204111%201111%201111%201111%20exp%2012%2F29&x=1",
+       "https://h.test/p?note=charge%20...%20exp%2012%2F29&x=1"},
+      {Url, "https://h.test/p?card=4111+1111+1111+1111&pan=4000002760003184#x", "https://h.test/p?card=...&pan=#x"},
   };
   for (const Case& c : cases) {
     const QString text = QString::fromUtf8(c.text);
@@ -199,9 +207,9 @@ TEST(CardNumbersTest, EveryBodyTakesTheRunAndKeepsWhatStandsAround) {
   }
 }
 
-// What is grouped as a card is not but is no card number (a phone number,
-// an order number, an ISBN, a number that fails the check or whose groups
-// are irregular) stays in every body.
+// What is grouped as a card's number is but is no card number (a phone
+// number, an order number, an ISBN, a number that fails the check or
+// whose groups are irregular) stays in every body, header and query.
 TEST(CardNumbersTest, GroupedNumbersThatAreNoCardsStayInEveryBody) {
   for (const char* text : {
            "call +1 415 555 2671 or 0800 555 0199",
@@ -221,6 +229,10 @@ TEST(CardNumbersTest, GroupedNumbersThatAreNoCardsStayInEveryBody) {
     EXPECT_EQ(Form(form), form) << text;
     const QString xml = QStringLiteral("<note>%1</note>").arg(sent);
     EXPECT_EQ(Xml(xml), xml) << text;
+    const QString header = QStringLiteral("X-Note: ") + sent;
+    EXPECT_EQ(Headers(header), header) << text;
+    const QString url = QStringLiteral("https://h.test/?note=") + QString(form).remove(0, 5);
+    EXPECT_EQ(Url(url), url) << text;
   }
 }
 
