@@ -195,8 +195,11 @@ struct ConnectionPiece {
   bool endsLine = false;
 };
 
-// The piece of `text` that begins at `start` (see ProposeConnectionPairs).
-ConnectionPiece ConnectionPieceAt(QStringView text, qsizetype start, bool entities, bool inUrl) {
+// The piece of `text` that begins at `start` (see ProposeConnectionPairs);
+// `quotes` reads `text`'s quotes, asked at places past those of the pieces
+// before.
+ConnectionPiece ConnectionPieceAt(QStringView text, qsizetype start, bool entities, bool inUrl,
+                                  TextLexer::QuotesRead& quotes) {
   ConnectionPiece piece;
   qsizetype equals = start;
   while (equals < text.size() && IsKeyChar(text.at(equals))) ++equals;
@@ -228,6 +231,9 @@ ConnectionPiece ConnectionPieceAt(QStringView text, qsizetype start, bool entiti
     // (In a URL, its own separators end a value too.)
     if (inUrl && (text.at(end) == u'&' || text.at(end) == u'#')) break;
     if (text.at(end) != u';') continue;
+    // (A ";" in a quoted string of its line is the string's, whoever takes
+    // that string.)
+    if (quotes.InClosedString(end)) continue;
     if (!entities) break;
     qsizetype name = end;
     while (name > start && end - name < 12 && (text.at(name - 1).isLetterOrNumber() || text.at(name - 1) == u'#'))
@@ -250,9 +256,10 @@ void ProposeConnectionValue(const Reading& reading, const ConnectionPiece& piece
   qsizetype to = end;
   while (to > from && TextLexer::IsBlank(text.at(to - 1))) --to;
   if (to <= from) return;
-  // (Quotes or braces that more of the value follows ("'a;b'z") hold no
-  // value of their own: the value is the whole run to its ";".)
-  if (piece.open >= 0 && piece.close + 1 < to) {
+  // (A quoted string or braces that more of the value follows ("'a;b'z")
+  // hold no value of their own: the value is the whole run to its ";".)
+  if (piece.open >= 0 && piece.close + 1 < to &&
+      (text.at(piece.open) == u'{' || reading.Fits(piece.open + 1, piece.close, ValueKind::Quoted))) {
     if (connection || piece.endsLine) TakeField(reading, from, to);
     return;
   }
@@ -319,8 +326,9 @@ void ProposeConnectionPairs(const Reading& reading, bool entities, bool inUrl = 
     }
     return urlOpen;
   };
+  TextLexer::QuotesRead quotes(text);
   for (qsizetype start = 0; start < text.size();) {
-    const ConnectionPiece piece = ConnectionPieceAt(text, start, entities, inUrl || insideUrl(start));
+    const ConnectionPiece piece = ConnectionPieceAt(text, start, entities, inUrl || insideUrl(start), quotes);
     line.push_back(piece);
     if (piece.endsLine) proposeLine();
     start = piece.end + 1;
@@ -978,8 +986,9 @@ FieldLine FieldLineOf(QStringView line) {
   // a quoted or braced value is the value's, so that taking that value
   // does not make the line one of another kind.
   int keys = 0;
+  TextLexer::QuotesRead quotes(line);
   for (qsizetype start = 0; start < line.size();) {
-    const ConnectionPiece piece = ConnectionPieceAt(line, start, false, false);
+    const ConnectionPiece piece = ConnectionPieceAt(line, start, false, false, quotes);
     if (!piece.key.isEmpty() && piece.key.front().isLetter())
       ++keys;
     else if (!line.sliced(start, piece.end - start).trimmed().isEmpty())

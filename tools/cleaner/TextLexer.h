@@ -162,4 +162,45 @@ inline qsizetype NextLine(QStringView text, qsizetype at) {
   return at + 1;
 }
 
+// Which quote is open at the places of a text, read from each line's start
+// as above, for places asked in increasing order (each character is read
+// once, and a string's rest once more to find whether it closes).
+class QuotesRead {
+ public:
+  explicit QuotesRead(QStringView text) : mText(text) {}
+
+  // The quote open before `at`; null when none is.
+  QChar OpenAt(qsizetype at) {
+    for (; mRead < at; ++mRead) {
+      const QChar c = mText.at(mRead);
+      if (IsLineEnd(c)) {
+        mOpen = QChar();
+      } else if (IsQuoteAt(mText, mRead)) {
+        if (mOpen.isNull()) {
+          mOpen = c;
+          mCloses = ClosesOnLine(mRead);
+        } else if (mOpen == c) {
+          mOpen = QChar();
+        }
+      }
+    }
+    return mOpen;
+  }
+
+  // True when `at` stands inside a quoted string that closes on its line.
+  bool InClosedString(qsizetype at) { return !OpenAt(at).isNull() && mCloses; }
+
+ private:
+  bool ClosesOnLine(qsizetype open) const {
+    for (qsizetype at = open + 1; at < mText.size() && !IsLineEnd(mText.at(at)); ++at)
+      if (mText.at(at) == mText.at(open) && IsQuoteAt(mText, at)) return true;
+    return false;
+  }
+
+  QStringView mText;
+  qsizetype mRead = 0;
+  QChar mOpen;
+  bool mCloses = false;
+};
+
 }  // namespace TextLexer

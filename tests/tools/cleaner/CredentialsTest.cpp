@@ -518,6 +518,11 @@ TEST(CredentialsTest, ValuesLoseTheCredentialsWrittenInThem) {
            {"x s://h/?q=0;password=p1#s://h/?q=0;x=1#id_token=t", "x s://h/?q=0;password=#s://h/?q=0;x=1#id_token="},
            {"x s://h/?q=0;password=p2&s://h/#id_token=t", "x s://h/?q=0;password=&s://h/#id_token="},
            {"Server=db;Password=a#b;Database=x", "Server=db;Password=;Database=x"},
+           // A ";" in a quoted string of its line parts no pairs, whoever
+           // takes the string; one after a quote that does not close does.
+           {"x;Password=a b c x_Password='q;r'", "x;Password="},
+           {"Server=db;Password=p3;Note='x;y'", "Server=db;Password=;Note='x;y'"},
+           {"Server=db;Password=a';Database=x", "Server=db;Password=;Database=x"},
            {"", ""},
        }) {
     EXPECT_EQ(Credentials::WithoutValueCredentials(QString::fromUtf8(value)), QString::fromUtf8(clean)) << value;
