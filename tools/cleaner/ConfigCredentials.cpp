@@ -92,8 +92,8 @@ Span ScalarAt(QStringView text, qsizetype from, qsizetype lineEnd, QStringView s
   if (from >= lineEnd) return {};
   const QChar c = text.at(from);
   if (TextLexer::IsQuote(c)) {
-    const qsizetype close = text.sliced(from + 1, lineEnd - from - 1).indexOf(c);
-    return close < 0 ? Span{} : Span{from, from + close + 2};
+    const qsizetype close = TextLexer::StringClose(text, from);
+    return close < 0 || close >= lineEnd ? Span{} : Span{from, close + 1};
   }
   if (c == u'|' || c == u'>' || c == u'[' || c == u'{' || c == u'&' || c == u'*') return {};
   qsizetype end = from;
@@ -210,10 +210,13 @@ class Reader {
     if (to <= from) return;
     const QStringView value = mText.sliced(from, to - from);
     if (value == QLatin1StringView("...") || WrittenValues::IsReference(value)) return;
-    if (quoted)
-      mReading.TakeIfOne(from, to, ValueKind::Quoted);
-    else if (PlacedValues::IsWord(mText, from, to))
+    // (Within quotes that are no string as the line reads them, "a'b:pw'",
+    // it is no value of a kind, and stays.)
+    if (quoted) {
+      if (PlacedValues::IsInString(mReading, from, to)) mReading.Take(from, to, ValueKind::Quoted);
+    } else if (PlacedValues::IsWord(mText, from, to)) {
       mReading.Take(from, to, ValueKind::Word, mark);
+    }
   }
 
   // A password (or its hash) that a file's shape places between its
@@ -276,8 +279,10 @@ class Reader {
         valueEnd += valueStart;
         const QStringView name = mText.sliced(nameStart, nameEnd - nameStart).trimmed();
         const QStringView value = mText.sliced(valueStart, valueEnd - valueStart);
-        if (NamesSecret(name, value) && !value.trimmed().isEmpty() && !WrittenValues::IsReference(value))
-          mReading.TakeIfOne(valueStart, valueEnd, ValueKind::ElementText);
+        // (Markup inside it, "<![CDATA[", is no one element's text.)
+        if (NamesSecret(name, value) && !value.trimmed().isEmpty() && !WrittenValues::IsReference(value) &&
+            !value.contains(u'<'))
+          mReading.Take(valueStart, valueEnd, ValueKind::ElementText);
         break;
       }
     }
@@ -574,9 +579,12 @@ class Reader {
         if (IsOneOf(password, {"RANDOM", "R"}) || password.startsWith(u' ') || password.startsWith(u'\t')) continue;
         const qsizetype from = entry.start + (text.data() - At(entry).data()) + colon + 1;
         // (A crypt hash, "$y$...", may read as a variable: here it is none.)
-        if (from < entry.end && password != QLatin1StringView("..."))
-          mReading.TakeIfOne(from, from + password.size(),
-                             TextLexer::IsQuote(mText.at(entry.start)) ? ValueKind::Quoted : ValueKind::Setting);
+        if (!password.isEmpty() && password != QLatin1StringView("...")) {
+          if (!TextLexer::IsQuote(mText.at(entry.start)))
+            mReading.Take(from, from + password.size(), ValueKind::Setting);
+          else if (PlacedValues::IsInString(mReading, from, from + password.size()))
+            mReading.Take(from, from + password.size(), ValueKind::Quoted);
+        }
       }
     }
   }
@@ -792,9 +800,13 @@ class Reader {
                 !At(mLines[l]).contains(QLatin1StringView("-----BEGIN"));
            ++l) {
       }
-      const bool ends = l == mLines.size() || At(mLines[l]).trimmed().startsWith(QLatin1StringView("-----END "));
+      // (A text cut inside the block ends it only where the whole text
+      // ends: a piece of one, a multipart part, goes on past its end.)
+      const bool cut = l == mLines.size() && mReading.Offset() + mText.size() == mReading.WholeText().size();
+      const bool ends =
+          cut || (l < mLines.size() && At(mLines[l]).trimmed().startsWith(QLatin1StringView("-----END ")));
       const qsizetype to = l < mLines.size() ? mLines[l].start : mText.size();
-      if (ends && from < to) mReading.TakeIfOne(from, to, ValueKind::KeyBlock);
+      if (ends && from < to) mReading.Take(from, to, ValueKind::KeyBlock);
       // (The line that ended it is read again: it may begin a block.)
       if (l < mLines.size()) --l;
     }
@@ -881,9 +893,13 @@ class Reader {
     if (value.isEmpty() || value == QLatin1StringView("...") || Credentials::KeptAsData(name, value) ||
         WrittenValues::IsReference(value))
       return;
+    // (Quotes that are no one string, "'a'b'", are the cell's.)
     if (value.size() < cell.end - cell.start && !value.contains(u'"') &&
-        mReading.TakeIfOne(cell.start + 1, cell.end - 1, ValueKind::Quoted))
+        TextLexer::IsStringContent(mReading.WholeText(), mReading.Offset() + cell.start + 1,
+                                   mReading.Offset() + cell.end - 1)) {
+      mReading.Take(cell.start + 1, cell.end - 1, ValueKind::Quoted);
       return;
+    }
     mReading.Take(cell.start, cell.end, ValueKind::Field);
   }
 

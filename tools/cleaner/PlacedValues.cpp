@@ -21,20 +21,29 @@ QStringView Unquoted(QStringView value) {
   return value;
 }
 
+bool IsInString(const Reading& text, qsizetype from, qsizetype to) {
+  if (to <= from) return false;
+  const QStringView whole = text.WholeText();
+  const qsizetype base = text.Offset();
+  if (TextLexer::IsStringContent(whole, base + from, base + to)) return true;
+  const QChar open = text.QuoteOpenAt(from);
+  return !open.isNull() && TextLexer::ClosingQuote(whole, base + from, open) >= base + to;
+}
+
 void Propose(const Reading& text, qsizetype from, qsizetype to, ValueKind unquoted, Mark mark) {
   if (to <= from) return;
   const QStringView value = text.Text().sliced(from, to - from);
   const QStringView content = Unquoted(value);
   if (content.isEmpty() || content == QLatin1StringView("...") || WrittenValues::IsReference(content)) return;
-  if (content.size() < value.size()) {
-    text.TakeIfOne(from + 1, to - 1, ValueKind::Quoted);
+  if (content.size() < value.size() && IsInString(text, from + 1, to - 1)) {
+    text.Take(from + 1, to - 1, ValueKind::Quoted);
     return;
   }
   if (unquoted == ValueKind::Word) {
     if (IsWord(text.Text(), from, to)) text.Take(from, to, ValueKind::Word, mark);
     return;
   }
-  text.TakeIfOne(from, to, unquoted, mark);
+  text.Take(from, to, unquoted, mark);
 }
 
 std::optional<std::pair<qsizetype, qsizetype>> BlockScalarLines(QStringView text, qsizetype keyLineEnd,

@@ -29,12 +29,19 @@ bool IsWordText(QStringView value);
 // open one once a letter beside it is taken.
 bool IsWord(QStringView text, qsizetype from, qsizetype to);
 
+// True when [from, to) of `text` is the content of one quoted string, or a
+// part of it on its line, as the whole text's lexer reads its quotes (a
+// string opened before a piece of a text began included).
+bool IsInString(const Reading& text, qsizetype from, qsizetype to);
+
 // Proposes the value [from, to) of `text`: the content of its quotes when
 // it is quoted whole, otherwise [from, to) as `unquoted` (ValueKind::Word
 // or ValueKind::Setting) with `mark`. Nothing for an empty value, a
 // reference (WrittenValues::IsReference), what a value taken out left
 // ("..."), or a "word" that is none (IsWord): several words where no "="
-// or ":" stands before them are no value of a kind, and stay.
+// or ":" stands before them are no value of a kind, and stay. Quotes
+// around it that are no one string ("'a'b'") are the value's, read as
+// `unquoted`.
 void Propose(const Reading& text, qsizetype from, qsizetype to, ValueKind unquoted, Mark mark = Mark::Auto);
 
 // The lines of the YAML block scalar whose key's line ("password: |",

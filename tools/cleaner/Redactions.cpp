@@ -383,6 +383,16 @@ void DecodeXml(QStringView text, qsizetype from, qsizetype to, Units& out, std::
 
 QStringView Reading::WholeText() const { return mOwner->FrameText(mFrame); }
 
+QChar Reading::QuoteOpenAt(qsizetype at) const { return mOwner->QuoteOpenAt(mFrame, mBase + at); }
+
+QChar Redactions::QuoteOpenAt(int frame, qsizetype at) {
+  if (mQuotesFrame != frame) {
+    mQuotesFrame = frame;
+    mQuotes = TextLexer::QuoteState(FrameText(frame));
+  }
+  return mQuotes.OpenAt(at);
+}
+
 Reading Reading::Mid(qsizetype from, qsizetype to) const {
   return Reading(mOwner, mFrame, mBase + from, mText.sliced(from, to - from));
 }
@@ -449,14 +459,7 @@ bool Reading::TakeIfOne(qsizetype from, qsizetype to, ValueKind kind, Mark mark)
 bool Redactions::Fits(int frame, qsizetype from, qsizetype to, ValueKind kind, QStringView with) {
   const QStringView text = FrameText(frame);
   if (from < 0 || to > text.size() || from >= to || SplitsCharacter(text, from, to)) return false;
-  // The quote open at `from`, read from its line's start.
-  const auto openAt = [&](qsizetype at) {
-    if (mQuotesFrame != frame) {
-      mQuotesFrame = frame;
-      mQuotes = TextLexer::QuoteState(text);
-    }
-    return mQuotes.OpenAt(at);
-  };
+  const auto openAt = [&](qsizetype at) { return QuoteOpenAt(frame, at); };
   // A JSON string's or an XML attribute's text is one quoted string's.
   const bool json =
       frame > 0 && (mFrames[frame - 1].escapes == Escapes::Json || mFrames[frame - 1].escapes == Escapes::Xml);

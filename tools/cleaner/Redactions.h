@@ -126,6 +126,11 @@ class Reading {
   QStringView WholeText() const;
   qsizetype Offset() const { return mBase; }
 
+  // The quote open just before `at`, as the whole text's line reads its
+  // quotes from the line's start (TextLexer::QuoteState), or a null
+  // character. Read once for the readers and the writer alike.
+  QChar QuoteOpenAt(qsizetype at) const;
+
   // The piece [from, to), read as written.
   Reading Mid(qsizetype from, qsizetype to) const;
   // The piece [from, to), read through `escapes` (Escapes::Json: the
@@ -254,6 +259,7 @@ class Redactions {
   QStringView FrameText(int frame) const;
   int AddFrame(int parent, qsizetype from, qsizetype to, Escapes escapes);
   bool Fits(int frame, qsizetype from, qsizetype to, ValueKind kind, QStringView with = {});
+  QChar QuoteOpenAt(int frame, qsizetype at);
 
   // Where the quotes of one text were last read (see Fits).
   int mQuotesFrame = -1;

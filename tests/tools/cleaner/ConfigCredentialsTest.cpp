@@ -317,6 +317,21 @@ TEST(ConfigCredentialsTest, AnswersOfSeveralWordsInNoQuotesStay) {
   }
 }
 
+// A quoted value ends where its line's quotes end it: a quote a
+// backslash escapes is the value's, and a string cut inside its quotes
+// keeps them.
+TEST(ConfigCredentialsTest, AQuotedValueEndsWhereItsLinesQuotesEndIt) {
+  ExpectClean({
+      {"define('DB_PASSWORD', 'Pw1\\'x');", "define('DB_PASSWORD', '');"},
+      {"user = \"ann:Pw2\\\"x\"", "user = \"ann:\""},
+      {"name,password\nann,'Pw3'x'\n", "name,password\nann,\n"},
+      {"chpasswd:\n  list:\n    - \"ann:Pw4\\\"x\"\n", "chpasswd:\n  list:\n    - \"ann:\"\n"},
+  });
+  ExpectKept({
+      "define('DB_HOST', 'db\\'x');",
+  });
+}
+
 // A password manager's or a browser's CSV export loses its credential
 // columns; rows of another width, and tables without such a column, stay.
 TEST(ConfigCredentialsTest, ExportedTablesLoseTheirCredentialColumns) {
