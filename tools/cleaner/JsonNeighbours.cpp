@@ -123,6 +123,19 @@ QUrl UrlOf(QStringView url) {
   return QUrl(address);
 }
 
+// The path of `url` without its segments' parameters ("/a;v=1/b;token=t"
+// is "/a/b"): what names the resource, read the same once a parameter's
+// value is gone from the URL.
+QString ResourcePath(const QUrl& url, QUrl::ComponentFormattingOptions options) {
+  QString path = url.path(options);
+  for (qsizetype semicolon = path.indexOf(u';'); semicolon >= 0; semicolon = path.indexOf(u';', semicolon)) {
+    qsizetype end = path.indexOf(u'/', semicolon);
+    if (end < 0) end = path.size();
+    path.remove(semicolon, end - semicolon);
+  }
+  return path;
+}
+
 // The members at the top of a body whose value the request's path names
 // ({"value": ...}, a password change's {"old": ..., "new": ...}).
 bool HoldsThePathsValue(const QString& member) {
@@ -272,7 +285,7 @@ void ProposeCommandWords(const Reading& json, const std::vector<StringSpans>& co
 
 bool PathNamesCredential(QStringView url) {
   if (url.trimmed().isEmpty()) return false;
-  QString path = UrlOf(url).path(QUrl::FullyDecoded);
+  QString path = ResourcePath(UrlOf(url), QUrl::FullyDecoded);
   while (path.endsWith(u'/')) path.chop(1);
   const QString last = path.sliced(path.lastIndexOf(u'/') + 1);
   // (A group's name, "auth" or "session", names an endpoint, not a value.)
@@ -331,7 +344,7 @@ Secrets::Secrets(QStringView json, Request request) {
   if (request.url.trimmed().isEmpty()) return;
   const QUrl url = UrlOf(request.url);
   const QString host = url.host();
-  const QString path = url.path();
+  const QString path = ResourcePath(url, QUrl::PrettyDecoded);
   mPathNamed = PathNamesCredential(request.url);
   // Vault's unseal and its rekey and root generation steps send a key.
   static const QRegularExpression keyCall(

@@ -114,8 +114,9 @@ class Secrets {
   std::vector<QStringList> mPayload;
 };
 
-// True when the last segment of the request's path (percent-decoded) is a
-// credential's name ("/v1/kv/apps/orders/db/password", "/users/42/pin").
+// True when the last segment of the request's path (percent-decoded,
+// without its parameters: ";v=2") is a credential's name
+// ("/v1/kv/apps/orders/db/password", "/users/42/pin").
 bool PathNamesCredential(QStringView url);
 
 // Proposes a text body that is whole the value its request's path names:

@@ -66,6 +66,30 @@ TEST(RestHistoryStableTest, LineSeparatorsAndMarksKeepAnEntryStable) {
   }
 }
 
+// A body is read beside its request's URL, which the history keeps with
+// its parameters' values gone: what the path names is read without the
+// parameters, so the stored entry reads as the request did.
+TEST(RestHistoryStableTest, APathsParametersNameNoBody) {
+  const struct {
+    const char* url;
+    const char* body;
+    const char* kept;
+  } cases[] = {
+      {"https://h.test/kv/x;pwd=p9 max_tokens", "tok", "tok"},
+      {"https://h.test/kv/x;pwd=p9, \"max_new_tokens\": 9", "tok", "tok"},
+      {"https://h.test/kv/token_count;pwd=p9", "tok", "tok"},
+      {"https://h.test/kv/notes;password=p9", "tok", "tok"},
+      {"https://h.test/kv/notes;password=p9/db_password;v=2", "Pw1", ""},
+      {"https://h.test/kv/password;token=t1", "Pw1", ""},
+  };
+  for (const auto& c : cases) {
+    RestSpec spec = Request(RestSpec::BodyText, QString::fromUtf8(c.body));
+    spec.Url = QString::fromUtf8(c.url);
+    ExpectStable(spec, c.url);
+    EXPECT_EQ(RestHistory::Record(spec).value(QStringLiteral("body")).toString(), QString::fromUtf8(c.kept)) << c.url;
+  }
+}
+
 // A JSON body whose reading stopped past the bound, inside a string that
 // holds a key block: what was kept is read as a text cut there, as it is
 // when it is sent again.
