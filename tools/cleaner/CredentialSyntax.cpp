@@ -195,10 +195,15 @@ struct ConnectionPiece {
   bool endsLine = false;
 };
 
+// Where a connection string's piece stands: in no URL, in a URL that is
+// the whole text, or in a URL written in free text, which ends where a URL
+// in text ends.
+enum class InUrl { No, Whole, Written };
+
 // The piece of `text` that begins at `start` (see ProposeConnectionPairs);
 // `quotes` reads `text`'s quotes, asked at places past those of the pieces
 // before.
-ConnectionPiece ConnectionPieceAt(QStringView text, qsizetype start, bool entities, bool inUrl,
+ConnectionPiece ConnectionPieceAt(QStringView text, qsizetype start, bool entities, InUrl inUrl,
                                   TextLexer::QuotesRead& quotes) {
   ConnectionPiece piece;
   qsizetype equals = start;
@@ -228,8 +233,10 @@ ConnectionPiece ConnectionPieceAt(QStringView text, qsizetype start, bool entiti
     }
   }
   for (; end < text.size() && !TextLexer::IsLineEnd(text.at(end)); ++end) {
-    // (In a URL, its own separators end a value too.)
-    if (inUrl && (text.at(end) == u'&' || text.at(end) == u'#')) break;
+    // (In a URL, its own separators end a value too, and so does the end
+    // of a URL written in text.)
+    if (inUrl != InUrl::No && (text.at(end) == u'&' || text.at(end) == u'#')) break;
+    if (inUrl == InUrl::Written && EndsEmbeddedUrl(text.at(end))) break;
     if (text.at(end) != u';') continue;
     // (A ";" in a quoted string of its line is the string's, whoever takes
     // that string.)
@@ -328,7 +335,11 @@ void ProposeConnectionPairs(const Reading& reading, bool entities, bool inUrl = 
   };
   TextLexer::QuotesRead quotes(text);
   for (qsizetype start = 0; start < text.size();) {
-    const ConnectionPiece piece = ConnectionPieceAt(text, start, entities, inUrl || insideUrl(start), quotes);
+    const ConnectionPiece piece = ConnectionPieceAt(text, start, entities,
+                                                    inUrl              ? InUrl::Whole
+                                                    : insideUrl(start) ? InUrl::Written
+                                                                       : InUrl::No,
+                                                    quotes);
     line.push_back(piece);
     if (piece.endsLine) proposeLine();
     start = piece.end + 1;
@@ -988,7 +999,7 @@ FieldLine FieldLineOf(QStringView line) {
   int keys = 0;
   TextLexer::QuotesRead quotes(line);
   for (qsizetype start = 0; start < line.size();) {
-    const ConnectionPiece piece = ConnectionPieceAt(line, start, false, false, quotes);
+    const ConnectionPiece piece = ConnectionPieceAt(line, start, false, InUrl::No, quotes);
     if (!piece.key.isEmpty() && piece.key.front().isLetter())
       ++keys;
     else if (!line.sliced(start, piece.end - start).trimmed().isEmpty())

@@ -510,8 +510,9 @@ TEST(CredentialsTest, ValuesLoseTheCredentialsWrittenInThem) {
            // info; user info that holds what ends a word is no one value
            // with its URL, and stays.
            {"(see https://u:p)w@h/?token=t1) now", "(see https://u:p)w@h/?token=) now"},
-           // A parameter's value that runs to the end is the rest of its line.
-           {"https://u:p@h/?q=1;password=x y", "https://h/?q=1;password="},
+           // A URL in text ends at a blank, and so does a parameter's value
+           // in it; the word after it is text.
+           {"https://u:p@h/?q=1;password=x y", "https://h/?q=1;password=... y"},
            // A pair inside a URL in the text ends at the URL's "#" or "&",
            // which parts the URL whatever is taken; outside one, a "#" is
            // the value's.
@@ -523,10 +524,15 @@ TEST(CredentialsTest, ValuesLoseTheCredentialsWrittenInThem) {
            {"x;Password=a b c x_Password='q;r'", "x;Password="},
            {"Server=db;Password=p3;Note='x;y'", "Server=db;Password=;Note='x;y'"},
            {"Server=db;Password=a';Database=x", "Server=db;Password=;Database=x"},
+           // A pair in a URL's fragment ends where the URL does, inside a
+           // word that a sentence's mention takes whole.
+           {"x s://h/?q=0;password=p4#id_token=t-----BEGIN RSA x", "x s://h/?q=0;password=... RSA x"},
            {"", ""},
        }) {
+    const qsizetype refused = Redactions::Refused();
     EXPECT_EQ(Credentials::WithoutValueCredentials(QString::fromUtf8(value)), QString::fromUtf8(clean)) << value;
     EXPECT_EQ(Credentials::WithoutValueCredentials(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << value;
+    EXPECT_EQ(Redactions::Refused(), refused) << value;
   }
   // In XML text, the ";" of a character reference separates nothing: the
   // value is a part of the element's text.
