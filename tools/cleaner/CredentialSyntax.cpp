@@ -265,9 +265,14 @@ void ProposeConnectionValue(const Reading& reading, const ConnectionPiece& piece
   if (to <= from) return;
   // (A quoted string or braces that more of the value follows ("'a;b'z")
   // hold no value of their own: the value is the whole run to its ";".)
+  // A run to the line's end is the pair's whole value only when the pair
+  // is all the line holds: after words ("please set password=x and
+  // restart", "mysql --password='a b' -e ...") the value is one word or
+  // one quoted string, which the sentences' and commands' readers take.
+  const bool wholeRun = connection || (piece.endsLine && !piece.key.contains(u' '));
   if (piece.open >= 0 && piece.close + 1 < to &&
       (text.at(piece.open) == u'{' || reading.Fits(piece.open + 1, piece.close, ValueKind::Quoted))) {
-    if (connection || piece.endsLine) TakeField(reading, from, to);
+    if (wholeRun) TakeField(reading, from, to);
     return;
   }
   if (piece.open >= 0) {
@@ -293,7 +298,7 @@ void ProposeConnectionValue(const Reading& reading, const ConnectionPiece& piece
   // whole value too.)
   if (PlacedValues::IsWord(text, from, to))
     reading.Take(from, to, ValueKind::Word);
-  else if (connection || piece.endsLine)
+  else if (wholeRun)
     TakeField(reading, from, to);
 }
 

@@ -172,6 +172,24 @@ TEST(TextFieldsTest, AConnectionStringsValueGoesWholeToItsSeparator) {
               {"<conn>Server=db;Password=Pw5 two;Database=x</conn>", "<conn>Server=db;Password=;Database=x</conn>"}});
 }
 
+// A pair after other words on its line (a command's option, a sentence's
+// pair) holds one word or one quoted string: what follows it on the line
+// stays, as a text body and as a JSON string alike. A pair that is all its
+// line holds keeps its several words as its value.
+TEST(TextFieldsTest, APairAfterWordsEndsWithItsWordOrItsQuotes) {
+  const std::initializer_list<Case> cases = {
+      {"mysql -uroot --password='Pw1 x' -e \"show databases\"", "mysql -uroot --password='' -e \"show databases\""},
+      {"mysql -uroot --password=\"Pw2 x\" -e 'select 1'", "mysql -uroot --password=\"\" -e 'select 1'"},
+      {"mysqldump --password=Pw3abc --single-transaction orders",
+       "mysqldump --password=... --single-transaction orders"},
+      {"please set password=Pw4abc and restart", "please set password=... and restart"},
+      {"Password=Pw5 two words", "Password="},
+      {"mysql --user=app --host=db -e 'show tables'"},
+  };
+  ExpectKept(cases);
+  ExpectKeptInJson(cases);
+}
+
 // A ";" inside a quoted or braced value is the value's, whether the line
 // is read as a form or as a connection string: taking the value leaves a
 // text whose fields are the same, so it reads the same again. Quotes with
