@@ -263,16 +263,18 @@ void ProposeConnectionValue(const Reading& reading, const ConnectionPiece& piece
   qsizetype to = end;
   while (to > from && TextLexer::IsBlank(text.at(to - 1))) --to;
   if (to <= from) return;
-  // (A quoted string or braces that more of the value follows ("'a;b'z")
-  // hold no value of their own: the value is the whole run to its ";".)
   // A run to the line's end is the pair's whole value only when the pair
   // is all the line holds: after words ("please set password=x and
   // restart", "mysql --password='a b' -e ...") the value is one word or
   // one quoted string, which the sentences' and commands' readers take.
   const bool wholeRun = connection || (piece.endsLine && !piece.key.contains(u' '));
+  // (A quoted string or braces that more of the value follows ("'a;b'z")
+  // hold no value of their own: the value is the whole run to its ";".)
   if (piece.open >= 0 && piece.close + 1 < to &&
       (text.at(piece.open) == u'{' || reading.Fits(piece.open + 1, piece.close, ValueKind::Quoted))) {
-    if (wholeRun) TakeField(reading, from, to);
+    // (A run without blanks is one value wherever it stands.)
+    if (wholeRun || std::none_of(text.begin() + from, text.begin() + to, TextLexer::IsBlank))
+      TakeField(reading, from, to);
     return;
   }
   if (piece.open >= 0) {
@@ -581,15 +583,27 @@ qsizetype FormFieldEnd(QStringView text, qsizetype start, QStringView separators
 
 // True when a form separates its fields by ";" (HTML 4's recommendation
 // for servers, which many still follow): it holds no "&", and every field
-// between its ";" and line ends is a "name=value" ("a=1;b=2"). In any
-// other form a ";" is a value's ("password=s3cr;et99" is one field).
+// between its ";" and line ends is a "name=value" as a form writes it
+// ("a=1;b=2"): a name without blanks, quotes or brackets, and a value
+// without quotes or that is one quoted string. In any other form a ";" is
+// a value's ("password=s3cr;et99" is one field), and what its values lose
+// never makes the rest read as fields of their own.
 bool SeparatesBySemicolons(QStringView form) {
   if (form.contains(u'&') || !form.contains(u';')) return false;
+  const auto plain = [](QStringView text, QStringView also) {
+    return std::none_of(text.begin(), text.end(),
+                        [also](QChar c) { return TextLexer::IsQuote(c) || also.contains(c); });
+  };
   for (qsizetype start = 0; start <= form.size();) {
     const qsizetype end = FormFieldEnd(form, start, u";\r\n");
     const QStringView field = form.sliced(start, end - start).trimmed();
-    if (!field.isEmpty() && field.indexOf(u'=') <= 0) return false;
     start = end + 1;
+    if (field.isEmpty()) continue;
+    const qsizetype equals = field.indexOf(u'=');
+    if (equals <= 0 || !plain(field.first(equals), u" \t{}()<>,:")) return false;
+    const QStringView value = field.sliced(equals + 1).trimmed();
+    const bool quoted = value.size() >= 2 && TextLexer::IsQuote(value.front()) && value.back() == value.front();
+    if (!quoted && !plain(value, {})) return false;
   }
   return true;
 }

@@ -150,9 +150,6 @@ TEST(TextFieldsTest, AWordTakenBeforeABracketLeavesItsMark) {
       {"SET PASSWORD = PASSWORD('Pw1');", "SET PASSWORD = PASSWORD('');"},
       {"password = read_secret('db')"},
   });
-  ExpectKept({{"user=u password=\"p SET PASSWORD = ROS*WPDSA('x');RD w\"=t",
-               "user=u password=\"p SET PASSWORD = ...('x');RD w\"=t"}},
-             {BodyKind::Form});
 }
 
 // A connection string's value runs to its ";", several words included; a
@@ -210,6 +207,21 @@ TEST(TextFieldsTest, ASemicolonInQuotesIsTheValuesInEveryReading) {
               {"c=x;password=\"Pw3;b\"", "c=x;password="},
               {"password=\"\""}},
              {BodyKind::Form});
+}
+
+// A form parts its fields by ";" only where every field is written as a
+// form writes one: a name without blanks, quotes or brackets, a value
+// without quotes or that is one quoted string. Any other such form is one
+// field per line, whatever its values lose, and reads so again.
+TEST(TextFieldsTest, AFormPartedBySemicolonsIsWrittenAsAFormWritesIt) {
+  ExpectKept(
+      {
+          {"a=1;password=Pw1 x;b=2", "a=1;password=;b=2"},
+          {"a=x;pw=\"Pw2\"x;pw=a\"e;\"", "a=x;pw=;pw="},
+          {"user=u password=\"p SET PASSWORD = ROS*WPDSA('x');RD w\"=t", "user=u password=\"\"=t"},
+          {"a=1;note=x y;b=2"},
+      },
+      {BodyKind::Form});
 }
 
 // A table's credential columns, by its header row, whatever separates its
