@@ -472,7 +472,7 @@ class Runs {
     // Every character from `start` up to `end` is of the kind.
     if (from >= known->start && from <= known->end) return known->end;
     qsizetype end = from;
-    while (end < mText.size() && Allows(chars, mText.at(end).unicode())) ++end;
+    while (end < mText.size() && Allows(chars, mText.at(end).unicode()) && !TextLexer::IsKeyMarkerAt(mText, end)) ++end;
     *known = {chars, from, end};
     return end;
   }
@@ -668,7 +668,8 @@ qsizetype PublicRunEnd(QStringView text, qsizetype at) {
   for (const Format& format : kPublicFormats) {
     if (text.at(at) != format.prefix.front() || !HoldsPrefix(text, at, format.prefix)) continue;
     qsizetype end = at + format.prefix.size();
-    while (end < text.size() && Allows(format.chars, text.at(end).unicode())) ++end;
+    while (end < text.size() && Allows(format.chars, text.at(end).unicode()) && !TextLexer::IsKeyMarkerAt(text, end))
+      ++end;
     return end;
   }
   return -1;

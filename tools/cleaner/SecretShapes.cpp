@@ -1,6 +1,7 @@
 #include "tools/cleaner/SecretShapes.h"
 
 #include "tools/cleaner/Redactions.h"
+#include "tools/cleaner/TextLexer.h"
 
 #include <QStringView>
 
@@ -21,7 +22,7 @@ bool IsAzureSecretChar(QChar c) { return IsAlnum(c) || c == u'_' || c == u'~' ||
 template <typename Test>
 qsizetype RunAt(QStringView text, qsizetype at, qsizetype most, Test in) {
   qsizetype end = at;
-  while (end < text.size() && end - at <= most && in(text.at(end))) ++end;
+  while (end < text.size() && end - at <= most && in(text.at(end)) && !TextLexer::IsKeyMarkerAt(text, end)) ++end;
   return end - at;
 }
 

@@ -144,6 +144,15 @@ class QuoteState {
   QChar mOpen;
 };
 
+// True when a key block's BEGIN or END marker ("-----BEGIN", "-----END")
+// begins at `at`: a token's run of characters stops there, so taking the
+// token never takes the marker that a key block's reading stands on.
+inline bool IsKeyMarkerAt(QStringView text, qsizetype at) {
+  if (text.at(at) != u'-') return false;
+  const QStringView rest = text.sliced(at);
+  return rest.startsWith(QStringView(u"-----BEGIN")) || rest.startsWith(QStringView(u"-----END"));
+}
+
 // The start of the line that holds `at`, and the end of it (its line end's
 // place, or the text's end).
 inline qsizetype LineStart(QStringView text, qsizetype at) {

@@ -587,6 +587,30 @@ TEST(SecretFormatsTest, WhatIsNoValueOfItsKindStays) {
   }
 }
 
+// A token written against a key block's BEGIN or END marker stops where
+// the marker's dashes begin: the marker stays for the block's reading, and
+// the text reads the same when it is cleaned again. Dashes that begin no
+// marker are the token's own.
+TEST(SecretFormatsTest, ATokenStopsAtAKeyBlocksMarker) {
+  const NothingRefused check;
+  const QString begin = "-----BEGIN OPENSSH PRIVATE KEY-----";
+  const QString end = "-----END OPENSSH PRIVATE KEY-----";
+  const QString slack = "xoxb-" + Key(24);
+  const std::pair<QString, QString> cases[] = {
+      {slack + begin + "\n" + Key(64) + "\n" + end, "xoxb-" + begin + "\n" + end},
+      // Another block's BEGIN line after a token ends no block of lines:
+      // the first block stays, the second goes to the text's end.
+      {begin + "\nAAAA\n" + slack + begin + "\nBBBB\n", begin + "\nAAAA\nxoxb-" + begin + "\n"},
+      {begin + "\nAAAA\n" + slack + end, begin + "\nAAAA\nxoxb-" + end},
+      {"sk-proj-" + Key(48) + "-----BEGIN", "sk------BEGIN"},
+      {slack + "----- " + Key(8), "xoxb-... " + Key(8)},
+  };
+  for (const auto& [text, kept] : cases) {
+    EXPECT_EQ(ReadOnce::Formats(text), kept) << text.toStdString();
+    EXPECT_EQ(ReadOnce::Formats(kept), kept) << text.toStdString();
+  }
+}
+
 // A run of a format's characters too long for it holds no token, wherever
 // a prefix stands in it, so taking tokens out of it again finds none
 // either.
