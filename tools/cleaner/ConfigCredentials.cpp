@@ -164,7 +164,10 @@ class Reader {
   void Run() {
     if (Has("define")) Defines();
     if (Has("<key>")) PropertyLists();
-    if (Has("value")) NamedValues();
+    // (A pair's value member is named "value", "ParameterValue",
+    // "env_val", "text", "content", "data" or "default".)
+    if (HasAnyCase("val") || HasAnyCase("text") || HasAnyCase("content") || HasAnyCase("data") || HasAnyCase("default"))
+      NamedValues();
     if (Has("inline_string") || Has("inline_bytes")) DataSources();
     if (Has("key:") || Has("Key:")) BareKeys();
     if (Has("NoEcho") || Has("secureString") || Has("securestring") || Has("SecureString") || Has("@secure"))
@@ -184,6 +187,7 @@ class Reader {
   // (As written: a search that ignores case costs many times more, and
   // each rule looks for the spellings it reads.)
   bool Has(const char* word) const { return mText.contains(QLatin1StringView(word)); }
+  bool HasAnyCase(const char* word) const { return mText.contains(QLatin1StringView(word), Qt::CaseInsensitive); }
   QStringView At(Span span) const { return Slice(mText, span); }
 
   // The quoted string that opens at `at` (blanks skipped): its span with
@@ -292,20 +296,25 @@ class Reader {
   // A name and its value written as two members of one item: OpenShift
   // template parameters and Kubernetes env entries (- name: DB_PASSWORD,
   // then value: ...), a proxy's headers to add (- key: x-api-key, then
-  // value: ...) and the other pairs a name, key or path names
-  // (Credentials::NamesThePair) in YAML, and the same as a JSON object in
-  // text ({"name": "DB_PASSWORD", "value": "..."}).
+  // value: ...) and the other pairs of any naming in YAML
+  // (Credentials::FieldPairMemberOf: ParameterKey: then ParameterValue:, the
+  // two with one prefix), and the same as a JSON object in text
+  // ({"name": "DB_PASSWORD", "value": "..."}).
   void NamedValues() {
     for (std::size_t l = 0; l < mLines.size(); ++l) {
       const std::optional<YamlKey> key = KeyOf(mText, mLines[l]);
-      if (!key || !Credentials::NamesThePair(At(key->key))) continue;
+      if (!key) continue;
+      const Credentials::PairMember naming = Credentials::FieldPairMemberOf(At(key->key));
+      if (naming.role != Credentials::PairRole::Names) continue;
       const Span name = ScalarAt(mText, key->value, mLines[l].end);
       if (name.empty() || !Credentials::IsCredentialName(Unquoted(At(name)))) continue;
       // The item's members stand at the name's column: after it, and
       // before it up to the line that begins the item.
       const auto member = [&](std::size_t m) {
         const std::optional<YamlKey> other = KeyOf(mText, mLines[m]);
-        if (!other || other->column != key->column || !Is(At(other->key), QLatin1StringView("value"))) return;
+        if (!other || other->column != key->column) return;
+        const Credentials::PairMember holding = Credentials::FieldPairMemberOf(At(other->key));
+        if (holding.role != Credentials::PairRole::Holds || holding.prefix != naming.prefix) return;
         const Span value = ScalarAt(mText, other->value, mLines[m].end);
         // (The name of the header that carries it is no secret:
         // name: api_key, value: X-Api-Key.)

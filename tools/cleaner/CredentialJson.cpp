@@ -84,7 +84,7 @@ bool AnyWordAmong(const QStringList& words, std::initializer_list<const char*> a
 
 // A member of an object that names a name/value pair ({"name":
 // "DB_PASSWORD", "value": "..."}); the first of each prefix
-// (JsonNeighbours::PairMemberOf) counts. Whether what it names is a
+// (Credentials::PairMemberOf) counts. Whether what it names is a
 // credential is judged when a value asks, once.
 struct Naming {
   QString prefix;
@@ -546,14 +546,14 @@ class JsonCleaner {
       SetCall(frame, LoginCallPassword(*method));
       return true;
     }
-    const JsonNeighbours::PairMember pair = JsonNeighbours::PairMemberOf(name);
-    if (pair.role == JsonNeighbours::PairRole::Names && quoted) {
+    const Credentials::PairMember pair = Credentials::PairMemberOf(name);
+    if (pair.role == Credentials::PairRole::Names && quoted) {
       const qsizetype at = mAt;
       if (!String(false, false, true)) return false;
       Decide(frame, pair.prefix, at, false);
       return true;
     }
-    if (pair.role == JsonNeighbours::PairRole::Holds) return PairValue(frame, name, pair.prefix);
+    if (pair.role == Credentials::PairRole::Holds) return PairValue(frame, name, pair.prefix);
     if (HoldsTheParams(name) && mText[mAt] == u'[') return Params(frame, name);
     return Value(Verdict::Ordinary, name);
   }

@@ -489,16 +489,17 @@ QString StoredFieldValue(QStringView value) {
   return edits.Apply();
 }
 
-// The start of each "value" field of a form that goes beside a "key" or
-// "name" field naming a credential, in order: each such field is paired
-// with the nearest one of the same path before or after it.
+// The start of each field of a form that holds a pair's value beside a
+// field naming a credential, in order, whatever the pair's naming
+// (Credentials::FieldPairMemberOf: "key" and "value", "ParameterKey" and
+// "ParameterValue"): each such field is paired with the nearest one of
+// the same path and prefix before or after it.
 std::vector<qsizetype> BesideValues(QStringView text, QStringView separators) {
   struct Waiting {
     qsizetype value = -1;  // a value field not paired yet
     int named = -1;        // a name field not paired yet: 1 for a credential's
   };
-  Waiting top;  // the fields without a path
-  QHash<QString, Waiting> paths;
+  QHash<QString, Waiting> paths;  // by path and prefix
   std::vector<qsizetype> found;
   const auto separates = [separators](QChar c) {
     return std::any_of(separators.begin(), separators.end(), [c](QChar s) { return s == c; });
@@ -513,7 +514,9 @@ std::vector<qsizetype> BesideValues(QStringView text, QStringView separators) {
       QStringView raw = pair.first(equals).trimmed();
       while (raw.endsWith(u']') || raw.endsWith(u'.')) raw.chop(1);
       for (const char* field :
-           {"value", "text", "name", "key", "path", "field", "attribute", "property", "param", "parameter", "variable"})
+           {"value",     "val",      "v",    "values", "text",      "content", "data",     "default", "name",
+            "key",       "id",       "path", "field",  "attribute", "attr",    "property", "prop",    "param",
+            "parameter", "variable", "var",  "option", "setting",   "label",   "k"})
         if (raw.endsWith(QLatin1StringView(field), Qt::CaseInsensitive)) return true;
       return raw.contains(QLatin1Char('%')) || raw.contains(QLatin1Char('+'));
     };
@@ -528,10 +531,10 @@ std::vector<qsizetype> BesideValues(QStringView text, QStringView separators) {
       const qsizetype fieldEnd = field;
       while (field > 0 && !IsPathMarkChar(name.at(field - 1))) --field;
       const QStringView last = name.sliced(field, fieldEnd - field);
-      const bool isValue = HoldsThePairValue(last);
-      const bool isName = NamesThePair(last);
-      if (isValue || isName) {
-        Waiting& waiting = field == 0 ? top : paths[name.first(field).toString()];
+      const PairMember member = FieldPairMemberOf(last);
+      const bool isName = member.role == PairRole::Names;
+      if (member.role != PairRole::None) {
+        Waiting& waiting = paths[name.first(field).toString() + u'\n' + member.prefix];
         if (isName) {
           // Judged as it is stored, so that reading the stored form again
           // pairs the same.

@@ -14,6 +14,13 @@ namespace Credentials {
 
 namespace {
 
+// True for a member that holds the value of a pair whose namer had
+// `prefix` ("ParameterValue" beside "ParameterKey").
+bool HoldsPairValue(QStringView name, const QString& prefix) {
+  const PairMember member = FieldPairMemberOf(name);
+  return member.role == PairRole::Holds && member.prefix == prefix;
+}
+
 class XmlCleaner {
  public:
   XmlCleaner(const Reading& reading, qsizetype stopAfter)
@@ -60,8 +67,11 @@ class XmlCleaner {
     // A group's name: the text it holds itself is a credential.
     bool group = false;
     // A child <name> or <key> named a credential: the <value> beside it is
-    // one (<property><name>db.password</name><value>...</value></property>).
+    // one (<property><name>db.password</name><value>...</value></property>),
+    // or the member of any naming with the namer's prefix
+    // (<ParameterKey> and <ParameterValue>).
     bool pairSecret = false;
+    QString pairPrefix = {};
     // A property list's <dict> whose last <key> named a credential: the
     // element after it holds its value (<key>Password</key><string>...).
     bool nextSecret = false;
@@ -117,8 +127,13 @@ class XmlCleaner {
       TakeText(mAt, end);
     }
     // A <name> or <key> that names a credential, judged as it is stored.
-    if (mOpen.size() >= 2 && NamesThePair(name) && !InSecretText() && IsCredentialName(Stored(text).trimmed()))
-      mOpen[mOpen.size() - 2].pairSecret = true;
+    if (mOpen.size() >= 2 && !InSecretText()) {
+      const PairMember naming = FieldPairMemberOf(name);
+      if (naming.role == PairRole::Names && IsCredentialName(Stored(text).trimmed())) {
+        mOpen[mOpen.size() - 2].pairSecret = true;
+        mOpen[mOpen.size() - 2].pairPrefix = naming.prefix;
+      }
+    }
     if (mOpen.size() >= 2 && name == QLatin1StringView("key") && mOpen[mOpen.size() - 2].name == u"dict")
       mOpen[mOpen.size() - 2].nextSecret = !InSecretText() && IsCredentialName(Stored(text).trimmed());
     // The method of an XML-RPC call says where its password stands.
@@ -243,8 +258,9 @@ class XmlCleaner {
     const QString parent = mOpen.empty() ? QString() : mOpen.back().name;
     Verdict verdict = InSecret() ? Verdict::Secret : mJudgements.Of(parent, name);
     // A key's private part, and the value beside a credential's name.
-    if (verdict == Verdict::Ordinary && (SecretContainers::IsPrivateKeyPart(parent, name) ||
-                                         (!mOpen.empty() && mOpen.back().pairSecret && HoldsThePairValue(name))))
+    if (verdict == Verdict::Ordinary &&
+        (SecretContainers::IsPrivateKeyPart(parent, name) ||
+         (!mOpen.empty() && mOpen.back().pairSecret && HoldsPairValue(name, mOpen.back().pairPrefix))))
       verdict = Verdict::Secret;
     // KeePass's XML: a string kept protected in memory (its password, and
     // any field marked so) holds a secret; the mark stays.
@@ -266,16 +282,19 @@ class XmlCleaner {
     // A "key" or "name" attribute that names a credential makes the
     // "value" beside it a credential's (<add key="ApiSecret" value="..."/>).
     bool pairSecret = false;
+    QString pairPrefix;
     for (const Attribute& attribute : attributes) {
-      if (!NamesThePair(attribute.name)) continue;
+      PairMember naming = FieldPairMemberOf(attribute.name);
+      if (naming.role != PairRole::Names) continue;
       pairSecret = IsCredentialName(Stored(ValueOf(attribute)));
+      pairPrefix = std::move(naming.prefix);
       break;
     }
     for (const Attribute& attribute : attributes) {
       const QStringView value = ValueOf(attribute);
       // An attribute of a credential element is a credential's too, but
       // for what describes it.
-      const bool secret = (pairSecret && HoldsThePairValue(attribute.name)) ||
+      const bool secret = (pairSecret && HoldsPairValue(attribute.name, pairPrefix)) ||
                           ((verdict == Verdict::Secret || mJudgements.Of(name, attribute.name) != Verdict::Ordinary) &&
                            !KeptAsData(attribute.name, value));
       if (!secret)
@@ -292,7 +311,7 @@ class XmlCleaner {
     // An element named by a credential's key with no value attribute holds
     // the value itself (<entry key="db.password">...</entry>).
     const bool valueAttribute = std::any_of(attributes.begin(), attributes.end(), [](const Attribute& attribute) {
-      return HoldsThePairValue(attribute.name);
+      return FieldPairMemberOf(attribute.name).role == PairRole::Holds;
     });
     mOpen.push_back({name, verdict == Verdict::Secret || (pairSecret && !valueAttribute) || protectedText,
                      verdict == Verdict::Group});

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -1247,6 +1248,29 @@ bool HoldsThePairValue(QStringView field) {
   return field.compare(QLatin1StringView("value"), Qt::CaseInsensitive) == 0 ||
          field.compare(QLatin1StringView("values"), Qt::CaseInsensitive) == 0 ||
          field.compare(QLatin1StringView("text"), Qt::CaseInsensitive) == 0;
+}
+
+PairMember PairMemberOf(QStringView name) {
+  QStringList words = NameParts(name);
+  if (words.isEmpty()) return {};
+  const QString last = words.takeLast();
+  const auto isAmong = [](const QString& word, std::initializer_list<const char*> among) {
+    return std::any_of(among.begin(), among.end(), [&](const char* w) { return word == QLatin1StringView(w); });
+  };
+  if (isAmong(last, {"key", "name", "id", "path", "field", "attribute", "attr", "property", "prop", "param",
+                     "parameter", "variable", "var", "option", "setting", "label", "k"}))
+    return {PairRole::Names, words.join(u' ')};
+  if (isAmong(last, {"value", "val", "v", "values", "text", "content", "data", "default"}))
+    return {PairRole::Holds, words.join(u' ')};
+  return {};
+}
+
+PairMember FieldPairMemberOf(QStringView name) {
+  PairMember member = PairMemberOf(name);
+  if (member.prefix.isEmpty() && member.role != PairRole::None &&
+      !(member.role == PairRole::Names ? NamesThePair(name) : HoldsThePairValue(name)))
+    return {};
+  return member;
 }
 
 namespace {

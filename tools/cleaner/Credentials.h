@@ -141,6 +141,25 @@ bool IsCredentialMember(QStringView parent, QStringView name);
 bool NamesThePair(QStringView field);
 bool HoldsThePairValue(QStringView field);
 
+// What a member or field does in a name/value pair of any naming: it
+// names the pair when its name's last word is key, name, id, path, field,
+// attribute, property, param(eter), variable, option, setting, label or k;
+// it holds the pair's value when that word is value, val, v, values, text,
+// content, data or default ("ParameterValue", "newValue"). `prefix` is the
+// words before it: a value pairs with the member that names and has its
+// prefix ("ParameterKey" and "ParameterValue").
+enum class PairRole { None, Names, Holds };
+struct PairMember {
+  PairRole role = PairRole::None;
+  QString prefix;
+};
+PairMember PairMemberOf(QStringView name);
+// The same for a form's field, a YAML key or an XML element or attribute,
+// where a bare "id", "label" or "data" says what the item itself is: there,
+// a name without a prefix plays a role only when it is one of the plain
+// words above (NamesThePair, HoldsThePairValue).
+PairMember FieldPairMemberOf(QStringView name);
+
 // What a value is, where a name describes it rather than holds it.
 enum class Scalar { Text, Number };
 

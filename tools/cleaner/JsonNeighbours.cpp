@@ -145,18 +145,6 @@ bool HoldsThePathsValue(const QString& member) {
 
 }  // namespace
 
-PairMember PairMemberOf(QStringView name) {
-  QStringList words = Credentials::NameParts(name);
-  if (words.isEmpty()) return {};
-  const QString last = words.takeLast();
-  if (Among(last, {"key", "name", "id", "path", "field", "attribute", "attr", "property", "prop", "param", "parameter",
-                   "variable", "var", "option", "setting", "label", "k"}))
-    return {PairRole::Names, words.join(u' ')};
-  if (Among(last, {"value", "val", "v", "values", "text", "content", "data", "default"}))
-    return {PairRole::Holds, words.join(u' ')};
-  return {};
-}
-
 bool IsKeyContext(QStringView name) {
   const QStringList words = Credentials::NameParts(name);
   if (words.isEmpty()) return false;

@@ -21,7 +21,7 @@
 //     name: which API it is, the request's URL and headers tell (a table
 //     in JsonNeighbours.cpp, each entry with its store);
 //   - the value of a name/value pair written as two members of any naming
-//     (PairMemberOf);
+//     (Credentials::PairMemberOf);
 //   - the value a request's path names: "PUT /v1/kv/apps/db/password" with
 //     the value as the whole body, or as the body's "value" member;
 //   - key material under a bare "key" whose context is a key's
@@ -41,21 +41,10 @@ struct Request {
   QStringView headers;
 };
 
-// What a member does in a name/value pair written as two members of one
-// object: it names the pair when its name's last word is key, name, id,
-// path, field, attribute, property, param(eter), variable, option,
-// setting, label or k; it holds the pair's value when that word is value,
-// val, v, values, text, content, data or default ("ParameterValue",
-// "newValue"). `prefix` is the words before it: a value pairs with the
-// member that names and has its prefix ({"ParameterKey": "DBPassword",
-// "ParameterValue": ...}), or else with the one member of its object that
-// names ({"OptionName": "DB_PASSWORD", "Value": ...}).
-enum class PairRole { None, Names, Holds };
-struct PairMember {
-  PairRole role = PairRole::None;
-  QString prefix;
-};
-PairMember PairMemberOf(QStringView name);
+// A value pairs with the member that names and has its prefix
+// ({"ParameterKey": "DBPassword", "ParameterValue": ...}), or else with the
+// one member of its object that names ({"OptionName": "DB_PASSWORD",
+// "Value": ...}); the roles are Credentials::PairMemberOf's.
 
 // True for the name of an object whose bare "key" member holds key
 // material: one named for encryption, signing or a secret store's keys

@@ -337,4 +337,55 @@ TEST(RequestCleanerTest, JsonSecretsByTheirNeighboursAndTheirRequest) {
   EXPECT_EQ(Redactions::Refused(), refused);
 }
 
+// A name and its value as two fields of any naming, in a form, a YAML
+// item or an XML element: the two of one prefix pair ("ParameterKey" and
+// "ParameterValue"), as in JSON; a bare "id" or "label" names the item
+// itself, and what stands beside it stays.
+TEST(RequestCleanerTest, PairsOfAnyNamingOutsideJsonLoseTheNamedValue) {
+  struct Sent {
+    const char* body;
+    const char* kept;
+    BodyKind kind;
+    const char* contentType;
+  };
+  const Sent cases[] = {
+      {"Parameters.member.1.ParameterKey=DBPassword&Parameters.member.1.ParameterValue=Pw1&"
+       "Parameters.member.2.ParameterKey=Env&Parameters.member.2.ParameterValue=prod",
+       "Parameters.member.1.ParameterKey=DBPassword&Parameters.member.1.ParameterValue=&"
+       "Parameters.member.2.ParameterKey=Env&Parameters.member.2.ParameterValue=prod",
+       BodyKind::Form, "application/x-www-form-urlencoded"},
+      {"vars[0][env_name]=API_TOKEN&vars[0][env_value]=Pw2&vars[1][env_name]=REGION&vars[1][env_value]=eu",
+       "vars[0][env_name]=API_TOKEN&vars[0][env_value]=&vars[1][env_name]=REGION&vars[1][env_value]=eu", BodyKind::Form,
+       "application/x-www-form-urlencoded"},
+      {"OptionName=DB_PASSWORD&OptionValue=Pw3&OptionName=Region&OptionValue=eu",
+       "OptionName=DB_PASSWORD&OptionValue=&OptionName=Region&OptionValue=eu", BodyKind::Form,
+       "application/x-www-form-urlencoded"},
+      {"id=password&label=Password&data=hello", nullptr, BodyKind::Form, "application/x-www-form-urlencoded"},
+      {"- ParameterKey: DBPassword\n  ParameterValue: Pw4xQ9z\n- ParameterKey: Env\n  ParameterValue: prod\n",
+       "- ParameterKey: DBPassword\n  ParameterValue: \n- ParameterKey: Env\n  ParameterValue: prod\n", BodyKind::Text,
+       "application/yaml"},
+      {"- env_name: API_TOKEN\n  env_value: Pw5xQ9z\n  other_value: kept\n",
+       "- env_name: API_TOKEN\n  env_value: \n  other_value: kept\n", BodyKind::Text, "application/yaml"},
+      {"<P><ParameterKey>DBPassword</ParameterKey><ParameterValue>Pw6</ParameterValue></P>"
+       "<P><ParameterKey>Env</ParameterKey><ParameterValue>prod</ParameterValue></P>",
+       "<P><ParameterKey>DBPassword</ParameterKey><ParameterValue></ParameterValue></P>"
+       "<P><ParameterKey>Env</ParameterKey><ParameterValue>prod</ParameterValue></P>",
+       BodyKind::Text, "application/xml"},
+      {R"(<o><Option OptionName="MasterUserPassword" OptionValue="Pw7"/><Option OptionName="Region" OptionValue="eu"/></o>)",
+       R"(<o><Option OptionName="MasterUserPassword" OptionValue=""/><Option OptionName="Region" OptionValue="eu"/></o>)",
+       BodyKind::Text, "application/xml"},
+      {R"(<units><unit id="password"><source>Password</source><target>Senha</target></unit></units>)", nullptr,
+       BodyKind::Text, "application/xml"},
+  };
+  const qsizetype refused = Redactions::Refused();
+  for (const Sent& c : cases) {
+    const QString sent = QString::fromUtf8(c.body);
+    const QString expected = c.kept ? QString::fromUtf8(c.kept) : sent;
+    const QString kept = CleanBody(sent, c.kind, QString::fromUtf8(c.contentType));
+    EXPECT_EQ(kept, expected) << c.body;
+    EXPECT_EQ(CleanBody(kept, c.kind, QString::fromUtf8(c.contentType)), kept) << c.body;
+  }
+  EXPECT_EQ(Redactions::Refused(), refused);
+}
+
 }  // namespace
