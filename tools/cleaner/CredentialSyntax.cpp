@@ -587,26 +587,21 @@ qsizetype FormFieldEnd(QStringView text, qsizetype start, QStringView separators
 // True when a form separates its fields by ";" (HTML 4's recommendation
 // for servers, which many still follow): it holds no "&", and every field
 // between its ";" and line ends is a "name=value" as a form writes it
-// ("a=1;b=2"): a name without blanks, quotes or brackets, and a value
-// without quotes or that is one quoted string. In any other form a ";" is
-// a value's ("password=s3cr;et99" is one field), and what its values lose
-// never makes the rest read as fields of their own.
+// ("a=1;b=2"), its value without quotes or one quoted string. In any
+// other form a ";" is a value's ("password=s3cr;et99" is one field), and
+// what its values lose never makes the rest read as fields of their own.
 bool SeparatesBySemicolons(QStringView form) {
   if (form.contains(u'&') || !form.contains(u';')) return false;
-  const auto plain = [](QStringView text, QStringView also) {
-    return std::none_of(text.begin(), text.end(),
-                        [also](QChar c) { return TextLexer::IsQuote(c) || also.contains(c); });
-  };
   for (qsizetype start = 0; start <= form.size();) {
     const qsizetype end = FormFieldEnd(form, start, u";\r\n");
     const QStringView field = form.sliced(start, end - start).trimmed();
     start = end + 1;
     if (field.isEmpty()) continue;
     const qsizetype equals = field.indexOf(u'=');
-    if (equals <= 0 || !plain(field.first(equals), u" \t{}()<>,:")) return false;
+    if (equals <= 0) return false;
     const QStringView value = field.sliced(equals + 1).trimmed();
     const bool quoted = value.size() >= 2 && TextLexer::IsQuote(value.front()) && value.back() == value.front();
-    if (!quoted && !plain(value, {})) return false;
+    if (!quoted && std::any_of(value.begin(), value.end(), TextLexer::IsQuote)) return false;
   }
   return true;
 }

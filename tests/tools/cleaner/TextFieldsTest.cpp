@@ -209,16 +209,17 @@ TEST(TextFieldsTest, ASemicolonInQuotesIsTheValuesInEveryReading) {
              {BodyKind::Form});
 }
 
-// A form parts its fields by ";" only where every field is written as a
-// form writes one: a name without blanks, quotes or brackets, a value
-// without quotes or that is one quoted string. Any other such form is one
-// field per line, whatever its values lose, and reads so again.
+// A form parts its fields by ";" only where every field is a pair whose
+// value holds no quote or is one quoted string, whatever its names. Any
+// other such form is one field per line, whatever its values lose, and
+// reads so again.
 TEST(TextFieldsTest, AFormPartedBySemicolonsIsWrittenAsAFormWritesIt) {
   ExpectKept(
       {
           {"a=1;password=Pw1 x;b=2", "a=1;password=;b=2"},
           {"a=x;pw=\"Pw2\"x;pw=a\"e;\"", "a=x;pw=;pw="},
           {"user=u password=\"p SET PASSWORD = ROS*WPDSA('x');RD w\"=t", "user=u password=\"\"=t"},
+          {"https://w:p@(/?q=1;passw</v></paid_token=Pw3", "https://w:p@(/?q=1;passw</v></paid_token="},
           {"a=1;note=x y;b=2"},
       },
       {BodyKind::Form});
