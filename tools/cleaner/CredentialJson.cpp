@@ -457,7 +457,9 @@ class JsonCleaner {
   // A measure, a type or a reference stays beneath a credential too, and
   // so does a switch or a duration ("accessTtl": "15m").
   bool Describes(const QString& name, std::optional<Scalar> scalar) {
-    return scalar && (DescribesCredential(name, *scalar) || (*scalar == Scalar::Text && KeptAsData(name, Peek())));
+    // (A list is judged by its name as its texts are: "denylist": [...].)
+    if (!scalar) return mAt < mEnd && mText[mAt] == u'[' && DescribesCredential(name, Scalar::Text);
+    return DescribesCredential(name, *scalar) || (*scalar == Scalar::Text && KeptAsData(name, Peek()));
   }
 
   // One member of the object on top, from its name.

@@ -211,6 +211,18 @@ TEST(CredentialJsonTest, MembersOfACredentialKeepWhatTheirNamesSay) {
       {R"({"service_tokens":{"prefix":"st_live_","hash":"sha512","max_per_project":20}})"},
       {R"({"session_token":{"issued_count":12,"revoked_last_7d":3}})"},
       {R"({"api_key":{"roles":["reader"],"owner":"ann@h.test","name":"CI"}})"},
+      // A policy's measures and lists, where a credential comes from or is
+      // sent, and when one was last changed or used.
+      {R"({"password":{"strength":"strong","complexity":"high","denylist":["acme2024"],"blocklist":["qwerty1"]}})"},
+      {R"({"password":{"allowlist":["corp"],"source":"ldap","provider":"okta"}})"},
+      {R"({"api_key":{"location":"header","header":"X-Api-Key"}})"},
+      {R"({"lastPasswordChange":1767225600,"lastTokenUse":1767225600,"password_changes_total":17})"},
+  });
+  // The credential beside them still goes, and a list under the
+  // credential's own name is its values.
+  ExpectJson({
+      {R"({"password":{"strength":"strong","value":"Pw9"}})", R"({"password":{"strength":"strong","value":""}})"},
+      {R"({"passwords":["Pw10","Pw11"],"denylist":["a"]})", R"({"passwords":["",""],"denylist":["a"]})"},
   });
 }
 
