@@ -1,5 +1,6 @@
 #include "tools/cleaner/CardNumbers.h"
 
+#include "tools/cleaner/PlacedValues.h"
 #include "tools/cleaner/TextLexer.h"
 
 #include <QVarLengthArray>
@@ -128,21 +129,28 @@ QString DigitsOf(QStringView text, qsizetype from, qsizetype to) {
 // groups, which leaves one "...".
 void ProposeGrouped(const Reading& reading, const QVarLengthArray<Group, 8>& groups) {
   const QStringView text = reading.Text();
+  const QStringView whole = reading.WholeText();
+  const qsizetype base = reading.Offset();
   const qsizetype from = groups.front().from;
   const qsizetype to = groups.back().to;
-  const bool whole = from == 0 && to == text.size();
-  const bool quoted =
-      from > 0 && to < text.size() && TextLexer::IsQuote(text.at(from - 1)) && text.at(to) == text.at(from - 1);
-  if ((whole || quoted) && reading.Fits(from, to, ValueKind::Quoted)) {
+  // (A decoded string's text is one string's content whole, and so is each
+  // whole line of it.)
+  const bool string = reading.IsStringText() && from == 0 && to == text.size() &&
+                      (base + from == 0 || TextLexer::IsLineEnd(whole.at(base + from - 1))) &&
+                      (base + to == whole.size() || TextLexer::IsLineEnd(whole.at(base + to)));
+  const bool quoted = from > 0 && to < text.size() && TextLexer::IsQuote(text.at(from - 1)) &&
+                      text.at(to) == text.at(from - 1) && PlacedValues::IsInString(reading, from, to);
+  // (An element's text follows its start tag's ">", with a "<" before it.)
+  const bool element = from > 0 && to < text.size() && text.at(from - 1) == u'>' && text.at(to) == u'<' &&
+                       whole.lastIndexOf(u'<', base + from - 1) >= 0;
+  if (string || quoted)
     reading.Take(from, to, ValueKind::Quoted);
-  } else if (from > 0 && to < text.size() && text.at(from - 1) == u'>' && text.at(to) == u'<' &&
-             reading.Fits(from, to, ValueKind::ElementText)) {
+  else if (element)
     reading.Take(from, to, ValueKind::ElementText);
-  } else if (reading.Fits(from, to, ValueKind::Setting)) {
+  else if (TextLexer::IsSettingValue(whole, base + from, base + to))
     reading.Take(from, to, ValueKind::Setting);
-  } else {
+  else
     reading.Take(from, to, ValueKind::DigitGroups);
-  }
 }
 
 }  // namespace

@@ -24,7 +24,7 @@
 // is one word (ValueKind::Word); grouped by blanks it is the value it fills
 // where it is a whole value of its own (the whole of a quoted string's
 // content, the rest of a setting's line or an element's whole text, as
-// Reading::Fits says), and in running text ("Please charge 4000 0566 5566
+// the lexer reads them), and in running text ("Please charge 4000 0566 5566
 // 5556 exp 12/29") its run of groups (ValueKind::DigitGroups), which
 // leaves one "...". A run of groups is read whole: a card number is never
 // a piece of a longer run ("4000-0566-5566-5556-77", "4000 0566 5566 5556

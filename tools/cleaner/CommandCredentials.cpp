@@ -763,29 +763,42 @@ class Target {
     return word == last && start == 0 && stop == Length(word);
   }
 
-  // Proposes [from, to) of the text read, as Reading::Take does (in a
-  // list's word, as TakeIfOne below).
+  // Proposes [from, to) of the text read as `kind`; in a list's word, as
+  // the word's whole string, or as a word of it.
   void Take(qsizetype from, qsizetype to, ValueKind kind, Mark mark) const {
     if (mReading)
       mReading->Take(from, to, kind, mark);
     else
-      TakeIfOne(from, to, kind, mark);
+      TakeInWord(from, to, mark);
   }
 
-  // Proposes [from, to) of the text read, as Reading::TakeIfOne does;
-  // true when proposed.
-  bool TakeIfOne(qsizetype from, qsizetype to, ValueKind kind, Mark mark = Mark::Auto) const {
-    if (mReading) return mReading->TakeIfOne(from, to, kind, mark);
-    const auto [word, start] = mUnits[std::size_t(from)];
-    const auto [last, stop] = mUnits[std::size_t(to)];
-    if (last != word || stop <= start) return false;
-    const CommandWord& holder = (*mWords)[word];
-    if (start == 0 && stop == Length(word) && holder.text.TakeIfOne(holder.from, holder.to, ValueKind::Quoted))
-      return true;
-    return holder.text.TakeIfOne(holder.from + start, holder.from + stop, ValueKind::Word, Mark::Auto);
+  // Proposes [from, to), the content of a quoted string as the reader
+  // found its quotes, where the line's quotes read it so too (a string
+  // another string holds, or one a glued apostrophe opens, is none, and
+  // stays); in a list's word, as Take does.
+  void TakeQuoted(qsizetype from, qsizetype to) const {
+    if (!mReading)
+      TakeInWord(from, to, Mark::Auto);
+    else if (PlacedValues::IsInString(*mReading, from, to))
+      mReading->Take(from, to, ValueKind::Quoted);
   }
 
  private:
+  // [from, to) of the line, in the one word that writes it: the word whole
+  // is its string's whole content; a part of it is taken where it is one
+  // word of the string (a part that holds the word's own blanks or quotes
+  // is none, and stays).
+  void TakeInWord(qsizetype from, qsizetype to, Mark mark) const {
+    const auto [word, start] = mUnits[std::size_t(from)];
+    const auto [last, stop] = mUnits[std::size_t(to)];
+    if (last != word || stop <= start) return;
+    const CommandWord& holder = (*mWords)[word];
+    if (start == 0 && stop == Length(word) && holder.from == 0 && holder.to == holder.text.Size())
+      holder.text.Take(holder.from, holder.to, ValueKind::Quoted);
+    else if (TextLexer::IsWordSpan(holder.text.Text(), holder.from + start, holder.from + stop))
+      holder.text.Take(holder.from + start, holder.from + stop, ValueKind::Word, mark);
+  }
+
   QStringView Of(std::size_t w) const {
     const CommandWord& word = (*mWords)[w];
     return word.text.Text().sliced(word.from, word.to - word.from);
@@ -818,14 +831,14 @@ void ProposeQuoted(const Target& target, qsizetype from, qsizetype to) {
   if (to <= from) return;
   const bool gluedClose = to < text.size() && IsGluedApostrophe(text, to);
   if (!IsGluedApostrophe(text, from - 1)) {
-    if (!gluedClose) target.TakeIfOne(from, to, ValueKind::Quoted);
+    if (!gluedClose) target.TakeQuoted(from, to);
     return;
   }
   if (!gluedClose) {
     for (qsizetype k = to + 1; k < text.size() && !IsLineEnd(text.at(k)); ++k)
       if (IsQuote(text.at(k))) return;
   }
-  if (PlacedValues::IsWordText(text.sliced(from, to - from))) target.TakeIfOne(from, to, ValueKind::Word, Mark::Empty);
+  if (PlacedValues::IsWordText(text.sliced(from, to - from))) target.Take(from, to, ValueKind::Word, Mark::Empty);
 }
 
 class Cleaner {
@@ -903,10 +916,10 @@ class Cleaner {
     // (A word of a command given as a list is taken whole, whatever it
     // holds.)
     if (mTarget.IsWholeWord(from, to)) {
-      mTarget.TakeIfOne(from, to, ValueKind::Quoted);
+      mTarget.Take(from, to, ValueKind::Quoted, Mark::Auto);
       return;
     }
-    if (PlacedValues::IsWord(mText, from, to)) mTarget.TakeIfOne(from, to, ValueKind::Word, mark);
+    if (PlacedValues::IsWord(mText, from, to)) mTarget.Take(from, to, ValueKind::Word, mark);
   }
 
   void OfferQuoted(qsizetype from, qsizetype to) { ProposeQuoted(mTarget, from, to); }
@@ -934,7 +947,7 @@ class Cleaner {
       return;
     }
     if (HoldsWrittenValue(mText, from, to) && PlacedValues::IsWord(mText, from, to))
-      mTarget.TakeIfOne(from, to, ValueKind::Word);
+      mTarget.Take(from, to, ValueKind::Word, Mark::Auto);
   }
 
   void BlankWord(std::size_t i) { Offer(At(i).lead, Extend(At(i).start, At(i).end)); }
@@ -1808,7 +1821,7 @@ class Cleaner {
         continue;
       }
       if (glued) {
-        mTarget.TakeIfOne(piece.start, piece.end, ValueKind::Word, Mark::Empty);
+        mTarget.Take(piece.start, piece.end, ValueKind::Word, Mark::Empty);
         continue;
       }
       OfferQuoted(piece.start, piece.end);

@@ -271,7 +271,7 @@ void ProposeConnectionValue(const Reading& reading, const ConnectionPiece& piece
   // (A quoted string or braces that more of the value follows ("'a;b'z")
   // hold no value of their own: the value is the whole run to its ";".)
   if (piece.open >= 0 && piece.close + 1 < to &&
-      (text.at(piece.open) == u'{' || reading.Fits(piece.open + 1, piece.close, ValueKind::Quoted))) {
+      (text.at(piece.open) == u'{' || PlacedValues::IsInString(reading, piece.open + 1, piece.close))) {
     // (A run without blanks is one value wherever it stands.)
     if (wholeRun || std::none_of(text.begin() + from, text.begin() + to, TextLexer::IsBlank))
       TakeField(reading, from, to);

@@ -45,20 +45,6 @@ bool IsQuoted(QStringView text, qsizetype from, qsizetype to, QChar open) {
   return close >= to;
 }
 
-bool IsSetting(QStringView text, qsizetype from, qsizetype to) {
-  if (HoldsLineEnd(text, from, to) || IsBlank(text.at(from)) || IsBlank(text.at(to - 1))) return false;
-  qsizetype before = from;
-  while (before > 0 && IsBlank(text.at(before - 1))) --before;
-  if (before == 0 || (text.at(before - 1) != u'=' && text.at(before - 1) != u':')) return false;
-  if (to == text.size() || IsLineEnd(text.at(to))) return true;
-  if (!IsBlank(text.at(to))) return false;
-  qsizetype after = to;
-  while (after < text.size() && IsBlank(text.at(after))) ++after;
-  if (after == text.size() || IsLineEnd(text.at(after))) return true;
-  const QStringView rest = text.sliced(after);
-  return rest.startsWith(u'#') || rest.startsWith(u';') || rest.startsWith(QLatin1StringView("//"));
-}
-
 }  // namespace
 
 // Where a text's markup stands, found once for all its proposals: every
@@ -383,6 +369,12 @@ void DecodeXml(QStringView text, qsizetype from, qsizetype to, Units& out, std::
 
 QStringView Reading::WholeText() const { return mOwner->FrameText(mFrame); }
 
+bool Reading::IsStringText() const {
+  if (mFrame == 0) return false;
+  const Escapes escapes = mOwner->mFrames[mFrame - 1].escapes;
+  return escapes == Escapes::Json || escapes == Escapes::Xml;
+}
+
 QChar Reading::QuoteOpenAt(qsizetype at) const { return mOwner->QuoteOpenAt(mFrame, mBase + at); }
 
 QChar Redactions::QuoteOpenAt(int frame, qsizetype at) {
@@ -446,16 +438,6 @@ void Reading::ReplaceHeaderLines(qsizetype from, qsizetype to, QString with) con
       {mFrame, mBase + from, mBase + to, ValueKind::CredentialHeader, Mark::Empty, std::move(with)});
 }
 
-bool Reading::Fits(qsizetype from, qsizetype to, ValueKind kind) const {
-  return mOwner->Fits(mFrame, mBase + from, mBase + to, kind);
-}
-
-bool Reading::TakeIfOne(qsizetype from, qsizetype to, ValueKind kind, Mark mark) const {
-  if (!Fits(from, to, kind)) return false;
-  Take(from, to, kind, mark);
-  return true;
-}
-
 bool Redactions::Fits(int frame, qsizetype from, qsizetype to, ValueKind kind, QStringView with) {
   const QStringView text = FrameText(frame);
   if (from < 0 || to > text.size() || from >= to || SplitsCharacter(text, from, to)) return false;
@@ -470,7 +452,7 @@ bool Redactions::Fits(int frame, qsizetype from, qsizetype to, ValueKind kind, Q
       if (json && ((from == 0 && to == text.size()) || IsWholeLine(text, from, to))) return true;
       return TextLexer::IsStringContent(text, from, to) || IsQuoted(text, from, to, openAt(from));
     case ValueKind::Setting:
-      return IsSetting(text, from, to);
+      return TextLexer::IsSettingValue(text, from, to);
     case ValueKind::ElementText: {
       auto found = mMarkup.find(frame);
       if (found == mMarkup.end()) found = mMarkup.emplace(frame, std::make_unique<Markup>(text)).first;

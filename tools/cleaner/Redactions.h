@@ -131,6 +131,11 @@ class Reading {
   // character. Read once for the readers and the writer alike.
   QChar QuoteOpenAt(qsizetype at) const;
 
+  // True when this text is a JSON string's or an XML attribute's decoded
+  // content, which is one quoted string's whole: its whole, or one whole
+  // line of it, is a ValueKind::Quoted value.
+  bool IsStringText() const;
+
   // The piece [from, to), read as written.
   Reading Mid(qsizetype from, qsizetype to) const;
   // The piece [from, to), read through `escapes` (Escapes::Json: the
@@ -139,15 +144,6 @@ class Reading {
 
   // Proposes the value [from, to) of kind `kind`.
   void Take(qsizetype from, qsizetype to, ValueKind kind, Mark mark = Mark::Auto) const;
-
-  // True when [from, to) is one value of kind `kind`, as Apply will judge
-  // it: a reader that found a value asks which kind it was written as.
-  bool Fits(qsizetype from, qsizetype to, ValueKind kind) const;
-
-  // Proposes [from, to) as Take does when it Fits; a value the writer
-  // reads otherwise (quotes a line opened before it, a part of a wider
-  // run) is no one value of the kind, and stays. True when proposed.
-  bool TakeIfOne(qsizetype from, qsizetype to, ValueKind kind, Mark mark = Mark::Auto) const;
 
   // The exception (see above), in the text as sent only: the whole lines
   // [from, to) become `with`, "# <Name>: (not saved)".

@@ -571,7 +571,7 @@ class Reader {
     if (mDry)
       mWould = true;
     else
-      mReading.TakeIfOne(from, to, kind, mark);
+      mReading.Take(from, to, kind, mark);
   }
 
   // A word at `v`. Its run goes to the next blank (or a character of East
@@ -600,14 +600,19 @@ class Reader {
     qsizetype cut = v;
     while (cut < r && !EndsValueAt(t, cut) && t.at(cut) != u'\\') ++cut;
     const qsizetype next = SkipBlanks(t, r);
-    const bool lineEnds = next >= n || IsLineEnd(t.at(next));
+    // (What follows is read in the whole text: this one may be a piece of
+    // it, which the line goes on past.)
+    const QStringView whole = mReading.WholeText();
+    const qsizetype wholeNext = next < n ? mReading.Offset() + next : SkipBlanks(whole, mReading.Offset() + n);
+    const bool lineEnds = wholeNext >= whole.size() || IsLineEnd(whole.at(wholeNext));
+    const QStringView rest = whole.sliced(wholeNext);
     // A value alone on its line is one word whole, and no other's value
     // stands in it.
     if (ownLine &&
         (!lineEnds || cut < r || CredentialWords::Names(t.sliced(v, r - v)) || IsSetting(t.sliced(v, r - v))))
       return r;
     const bool settingEnds =
-        lineEnds || t.at(next) == u'#' || t.at(next) == u';' || t.sliced(next).startsWith(QLatin1StringView("//"));
+        lineEnds || rest.startsWith(u'#') || rest.startsWith(u';') || rest.startsWith(QLatin1StringView("//"));
     if (cut < r && !inside && !ownLine && settingEnds && cut < Stripped(v, r)) {
       // A value that holds such a character is taken whole where it alone
       // fills its line after ":" or "=", up to a comment ("password:
@@ -633,10 +638,10 @@ class Reader {
     // The statement ends with the word: punctuation closes it, or the
     // line, a sentence in another script, a remark or a table's cell.
     const bool ends = e < cut || (cut < r && !QStringView(u"([{").contains(t.at(cut))) || lineEnds ||
-                      (r < n && !t.at(r).isSpace()) || QStringView(u"(#|[").contains(t.at(next)) ||
-                      t.sliced(next).startsWith(QLatin1StringView("//"));
+                      (r < n && !t.at(r).isSpace()) || QStringView(u"(#|[").contains(rest.front()) ||
+                      rest.startsWith(QLatin1StringView("//"));
     // A number that a word follows measures or counts ("8 characters").
-    const bool measured = cut == r && !lineEnds && t.at(next).isLetter();
+    const bool measured = cut == r && !lineEnds && rest.front().isLetter();
     // (In prose, a bracket after a blank opens a remark, not a call.)
     const QStringView after = cut == r && r < n && t.at(r).isSpace() ? QStringView() : LineAfter(e);
     const QStringView word = t.sliced(v, e - v);
@@ -792,26 +797,8 @@ class Reader {
   }
 
   // The quote whose string stands open at `at`, read from its line's
-  // start: asked at places that only grow, it reads each line once.
-  QChar OpenAt(qsizetype at) {
-    if (at < mRead) {
-      mRead = at;
-      while (mRead > 0 && !IsLineEnd(mText.at(mRead - 1))) --mRead;
-      mOpen = QChar();
-    }
-    for (; mRead < at; ++mRead) {
-      const QChar c = mText.at(mRead);
-      if (IsLineEnd(c)) {
-        mOpen = QChar();
-      } else if (TextLexer::IsQuote(c) && IsQuoteAt(mText, mRead)) {
-        if (mOpen.isNull())
-          mOpen = c;
-        else if (mOpen == c)
-          mOpen = QChar();
-      }
-    }
-    return mOpen;
-  }
+  // start.
+  QChar OpenAt(qsizetype at) { return mQuotes.OpenAt(at); }
 
   // The first `quote` at or after `from` on its line that closes a string,
   // or -1. What each kind of quote's last search found is kept, so a line
@@ -819,14 +806,9 @@ class Reader {
   qsizetype Closing(qsizetype from, QChar quote) {
     Search& last = mSearches[quote == u'"' ? 0 : quote == u'\'' ? 1 : 2];
     if (last.from >= 0 && from >= last.from && from <= last.until) return last.found;
-    qsizetype at = from;
-    for (; at < mText.size() && !IsLineEnd(mText.at(at)); ++at)
-      if (mText.at(at) == quote && IsQuoteAt(mText, at)) {
-        last = {from, at, at};
-        return at;
-      }
-    last = {from, at, -1};
-    return -1;
+    const qsizetype found = TextLexer::ClosingQuote(mText, from, quote);
+    last = {from, found >= 0 ? found : TextLexer::LineEnd(mText, from), found};
+    return found;
   }
 
   struct Search {
@@ -839,8 +821,7 @@ class Reader {
   QStringView mText;
   // The credential's word of the statement being read.
   QStringView mName;
-  qsizetype mRead = 0;
-  QChar mOpen;
+  TextLexer::QuoteState mQuotes{mText};
   std::array<Search, 3> mSearches{};
   // The end of the run of a value that reading goes on inside.
   qsizetype mRunEnd = -1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QLatin1StringView>
 #include <QStringView>
 
 // The one reading of free text's characters that every reader of the
@@ -102,6 +103,25 @@ inline qsizetype StringClose(QStringView text, qsizetype open) {
 // True when [from, to) is the whole content of one string (StringClose).
 inline bool IsStringContent(QStringView text, qsizetype from, qsizetype to) {
   return from > 0 && to < text.size() && StringClose(text, from - 1) == to;
+}
+
+// True when [from, to) is a setting's value: the rest of its line after
+// its "=" or ":" (and the blanks after them), up to a comment ("#", ";" or
+// "//" after a blank) or the line's end, with no blank at either end.
+inline bool IsSettingValue(QStringView text, qsizetype from, qsizetype to) {
+  if (to <= from || IsBlank(text.at(from)) || IsBlank(text.at(to - 1))) return false;
+  for (qsizetype at = from; at < to; ++at)
+    if (IsLineEnd(text.at(at))) return false;
+  qsizetype before = from;
+  while (before > 0 && IsBlank(text.at(before - 1))) --before;
+  if (before == 0 || (text.at(before - 1) != u'=' && text.at(before - 1) != u':')) return false;
+  if (to == text.size() || IsLineEnd(text.at(to))) return true;
+  if (!IsBlank(text.at(to))) return false;
+  qsizetype after = to;
+  while (after < text.size() && IsBlank(text.at(after))) ++after;
+  if (after == text.size() || IsLineEnd(text.at(after))) return true;
+  const QStringView rest = text.sliced(after);
+  return rest.startsWith(u'#') || rest.startsWith(u';') || rest.startsWith(QLatin1StringView("//"));
 }
 
 // Which quote is open at a place of a text, its line read from its start

@@ -160,25 +160,26 @@ TEST(RequestCleanerTest, JsonThatOnlyLooksLikeCredentialsStays) {
              BodyKind::Text);
 }
 
-// A change is taken only where it is one value of its kind.
+// A change is taken only where it is one value of the kind its reader
+// states; any other is refused, and counted.
 TEST(RequestCleanerTest, TheWriterTakesOneValueAtMost) {
   const QString text = QStringLiteral("a -p 'x y' --password=pw2 -q 1, \"s\\\"t\" (k) end");
   struct Span {
     const char* piece;
+    ValueKind kind;
     bool one;
   } spans[] = {
-      {"x y", true},    {"pw2", true}, {"pw2 -q", false}, {"'x y'", false}, {"1,", false},
-      {"s\\\"t", true}, {"k", true},   {"(k)", false},    {"=pw2", true},   {"-p 'x", false},
+      {"x y", ValueKind::Quoted, true},    {"pw2", ValueKind::Word, true},    {"pw2 -q", ValueKind::Word, false},
+      {"'x y'", ValueKind::Quoted, false}, {"'x y'", ValueKind::Word, false}, {"1,", ValueKind::Word, false},
+      {"s\\\"t", ValueKind::Quoted, true}, {"k", ValueKind::Word, true},      {"(k)", ValueKind::Word, false},
+      {"=pw2", ValueKind::Word, true},     {"-p 'x", ValueKind::Word, false}, {"x y", ValueKind::Word, false},
   };
   for (const Span& span : spans) {
     const qsizetype from = text.indexOf(QString::fromUtf8(span.piece));
     ASSERT_GE(from, 0) << span.piece;
     const qsizetype to = from + qstrlen(span.piece);
     Redactions edits(text);
-    const Reading reading = edits.Whole();
-    const ValueKind kind = reading.Fits(from, to, ValueKind::Quoted) ? ValueKind::Quoted : ValueKind::Word;
-    EXPECT_EQ(reading.Fits(from, to, kind), span.one) << span.piece;
-    reading.Take(from, to, kind);
+    edits.Whole().Take(from, to, span.kind);
     EXPECT_EQ(edits.Apply() != text, span.one) << span.piece;
     EXPECT_EQ(edits.RefusedHere(), span.one ? 0 : 1) << span.piece;
   }

@@ -360,4 +360,14 @@ TEST(TextFieldsTest, AQuotedValueEndsWhereTheLinesQuotesEndIt) {
   });
 }
 
+// A reader that reads a piece of a text (what stands before a .pgpass
+// entry's password) reads the line going on past the piece's end as the
+// whole text does: a value there is no setting's rest of its line.
+TEST(TextFieldsTest, APieceOfALineIsReadAsItsWholeLine) {
+  ExpectKept({
+      {"db:5432:orders:password:Pw1x", "db:5432:orders:password:"},
+      {"db:5432:password:app:Pw2x", "db:5432:password:app:"},
+  });
+}
+
 }  // namespace
