@@ -613,7 +613,7 @@ bool SeparatesBySemicolons(QStringView form) {
 // have their values read, and lose a value beside a credential's name.
 // Returns where reading stopped (-1: the whole).
 qsizetype ProposePairs(const Reading& reading, QStringView separators, Place place, const UrlReading* url = nullptr,
-                       qsizetype stopAfter = -1) {
+                       qsizetype stopAfter = -1, bool pathNamed = false) {
   const QStringView text = reading.Text();
   const std::vector<qsizetype> beside =
       place == Place::Body ? BesideValues(text, separators) : std::vector<qsizetype>();
@@ -640,7 +640,8 @@ qsizetype ProposePairs(const Reading& reading, QStringView separators, Place pla
     if (equals < 0) {
       if (url != nullptr && !url->formatsRead && !pair.isEmpty())
         SecretFormats::ProposeTokens(reading.Mid(start, end), url->awsKeyId);
-    } else if (besideCredential || SecretContainers::IsShortCredential(pair.first(equals).trimmed(), shortFields) ||
+    } else if (besideCredential || (pathNamed && HoldsThePathsValue(FormDecoded(pair.first(equals).trimmed()))) ||
+               SecretContainers::IsShortCredential(pair.first(equals).trimmed(), shortFields) ||
                (IsCredentialField(pair.first(equals).trimmed(), place) &&
                 !KeptAsData(LastSegment(FormDecoded(pair.first(equals).trimmed())),
                             FormDecoded(pair.sliced(equals + 1))))) {
@@ -1559,9 +1560,9 @@ QString WithoutHeaderCredentials(const QString& headers) {
   return Redactions::Once(lines, [](const Reading& reading) { ProposeHeaders(reading); });
 }
 
-qsizetype ProposeForm(const Reading& body, qsizetype stopAfter) {
+qsizetype ProposeForm(const Reading& body, qsizetype stopAfter, bool pathNamed) {
   const QStringView separators = SeparatesBySemicolons(body.Text()) ? QStringView(u"&;\r\n") : QStringView(u"&\r\n");
-  return ProposePairs(body, separators, Place::Body, nullptr, stopAfter);
+  return ProposePairs(body, separators, Place::Body, nullptr, stopAfter, pathNamed);
 }
 
 QString WithoutFormCredentials(const QString& body, qsizetype stopAfter) {

@@ -97,9 +97,13 @@ QString WithoutHeaderValueCredentials(const QString& value);
 // where it is percent-decoded when it encodes what it holds. A "value"
 // field beside a "key" or "name" field that names a credential
 // ("key=DEPLOY_TOKEN&value=...") is a credential too: each such field is
-// paired with the nearest one of the same path ("vars[0][key]" with
-// "vars[0][value]"), before or after it.
-qsizetype ProposeForm(const Reading& body, qsizetype stopAfter = -1);
+// paired with the nearest one of the same path and prefix ("vars[0][key]"
+// with "vars[0][value]", "ParameterKey" with "ParameterValue"), before or
+// after it. With `pathNamed` (the request's path names a credential:
+// "PUT /v2/keys/app/api_token"), a field at the form's top that holds
+// the value the path names ("value=...", HoldsThePathsValue) is that
+// credential.
+qsizetype ProposeForm(const Reading& body, qsizetype stopAfter = -1, bool pathNamed = false);
 QString WithoutFormCredentials(const QString& body, qsizetype stopAfter = -1);
 
 // Free text: secrets known by their format (SecretFormats.h); a .netrc

@@ -1315,6 +1315,17 @@ PairMember PairMemberOf(QStringView name) {
   return {};
 }
 
+bool HoldsThePathsValue(QStringView member) {
+  static const QLatin1StringView kHolders[] = {
+      QLatin1StringView("value"),   QLatin1StringView("val"),          QLatin1StringView("v"),
+      QLatin1StringView("secret"),  QLatin1StringView("content"),      QLatin1StringView("text"),
+      QLatin1StringView("new"),     QLatin1StringView("old"),          QLatin1StringView("current"),
+      QLatin1StringView("confirm"), QLatin1StringView("confirmation"), QLatin1StringView("previous"),
+  };
+  return std::any_of(std::begin(kHolders), std::end(kHolders),
+                     [&](QLatin1StringView holder) { return member.compare(holder, Qt::CaseInsensitive) == 0; });
+}
+
 PairMember FieldPairMemberOf(QStringView name) {
   PairMember member = PairMemberOf(name);
   if (member.prefix.isEmpty() && member.role != PairRole::None &&

@@ -160,6 +160,12 @@ PairMember PairMemberOf(QStringView name);
 // words above (NamesThePair, HoldsThePairValue).
 PairMember FieldPairMemberOf(QStringView name);
 
+// True for the member or field at the top of a body that holds the value
+// its request's path names ("PUT /v1/config/smtp/password" with
+// {"value": ...} or "value=..."): value, val, v, secret, content, text,
+// and a change's new, old, current, confirm(ation) and previous.
+bool HoldsThePathsValue(QStringView member);
+
 // What a value is, where a name describes it rather than holds it.
 enum class Scalar { Text, Number };
 

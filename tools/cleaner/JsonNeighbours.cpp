@@ -136,13 +136,6 @@ QString ResourcePath(const QUrl& url, QUrl::ComponentFormattingOptions options) 
   return path;
 }
 
-// The members at the top of a body whose value the request's path names
-// ({"value": ...}, a password change's {"old": ..., "new": ...}).
-bool HoldsThePathsValue(const QString& member) {
-  return Among(member.toLower(), {"value", "val", "v", "secret", "content", "text", "new", "old", "current", "confirm",
-                                  "confirmation", "previous"});
-}
-
 }  // namespace
 
 bool IsKeyContext(QStringView name) {
@@ -362,7 +355,7 @@ Secrets::Secrets(QStringView json, Request request) {
 
 bool Secrets::Holds(const QStringList& path) const {
   if (path.isEmpty()) return false;
-  if (mPathNamed && path.size() == 1 && HoldsThePathsValue(path.first())) return true;
+  if (mPathNamed && path.size() == 1 && Credentials::HoldsThePathsValue(path.first())) return true;
   if (path.size() >= 2 && path.at(path.size() - 2) == QLatin1StringView("variables") &&
       mVariables.contains(path.last()))
     return true;

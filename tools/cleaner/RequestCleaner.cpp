@@ -76,7 +76,9 @@ SyntaxReader SyntaxOf(const QString& body, BodyKind kind, const QString& content
   if (start.startsWith(QLatin1Char('<')))
     return [](const Reading& text, qsizetype stop) { return Credentials::ProposeXml(text, stop); };
   if (kind == BodyKind::Form || contentType.contains(QLatin1StringView("x-www-form-urlencoded"), Qt::CaseInsensitive))
-    return [](const Reading& text, qsizetype stop) { return std::optional(Credentials::ProposeForm(text, stop)); };
+    return [named = JsonNeighbours::PathNamesCredential(request.url)](const Reading& text, qsizetype stop) {
+      return std::optional(Credentials::ProposeForm(text, stop, named));
+    };
   return {};
 }
 

@@ -259,6 +259,18 @@ TEST(CredentialJsonTest, APathThatNamesACredentialMakesItsBodysValueSecret) {
           {"https://api.test/config/smtp_host", R"({"value":"mail.h.test"})"},
       },
       RequestCleaner::BodyKind::Json);
+  // A form's field at its top that holds the path's value, as a JSON
+  // member does; a field in a path of its own, or beside a path that names
+  // nothing secret, stays.
+  ExpectStored(
+      {
+          {"https://etcd.test/v2/keys/services/orders/api_token", "value=Pw8&ttl=60", "value=&ttl=60"},
+          {"https://api.test/me/password", "current=Pw9&new=Pw10&confirm=Pw10&logout=1",
+           "current=&new=&confirm=&logout=1"},
+          {"https://api.test/me/password", "user[value]=ann&reason=forgot"},
+          {"https://etcd.test/v2/keys/services/orders/region", "value=eu-west-1&ttl=60"},
+      },
+      RequestCleaner::BodyKind::Form);
   for (const char* url : {"https://h.test/v1/kv/a/password", "h.test/users/1/api_key/", "/secrets/client_secret"})
     EXPECT_TRUE(JsonNeighbours::PathNamesCredential(QString::fromUtf8(url))) << url;
   for (const char* url : {"https://h.test/v1/kv/a/host", "https://h.test/password/reset", "", "https://h.test/",
