@@ -1227,7 +1227,36 @@ class TextPairs {
 
   // A value without quotes: one word, or in a setting's line the rest of
   // the line up to a comment.
+  // Where the "@" stands that ends the user info of a URL written in the
+  // text ("u=pw:x@" after "https://") that holds `at`, or -1.
+  qsizetype UserInfoEndAround(qsizetype at) {
+    if (!mUserInfosRead) {
+      mUserInfosRead = true;
+      for (qsizetype mark = mText.indexOf(QLatin1StringView("://")); mark >= 0;
+           mark = mText.indexOf(QLatin1StringView("://"), mark + 3))
+        if (const qsizetype end = EmbeddedUserInfoEnd(mText, mark); end >= 0) mUserInfos.push_back({mark + 3, end});
+    }
+    // (User infos hold no "/": they stand apart, in order.)
+    const auto after = std::upper_bound(mUserInfos.begin(), mUserInfos.end(), at,
+                                        [](qsizetype at, const auto& span) { return at < span.first; });
+    if (after == mUserInfos.begin() || at >= std::prev(after)->second) return -1;
+    return std::prev(after)->second - 1;
+  }
+
   qsizetype UnquotedValue(QStringView name, bool quotedName, qsizetype mark, qsizetype valueStart) {
+    // A pair inside a URL's user info ("https://u=pw:x@h/") ends at its
+    // "@": the user info is the URLs' reader's, which takes it whole, and
+    // the host after it stays.
+    if (const qsizetype at = UserInfoEndAround(valueStart); at >= 0) {
+      const qsizetype end = qMin(WordEnd(valueStart, quotedName), at);
+      const QStringView value = mText.sliced(valueStart, end - valueStart);
+      if (value.isEmpty() || !WrittenValues::IsWritten(value, mText.sliced(end, mLineEnd - qMin(end, mLineEnd))) ||
+          KeptAsData(LastSegment(name), value) || !PlacedValues::IsWord(mText, valueStart, end))
+        return mark;
+      mReading.Take(valueStart, end, ValueKind::Word);
+      mFloor = end;
+      return end - 1;
+    }
     qsizetype valueEnd = WordEnd(valueStart, quotedName);
     // An authorization's scheme stays; the credentials after it go.
     const bool afterScheme = IsAuthScheme(mText.sliced(valueStart, valueEnd - valueStart)) && valueEnd < mText.size() &&
@@ -1305,6 +1334,10 @@ class TextPairs {
   // The braces open on this line, read up to mBracesRead.
   std::vector<qsizetype> mBraces;
   qsizetype mBracesRead = 0;
+  // The user infos of the URLs written in the text, [from, after "@"),
+  // found when first asked.
+  std::vector<std::pair<qsizetype, qsizetype>> mUserInfos;
+  bool mUserInfosRead = false;
 };
 
 void ProposeTextPairs(const Reading& reading, const PairSyntax& syntax) {

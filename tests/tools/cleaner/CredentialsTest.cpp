@@ -836,6 +836,29 @@ TEST(CredentialsTest, CredentialsInsideValuesAndFiles) {
   EXPECT_EQ(Redactions::Refused(), refused);
 }
 
+// A pair written inside a URL's user info ends at its "@", where the user
+// info the URLs' reader takes whole ends too: the host stays, nothing is
+// refused, and cleaning again changes nothing. In text and in a header's
+// value alike.
+TEST(CredentialsTest, APairInAUrlsUserInfoEndsAtItsAt) {
+  for (const auto& [text, clean] : Cases{
+           {"see https://aPwd=p1:pw@h/x ok", "see https://h/x ok"},
+           {"see https://aPwd=p1\xEF\xBF\xBD:pw@h\"x\"y", "see https://h\"x\"y"},
+           {"see https://aPwd=secret@h/x ok", "see https://aPwd=@h/x ok"},
+           {"see https://user=ann@h/x ok", "see https://user=ann@h/x ok"},
+           {"see https://a@b/?password=x@y z", "see https://a@b/?password=... z"},
+       }) {
+    const qsizetype refused = Redactions::Refused();
+    const QString input = QString::fromUtf8(text);
+    EXPECT_EQ(Credentials::WithoutTextCredentials(input), QString::fromUtf8(clean)) << text;
+    EXPECT_EQ(Credentials::WithoutTextCredentials(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << text;
+    const QString header = Credentials::WithoutHeaderValueCredentials(input);
+    EXPECT_EQ(Credentials::WithoutHeaderValueCredentials(header), header) << text;
+    EXPECT_FALSE(header.contains(u"p1") || header.contains(u"secret")) << text;
+    EXPECT_EQ(Redactions::Refused(), refused) << text;
+  }
+}
+
 // Shapes where one rule's cleaning once changed what another then read:
 // cleaning any of them again changes nothing, and the secret is gone.
 TEST(CredentialsTest, CleaningAgainChangesNothing) {
