@@ -426,8 +426,13 @@ class Reader {
   }
 
   // A header's name ("X-Api-Key", "Authorization") written as a value.
-  // (Words of letters joined by "-": a password holds a digit or a mark.)
+  // (Words of letters joined by "-": a password holds a digit or a mark.
+  // A word alone is a header's name only when it is one of the standard
+  // headers that carry a credential, as a password may be one word.)
   static bool IsHeaderName(QStringView value) {
+    if (value.compare(QLatin1StringView("Authorization"), Qt::CaseInsensitive) == 0 ||
+        value.compare(QLatin1StringView("Cookie"), Qt::CaseInsensitive) == 0)
+      return true;
     if (!value.contains(u'-') || value.size() > kLongestWord) return false;
     for (QStringView word : value.split(u'-'))
       if (word.isEmpty() || !std::all_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); })) return false;

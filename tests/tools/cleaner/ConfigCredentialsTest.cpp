@@ -114,6 +114,10 @@ TEST(ConfigCredentialsTest, DefinesPropertyListsAndTemplatesLoseTheirSecrets) {
       "- name: DB_PASSWORD\n  value: ${DB_PASSWORD}",
       "- name: LOG_LEVEL\n  value: debug",
       "- key: x-request-id\n  value: abc-123",
+      // The name of the header that carries the credential.
+      "- name: api_key\n  in: header\n  value: X-Api-Key",
+      "- name: auth_token\n  in: header\n  value: Authorization",
+      "- name: session\n  in: header\n  value: cookie",
       "secret:\n  filename: /etc/envoy/secrets/hmac",
       "secret: x\ninline_string: y",
       "DBPassword:\n  Type: String\n  NoEcho: false\n  Default: changeme-later",
