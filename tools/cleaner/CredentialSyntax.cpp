@@ -252,6 +252,16 @@ ConnectionPiece ConnectionPieceAt(QStringView text, qsizetype start, bool entiti
   return piece;
 }
 
+// True when a word after the first of `run` is a command's option ("-h",
+// "--eval").
+bool HoldsOption(QStringView run) {
+  for (qsizetype at = 1; at + 1 < run.size(); ++at)
+    if (run.at(at) == u'-' && TextLexer::IsBlank(run.at(at - 1)) &&
+        (run.at(at + 1).isLetter() || run.at(at + 1) == u'-'))
+      return true;
+  return false;
+}
+
 // The value of a connection string's credential pair: up to its ";", or
 // what its quotes or braces hold. A value of several words is taken whole
 // only in a line that is a `connection` string. Code is judged by its first
@@ -265,9 +275,11 @@ void ProposeConnectionValue(const Reading& reading, const ConnectionPiece& piece
   if (to <= from) return;
   // A run to the line's end is the pair's whole value only when the pair
   // is all the line holds: after words ("please set password=x and
-  // restart", "mysql --password='a b' -e ...") the value is one word or
-  // one quoted string, which the sentences' and commands' readers take.
-  const bool wholeRun = connection || (piece.endsLine && !piece.key.contains(u' '));
+  // restart", "mysql --password='a b' -e ...") or before a command's
+  // options ("PGPASSWORD=x psql -h db") the value is one word or one
+  // quoted string, which the sentences' and commands' readers take.
+  const bool wholeRun =
+      connection || (piece.endsLine && !piece.key.contains(u' ') && !HoldsOption(text.sliced(from, to - from)));
   // (A quoted string or braces that more of the value follows ("'a;b'z")
   // hold no value of their own: the value is the whole run to its ";".)
   if (piece.open >= 0 && piece.close + 1 < to &&

@@ -170,9 +170,10 @@ TEST(TextFieldsTest, AConnectionStringsValueGoesWholeToItsSeparator) {
 }
 
 // A pair after other words on its line (a command's option, a sentence's
-// pair) holds one word or one quoted string: what follows it on the line
-// stays, as a text body and as a JSON string alike. A pair that is all its
-// line holds keeps its several words as its value.
+// pair) or before a command's options (an environment variable set for
+// one command) holds one word or one quoted string: what follows it on the
+// line stays, as a text body and as a JSON string alike. A pair that is
+// all its line holds keeps its several words as its value.
 TEST(TextFieldsTest, APairAfterWordsEndsWithItsWordOrItsQuotes) {
   const std::initializer_list<Case> cases = {
       {"mysql -uroot --password='Pw1 x' -e \"show databases\"", "mysql -uroot --password='' -e \"show databases\""},
@@ -181,6 +182,8 @@ TEST(TextFieldsTest, APairAfterWordsEndsWithItsWordOrItsQuotes) {
        "mysqldump --password=... --single-transaction orders"},
       {"please set password=Pw4abc and restart", "please set password=... and restart"},
       {"Password=Pw5 two words", "Password="},
+      {"PGPASSWORD=Pw6abc psql -h db -U app -c 'select 1'", "PGPASSWORD=... psql -h db -U app -c 'select 1'"},
+      {"MYSQL_PWD=Pw7abc mysql --host=db orders", "MYSQL_PWD=... mysql --host=db orders"},
       {"mysql --user=app --host=db -e 'show tables'"},
   };
   ExpectKept(cases);
