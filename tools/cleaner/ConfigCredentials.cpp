@@ -831,7 +831,8 @@ class Reader {
   // spreadsheet's, an import file), at the text's start or further on (in a
   // note, a notebook's output): its header row names the columns, its cells
   // parted by ",", ";" (as spreadsheets write it where the comma is the
-  // decimal mark) or a tab, as the header row is; the columns named for a
+  // decimal mark), a tab or "|" (as database shells export), as the header
+  // row is; the columns named for a
   // credential lose their cells in every row that has as many.
   void Tables() {
     for (std::size_t l = 0; l < mLines.size();) l += std::max<std::size_t>(Table(l), 1);
@@ -878,10 +879,10 @@ class Reader {
     return Unquoted(name.trimmed());
   }
 
-  // The one of ",", ";" and tab that parts a header row into the most
+  // The one of ",", ";", tab and "|" that parts a header row into the most
   // cells, outside quotes; none when none does.
   QChar CellSeparator(Span header) const {
-    std::size_t commas = 1, semicolons = 1, tabs = 1;
+    std::size_t commas = 1, semicolons = 1, tabs = 1, pipes = 1;
     bool quoted = false;
     for (qsizetype at = header.start; at < header.end; ++at) {
       const QChar c = mText.at(at);
@@ -890,10 +891,13 @@ class Reader {
       commas += c == u',';
       semicolons += c == u';';
       tabs += c == u'\t';
+      pipes += c == u'|';
     }
-    const std::size_t most = std::max({commas, semicolons, tabs});
+    const std::size_t most = std::max({commas, semicolons, tabs, pipes});
     if (most < 2) return {};
-    return most == commas ? QChar(u',') : most == semicolons ? QChar(u';') : QChar(u'\t');
+    if (most == commas) return u',';
+    if (most == semicolons) return u';';
+    return most == tabs ? QChar(u'\t') : QChar(u'|');
   }
 
   // A credential column's cell: its quotes' content (a cell quoted with

@@ -179,7 +179,7 @@ bool IsAnswerLine(QStringView text, qsizetype from, qsizetype to) {
   return before.isEmpty();
 }
 
-bool IsFieldSeparator(QChar c) { return c == u',' || c == u';' || c == u'&' || c == u'\t'; }
+bool IsFieldSeparator(QChar c) { return c == u',' || c == u';' || c == u'&' || c == u'\t' || c == u'|'; }
 
 bool IsField(QStringView text, qsizetype from, qsizetype to) {
   const auto blank = [](QChar c) { return IsBlank(c) && c != u'\t'; };

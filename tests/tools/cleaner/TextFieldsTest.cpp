@@ -239,6 +239,10 @@ TEST(TextFieldsTest, ATablesCredentialColumnsLoseTheirCells) {
       {"name,secret,note\nx,\"Pw5 \"\"q\"\" z\",kept\n", "name,secret,note\nx,,kept\n"},
       {"Login;API Key\r\nann;Pw6abc\r\n", "Login;API Key\r\nann;\r\n"},
       {"\ufeffuser,password\nann,Pw7abc", "\ufeffuser,password\nann,"},
+      // A database shell's export, its cells parted by "|"; a header in
+      // another language.
+      {"id|user|pass|group\n1|ann|Pw10abc|ops\n2|bob|Pw11abc|dev", "id|user|pass|group\n1|ann||ops\n2|bob||dev"},
+      {"usuario,correo,contraseña\nana,ana@h.test,Pw12abc", "usuario,correo,contraseña\nana,ana@h.test,"},
       // A table further on in a note ends at its first row of another
       // width.
       {"Here is the export:\nuser;password\nann;Pw8abc\nbob;Pw9abc\n\nThanks, Ann; Bob",
@@ -248,6 +252,8 @@ TEST(TextFieldsTest, ATablesCredentialColumnsLoseTheirCells) {
       // resemble a header.
       {"id;name;password_changed_at\n1;ann;2024-01-01"},
       {"name;city\nann;Paris"},
+      {"level|event|count\nINFO|login|17"},
+      {"| user | password |\n|---|---|\n| ann | (see vault) |"},
       {"user;password\nshort"},
       {"Notes\nreset password, then login\nsoon, maybe"},
   };
