@@ -1161,8 +1161,9 @@ class TextPairs {
     if (TextLexer::IsQuote(mText.at(valueStart))) {
       // A quote that closes the string the pair stands in ("a="b" c")
       // opens no value.
-      if (OpenQuoteAt(valueStart) == mText.at(valueStart)) return mark;
-      return QuotedValue(name, valueStart);
+      const QChar outer = OpenQuoteAt(valueStart);
+      if (outer == mText.at(valueStart)) return mark;
+      return QuotedValue(name, valueStart, outer);
     }
     // An option's optional argument in help text ("--password[=name]").
     if (!colon && mark > 0 && mText.at(mark - 1) == u'[') return mark;
@@ -1198,8 +1199,15 @@ class TextPairs {
   // line; a quote that does not close there runs to the line's end, when
   // the line's quotes read it as opening a string there (one inside
   // another string, or a backslash's, opens none, and the rest stays).
-  qsizetype QuotedValue(QStringView name, qsizetype open) {
-    const qsizetype close = TextLexer::StringClose(mText, open);
+  // Inside a string of another quote (`outer`), the value's string ends no
+  // later than that one: taking a value never takes the quote that ends
+  // the string it stands in, which the rest of the line is read by.
+  qsizetype QuotedValue(QStringView name, qsizetype open, QChar outer) {
+    qsizetype close = TextLexer::StringClose(mText, open);
+    if (!outer.isNull()) {
+      const qsizetype outerClose = TextLexer::ClosingQuote(mText, open + 1, outer);
+      if (outerClose >= 0 && (close < 0 || outerClose < close)) close = outerClose;
+    }
     if (close < 0) {
       if (open + 1 < mLineEnd && OpensToLineEnd(open)) mReading.Take(open + 1, mLineEnd, ValueKind::OpenQuote);
       mFloor = mLineEnd;

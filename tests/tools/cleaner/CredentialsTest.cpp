@@ -387,8 +387,15 @@ TEST(CredentialsTest, TextLosesSecretPairValues) {
            {"see https://u:p@h.test/x or mail ann@h.test", "see https://h.test/x or mail ann@h.test"},
            // Emptying a value next to an authority joins it to no "@".
            {"x://pw=a b&u@k", "x://pw=... b&u@k"},
-       })
+           // A quoted value inside a string of another quote ends where
+           // that string does: its quote is never taken, and the quotes
+           // after it read the same when the kept text is read again.
+           {"say \"x password='pw7' y\" now", "say \"x password='' y\" now"},
+           {"\"Pass='\"'\"Secret='I", "\"Pass='\"'\"Secret='I"},
+       }) {
     EXPECT_EQ(Credentials::WithoutTextCredentials(QString::fromUtf8(text)), QString::fromUtf8(clean)) << text;
+    EXPECT_EQ(Credentials::WithoutTextCredentials(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << text;
+  }
 }
 
 // Each member is judged by its own name: what a credential member holds
