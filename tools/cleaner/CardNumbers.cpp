@@ -183,8 +183,9 @@ void Propose(const Reading& text) {
       continue;
     }
     // The run of groups from here: digits joined by one kind of separator,
-    // a single blank or a single dash between digits. (Each digit is read
-    // once: the next run begins past this one.)
+    // a single blank, a single dash or a single point between digits
+    // ("5555.5555.5555.4444", as some write it). (Each digit is read once:
+    // the next run begins past this one.)
     QVarLengthArray<Group, 8> groups;
     QChar separator;  // ' ' for a blank of any kind
     qsizetype next = at;
@@ -195,7 +196,7 @@ void Propose(const Reading& text) {
       next = end;
       if (end + 1 >= size || !IsDigit(view.at(end + 1))) break;
       const QChar c = TextLexer::IsBlank(view.at(end)) ? QChar(u' ') : view.at(end);
-      if (!(c == u' ' || c == u'-') || (!separator.isNull() && c != separator)) break;
+      if (!(c == u' ' || c == u'-' || c == u'.') || (!separator.isNull() && c != separator)) break;
       separator = c;
       next = end + 1;
     }
@@ -207,7 +208,8 @@ void Propose(const Reading& text) {
     qsizetype digits = 0;
     for (const Group& group : groups) digits += group.to - group.from;
     if (!gluedAfter && digits <= kMostDigits && GroupedAsACard(groups) && IsCardNumber(DigitsOf(view, from, to))) {
-      if (groups.size() == 1 || separator == u'-') {
+      // (Joined by dashes or points, the number is one word.)
+      if (groups.size() == 1 || separator == u'-' || separator == u'.') {
         text.Take(from, to, ValueKind::Word);
       } else {
         ProposeGrouped(text, groups);

@@ -158,6 +158,8 @@ TEST(CardNumbersTest, NumbersGroupedInRunningTextGoAsOneRun) {
       {"payée avec 4000\u00a00566\u00a05566\u00a05556 hier", "payée avec ... hier"},
       {"mixed 4000\u00a00566 5566\t5556 blanks", "mixed ... blanks"},
       {"use 4111-1111-1111-1111 then", "use ... then"},
+      {"Carte bancaire : 5555.5555.5555.4444 exp. 08/27", "Carte bancaire : ... exp. 08/27"},
+      {"信用卡：4012888888881881，请退款。", "信用卡：，请退款。"},
       {"first line\n6011 1111 1111 1117\nthanks", "first line\n...\nthanks"},
       {"two: 4111 1111 1111 1111 and 5555 5555 5555 4444 then", "two: ... and ... then"},
       {"(4111 1111 1111 1111)", "(...)"},
@@ -187,6 +189,7 @@ TEST(CardNumbersTest, EveryBodyTakesTheRunAndKeepsWhatStandsAround) {
       {Text, "Please charge 4111 1111 1111 1111 exp 12/29", "Please charge ... exp 12/29"},
       {Text, "Amex 3782 822463 10005 exp 09/28\nVisa 4000 0000 0000 0000 006", "Amex ... exp 09/28\nVisa ..."},
       {Text, "ref 4000-0566-5566-5556 ok", "ref ... ok"},
+      {Json, R"({"note":"card 4000.0566.5566.5556."})", R"({"note":"card ."})"},
       {Json, R"({"note":"Please charge 4111 1111 1111 1111 exp 12/29"})", R"({"note":"Please charge ... exp 12/29"})"},
       {Json, R"({"note":"card\u00204000 0566 5566 5556\nthanks"})", R"({"note":"card\u0020...\nthanks"})"},
       {Form, "note=Please+charge+4111+1111+1111+1111+exp+12%2F29&x=1", "note=Please+charge+...+exp+12%2F29&x=1"},
@@ -219,6 +222,7 @@ TEST(CardNumbersTest, GroupedNumbersThatAreNoCardsStayInEveryBody) {
            "groups 4111 11 1111 1111 11 and 41 1111 1111 1111 11",
            "runs on 4111 1111 1111 1111 7 here",
            "IBAN DE89 3704 0044 0532 0130 00",
+           "build 4111.1111.1111.1112 and host 10.4111.1111.1111.1111",
        }) {
     const QString sent = QString::fromUtf8(text);
     EXPECT_EQ(Text(sent), sent) << text;
