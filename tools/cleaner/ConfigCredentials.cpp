@@ -843,6 +843,8 @@ class Reader {
   // the text passes over rows of another width (a cell of several lines);
   // one further on ends at the first such row, and its names hold no
   // blank.
+  static constexpr qsizetype kMostNameWords = 4;
+
   std::size_t Table(std::size_t header) {
     const QChar separator = CellSeparator(mLines[header]);
     if (separator.isNull()) return 0;
@@ -854,6 +856,9 @@ class Reader {
             return IsIdentifierChar(c) || c == u'-' || c == u'.' || (c == u' ' && header == 0);
           }))
         return 0;
+      // A column's name is a few words ("Client Secret"); a sentence that
+      // a comma parts ("Mein Passwort lautet x, bitte ...") heads no table.
+      if (name.endsWith(u'.') || name.count(u' ') >= kMostNameWords) return 0;
       if (Credentials::IsCredentialName(name)) secret.push_back(i);
     }
     if (secret.empty() || names.size() < 2) return 0;

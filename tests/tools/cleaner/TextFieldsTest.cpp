@@ -253,6 +253,11 @@ TEST(TextFieldsTest, ATablesCredentialColumnsLoseTheirCells) {
       {"id;name;password_changed_at\n1;ann;2024-01-01"},
       {"name;city\nann;Paris"},
       {"level|event|count\nINFO|login|17"},
+      // Sentences that a comma parts head no table.
+      {"Mein Passwort lautet Pw13abc, bitte zurücksetzen.\nPlease reset my password, it expired.",
+       "Mein Passwort lautet , bitte zurücksetzen.\nPlease reset my password, it expired."},
+      {"Hola, mi contraseña es Pw14abc y no funciona.\nGracias, Ana",
+       "Hola, mi contraseña es ... y no funciona.\nGracias, Ana"},
       {"| user | password |\n|---|---|\n| ann | (see vault) |"},
       {"user;password\nshort"},
       {"Notes\nreset password, then login\nsoon, maybe"},
