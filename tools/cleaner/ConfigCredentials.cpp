@@ -1,6 +1,7 @@
 #include "tools/cleaner/ConfigCredentials.h"
 
 #include "tools/cleaner/Credentials.h"
+#include "tools/cleaner/JsonNeighbours.h"
 #include "tools/cleaner/PlacedValues.h"
 #include "tools/cleaner/Redactions.h"
 #include "tools/cleaner/TextLexer.h"
@@ -375,8 +376,11 @@ class Reader {
 
   // -------------------------------------------------------------------------
   // A bare "key" under a member whose name says it holds key material
-  // (encryption:, kms:, signing:, an app_key: of its own): the key's
-  // value, or its block scalar's lines, unless it is a public key.
+  // (encryption:, kms:, signing:, license:, an app_key: of its own, as a
+  // JSON body's context says, JsonNeighbours::IsKeyContext): the key's
+  // value when it may be key material (JsonNeighbours::IsKeyMaterial: no
+  // public key, no store's key or path), or its block scalar's lines,
+  // unless they are a public key.
   void BareKeys() {
     for (std::size_t l = 0; l < mLines.size(); ++l) {
       const std::optional<YamlKey> key = KeyOf(mText, mLines[l]);
@@ -390,7 +394,7 @@ class Reader {
       }
       const Span value = ScalarAt(mText, key->value, mLines[l].end);
       const QStringView text = Unquoted(At(value));
-      if (!value.empty() && !IsPublicKey(text) && WrittenValues::IsWritten(text, {})) TakeSetting(value);
+      if (!value.empty() && !IsPublicKey(text) && JsonNeighbours::IsKeyMaterial(text)) TakeSetting(value);
     }
   }
 
@@ -402,19 +406,9 @@ class Reader {
     for (std::size_t m = l, read = 0; m-- > 0 && read < kLongestReach; ++read) {
       const std::optional<YamlKey> holder = KeyOf(mText, mLines[m]);
       if (!holder || holder->column >= key.column) continue;
-      return ScalarAt(mText, holder->value, mLines[m].end).empty() && HoldsKeyMaterial(At(holder->key));
+      return ScalarAt(mText, holder->value, mLines[m].end).empty() && JsonNeighbours::IsKeyContext(At(holder->key));
     }
     return false;
-  }
-
-  // A member's name that says it holds key material.
-  static bool HoldsKeyMaterial(QStringView name) {
-    const QStringList words = Credentials::NameParts(name);
-    if (words.isEmpty()) return false;
-    if (IsOneOf(words.back(), {"encryption", "encrypt", "encryptor", "kms", "signing", "cipher", "crypto", "hmac",
-                               "aes", "unseal", "wrapping", "jwt", "master"}))
-      return true;
-    return words.back() == QLatin1StringView("key") && words.size() >= 2 && Credentials::IsCredentialName(name);
   }
 
   // A public key written as a value ("ssh-ed25519 AAAA...", a PEM public

@@ -319,6 +319,11 @@ TEST(TextFieldsTest, AKeyInAKeysContextGoes) {
        "encryption:\n  key: |\n    \n  algorithm: aes"},
       {"deploy_key:\n  key: ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIOMq user@h"},
       {"partition:\n  key: user_id"},
+      // The contexts a JSON body's bare key is read by: a licence's, a
+      // token's signing; not a cache's or a key id.
+      {"license:\n  key: Pw11ABCDEF99", "license:\n  key: "},
+      {"jwt:\n  algorithm: HS512\n  key: Pw12c2VjcmV0", "jwt:\n  algorithm: HS512\n  key: "},
+      {"redis:\n  key: orders:sessions\ngpg:\n  key: 3AA5C34371567BD2\nsort:\n  key: created_at"},
       {"headers:\n- name: api_key\n  value: X-Api-Key\n- name: region\n  value: eu"},
       {"- name: API_TOKEN\n  value: Pw9abc\n- name: api_key\n  value: X-Api-Key",
        "- name: API_TOKEN\n  value: \n- name: api_key\n  value: X-Api-Key"},
