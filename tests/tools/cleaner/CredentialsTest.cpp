@@ -316,9 +316,17 @@ TEST(CredentialsTest, HeadersLoseCredentialLinesAndTheirFoldedLines) {
            // A URL's user info in an ordinary header's value.
            {"X-Forwarded-Url: https://u:p@h.test/x\nLink: <https://h.test/a@b>; rel=next",
             "X-Forwarded-Url: https://h.test/x\nLink: <https://h.test/a@b>; rel=next"},
+           // A value's quotes are read from its line's start, its header's
+           // name included, as the writer reads them.
+           {"\":\"Pass=';\"", "\":\"Pass='"},
+           {"X-Q: \"a\" pin='1;\"' b", "X-Q: \"a\" pin='' b"},
            {"", ""},
-       })
+       }) {
+    const qsizetype refused = Redactions::Refused();
     EXPECT_EQ(Credentials::WithoutHeaderCredentials(QString::fromUtf8(headers)), QString::fromUtf8(clean)) << headers;
+    EXPECT_EQ(Credentials::WithoutHeaderCredentials(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << headers;
+    EXPECT_EQ(Redactions::Refused(), refused) << headers;
+  }
 }
 
 TEST(CredentialsTest, FormBodiesLoseSecretFieldValues) {
