@@ -60,18 +60,22 @@ bool IsBetweenSeparators(QStringView text, qsizetype from, qsizetype to) {
 // The value [from, to) of a field that its separators end (a form field, a
 // connection string's pair, a CSV cell), found whole by its reader: one
 // word as a word (its mark as a word's), any other as the field's value,
-// its quotes, blanks and separators inside it included.
-void TakeField(const Reading& text, qsizetype from, qsizetype to) {
+// its quotes, blanks and separators inside it included. False when it is
+// no one value of either kind, and nothing was proposed.
+bool TakeField(const Reading& text, qsizetype from, qsizetype to) {
   const QStringView view = text.Text();
   while (from < to && IsFieldBlank(view.at(from))) ++from;
   while (to > from && IsFieldBlank(view.at(to - 1))) --to;
-  if (to <= from || !OnOneLine(view, from, to)) return;
+  if (to <= from || !OnOneLine(view, from, to)) return false;
   // (A field read in a piece of a text, a URL's query before its
   // fragment, ends where the whole text's separators end it.)
   if (PlacedValues::IsWord(view, from, to))
     text.Take(from, to, ValueKind::Word);
   else if (IsBetweenSeparators(text.WholeText(), text.Offset() + from, text.Offset() + to))
     text.Take(from, to, ValueKind::Field);
+  else
+    return false;
+  return true;
 }
 
 bool IsSchemeLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
@@ -649,6 +653,18 @@ qsizetype ProposePairs(const Reading& reading, QStringView separators, Place pla
     while (nextBeside != beside.end() && *nextBeside < start) ++nextBeside;
     const bool besideCredential = nextBeside != beside.end() && *nextBeside == start;
     const qsizetype valueStart = start + equals + 1;
+    // An ordinary pair's value is read for what it holds.
+    const auto readValue = [&] {
+      if (url != nullptr) {
+        if (!url->formatsRead && equals > 0)
+          SecretFormats::ProposeTokens(reading.Mid(start, start + equals), url->awsKeyId);
+        if (valueStart < end) ProposeNestedUrl(reading.Mid(valueStart, end), *url);
+        if (valueStart < end && !HoldsNestedUrl(text.sliced(valueStart, end - valueStart)))
+          ProposeQueryCards(reading.Mid(valueStart, end));
+      } else if (place == Place::Body && valueStart < end) {
+        ProposeFieldValue(reading.Mid(valueStart, end));
+      }
+    };
     if (equals < 0) {
       if (url != nullptr && !url->formatsRead && !pair.isEmpty())
         SecretFormats::ProposeTokens(reading.Mid(start, end), url->awsKeyId);
@@ -668,17 +684,16 @@ qsizetype ProposePairs(const Reading& reading, QStringView separators, Place pla
       // when it is taken.
       const QStringView value = text.sliced(from, valueEnd - from);
       const bool emptyQuotes = value.size() == 2 && TextLexer::IsQuote(value.front()) && value.back() == value.front();
+      // A value that is no one field (it runs over lines) is read as an
+      // ordinary one's is: what it holds goes whatever its name, so a name
+      // read otherwise once cleaned (user info gone from it) changes
+      // nothing.
       if (from < valueEnd && !emptyQuotes &&
-          !WrittenValues::IsReference(FormDecoded(value), {.expandsVariables = false}))
-        TakeField(reading, from, valueEnd);
-    } else if (url != nullptr) {
-      if (!url->formatsRead && equals > 0)
-        SecretFormats::ProposeTokens(reading.Mid(start, start + equals), url->awsKeyId);
-      if (valueStart < end) ProposeNestedUrl(reading.Mid(valueStart, end), *url);
-      if (valueStart < end && !HoldsNestedUrl(text.sliced(valueStart, end - valueStart)))
-        ProposeQueryCards(reading.Mid(valueStart, end));
-    } else if (place == Place::Body && valueStart < end) {
-      ProposeFieldValue(reading.Mid(valueStart, end));
+          !WrittenValues::IsReference(FormDecoded(value), {.expandsVariables = false}) &&
+          !TakeField(reading, from, valueEnd))
+        readValue();
+    } else {
+      readValue();
     }
     start = end + 1;
   }

@@ -229,6 +229,9 @@ TEST(CredentialsTest, UrlsLoseUserInfoAndSecretParameterValues) {
            {"p  htts://orders@h/a@b", "p  htts://orders@h/a@b"},
            {"x a://b/c:d@e", "x a://b/c:d@e"},
            {"///u:pw@h", "///u:pw@h"},
+           // A credential's value of several lines is no one field: what it
+           // holds goes as an ordinary value's does.
+           {"h/?pw=a\nghp_aB3dE5gH7jK9mN1pQ3sT5vX7zA9cE1gI3kM5", "h/?pw=a\nghp_"},
            {"", ""},
        }) {
     EXPECT_EQ(Credentials::WithoutUrlCredentials(QString::fromUtf8(url)), QString::fromUtf8(clean)) << url;
@@ -896,6 +899,10 @@ TEST(CredentialsTest, CleaningAgainChangesNothing) {
            {"a-----BEGIN RSA PRIVATE KEY-----\nM/I\n-----END RSA PRIVATE KEY-----\nb@h/?token=T4", "T4"},
            // A URL in text whose user info holds a ";".
            {"see tps://u;p@h/?token=T3&a=1 now", "T3"},
+           // A parameter's value of several lines, which no name takes
+           // whole, under a name that holds user info or names a
+           // credential: its token goes either way.
+           {"h/~?x https://admin:pw@h/?note=\"a\"\nghp_aB3dE5gH7jK9mN1pQ3sT5vX7zA9cE1gI3kM5 x", "aB3dE5"},
            // A .pgpass password at the end of a cut text, after a user
            // that begins as a token does: once the password is out, the
            // user runs to the cut.
