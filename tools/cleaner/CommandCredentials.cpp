@@ -126,15 +126,8 @@ class Words {
   // (Taking a string's content out then changes no quote open after it:
   // "it's" in double quotes leaves none.)
   unsigned Advance(unsigned open, qsizetype from, qsizetype to) const {
-    for (qsizetype k = from; k < to; ++k) {
-      if (!IsQuoteAt(mText, k)) continue;
-      const unsigned quote = unsigned(kQuotes.indexOf(mText.at(k))) + 1;
-      if (open == 0)
-        open = quote;
-      else if (open == quote)
-        open = 0;
-    }
-    return open;
+    const QChar after = TextLexer::QuoteAfter(mText, QuoteOf(open), from, to);
+    return after.isNull() ? 0 : unsigned(kQuotes.indexOf(after)) + 1;
   }
 
  private:
@@ -871,11 +864,9 @@ class Cleaner {
   qsizetype Search(QChar quote, qsizetype from) {
     Stretch& none = mNone[std::size_t(kQuotes.indexOf(quote))];
     if (from >= none.start && from < none.end) return -1;
-    qsizetype k = from;
-    for (; k < mText.size() && !IsLineEnd(mText.at(k)); ++k)
-      if (mText.at(k) == quote && IsQuoteAt(mText, k)) return k;
-    none = {from, k};
-    return -1;
+    const qsizetype found = TextLexer::ClosingQuote(mText, from, quote);
+    if (found < 0) none = {from, TextLexer::LineEnd(mText, from)};
+    return found;
   }
 
   // The end of a value that begins at `from` in a word ending at `end`:

@@ -67,9 +67,9 @@ std::vector<Span> WordsOf(QStringView text, Span line) {
     const qsizetype start = at;
     while (at < line.end && !TextLexer::IsBlank(text.at(at))) {
       if (TextLexer::IsQuoteAt(text, at)) {
-        const qsizetype close = text.sliced(at + 1, line.end - at - 1).indexOf(text.at(at));
-        if (close >= 0) {
-          at += close + 2;
+        const qsizetype close = TextLexer::ClosingQuote(text, at + 1, text.at(at));
+        if (close >= 0 && close < line.end) {
+          at = close + 1;
           continue;
         }
       }

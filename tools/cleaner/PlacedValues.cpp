@@ -67,15 +67,9 @@ std::optional<std::pair<qsizetype, qsizetype>> BlockScalarLines(QStringView text
 }
 
 qsizetype QuotedEnd(QStringView text, qsizetype at, qsizetype longest) {
-  if (at >= text.size() || !TextLexer::IsQuote(text.at(at))) return -1;
-  for (qsizetype k = at + 1; k < text.size() && k - at < longest && !TextLexer::IsLineEnd(text.at(k)); ++k) {
-    if (text.at(k) == u'\\') {
-      ++k;
-      continue;
-    }
-    if (text.at(k) == text.at(at)) return k + 1;
-  }
-  return -1;
+  if (at >= text.size()) return -1;
+  const qsizetype close = TextLexer::StringClose(text.first(qMin(text.size(), at + longest)), at);
+  return close < 0 ? -1 : close + 1;
 }
 
 }  // namespace PlacedValues

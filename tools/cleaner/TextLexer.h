@@ -124,6 +124,21 @@ inline bool IsSettingValue(QStringView text, qsizetype from, qsizetype to) {
   return rest.startsWith(u'#') || rest.startsWith(u';') || rest.startsWith(QLatin1StringView("//"));
 }
 
+// The quote open after [from, to) of a text, when `open` was open before
+// it (a null character for none): a quote that opens or closes a string
+// (IsQuoteAt) opens one where none is open and closes the one of its kind,
+// and a line end closes any.
+inline QChar QuoteAfter(QStringView text, QChar open, qsizetype from, qsizetype to) {
+  for (qsizetype at = from; at < to; ++at) {
+    const QChar c = text.at(at);
+    if (IsLineEnd(c))
+      open = QChar();
+    else if (IsQuote(c) && IsQuoteAt(text, at))
+      open = open.isNull() ? c : open == c ? QChar() : open;
+  }
+  return open;
+}
+
 // Which quote is open at a place of a text, its line read from its start
 // as strings open and close along it (IsQuoteAt). Asked at places that
 // mostly grow, each line is read once.
@@ -138,16 +153,9 @@ class QuoteState {
       while (mRead > 0 && !IsLineEnd(mText.at(mRead - 1))) --mRead;
       mOpen = QChar();
     }
-    for (; mRead < at; ++mRead) {
-      const QChar c = mText.at(mRead);
-      if (IsLineEnd(c)) {
-        mOpen = QChar();
-      } else if (IsQuote(c) && IsQuoteAt(mText, mRead)) {
-        if (mOpen.isNull())
-          mOpen = c;
-        else if (mOpen == c)
-          mOpen = QChar();
-      }
+    if (at > mRead) {
+      mOpen = QuoteAfter(mText, mOpen, mRead, at);
+      mRead = at;
     }
     return mOpen;
   }

@@ -330,6 +330,7 @@ TEST(ConfigCredentialsTest, AQuotedValueEndsWhereItsLinesQuotesEndIt) {
       {"user = \"ann:Pw2\\\"x\"", "user = \"ann:\""},
       {"name,password\nann,'Pw3'x'\n", "name,password\nann,\n"},
       {"chpasswd:\n  list:\n    - \"ann:Pw4\\\"x\"\n", "chpasswd:\n  list:\n    - \"ann:\"\n"},
+      {"ENV DB_PASSWORD \"Pw5\\\" x\"", "ENV DB_PASSWORD \"\""},
   });
   ExpectKept({
       "define('DB_HOST', 'db\\'x');",
