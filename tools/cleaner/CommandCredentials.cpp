@@ -1779,8 +1779,9 @@ class Cleaner {
   // and the doubled quote stays. False when the string does not close.
   bool SqlString(qsizetype open) {
     const QChar quote = mText.at(open);
-    // (A quote that closes a string opens none.)
-    if (mWords.Closes(open)) return false;
+    // (A quote that closes a string opens none, the last one read here
+    // included.)
+    if (mWords.Closes(open) || open == mSqlClose) return false;
     std::vector<Span> pieces;
     qsizetype start = open + 1;
     qsizetype k = start;
@@ -1795,6 +1796,7 @@ class Cleaner {
       start = ++k + 1;
     }
     if (k >= mText.size() || mText.at(k) != quote) return false;
+    mSqlClose = k;
     pieces.push_back({start, k});
     if (!HoldsWrittenValue(mText, open, k + 1)) return true;
     // (Among doubled quotes after an apostrophe glued to a prefix, "N'",
@@ -1941,6 +1943,8 @@ class Cleaner {
   std::array<Stretch, 3> mNone;
   std::vector<const Program*> mPrograms;
   QHash<QString, bool> mCredential;
+  // The closing quote of the last SQL string read.
+  qsizetype mSqlClose = -1;
 };
 
 // ---------------------------------------------------------------------------

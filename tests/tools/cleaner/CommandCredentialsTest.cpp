@@ -443,6 +443,8 @@ TEST(CommandCredentialsTest, SqlStringsLoseTheirWholeContent) {
       {"CREATE LOGIN l WITH PASSWORD = N'Pw7''x', CHECK_POLICY = OFF;",
        "CREATE LOGIN l WITH PASSWORD = N'''', CHECK_POLICY = OFF;"},
       {"psql -c \"ALTER USER app PASSWORD 'Pw8''q';\"", "psql -c \"ALTER USER app PASSWORD '''';\""},
+      // The quote that closes a string opens no other one.
+      {"` pw \" Pw9 \":\":\"", "` pw \"\":\":\""},
   });
   ExpectKept({
       "SELECT 'it''s' AS note, password_hash FROM users;",
