@@ -335,7 +335,10 @@ void ProposeConnectionPairs(const Reading& reading, bool entities, bool inUrl = 
     const bool connection =
         std::count_if(line.begin(), line.end(), [](const auto& p) { return !p.key.isEmpty(); }) >= 2 &&
         std::all_of(line.begin(), line.end(), [&](const ConnectionPiece& p) {
-          return !p.key.isEmpty() || text.sliced(p.valueStart, p.end - p.valueStart).trimmed().isEmpty();
+          // (A JDBC URL's address begins its line of pairs:
+          // "jdbc:sqlserver://db:1433;user=app;password={...}".)
+          const QStringView piece = text.sliced(p.valueStart, p.end - p.valueStart).trimmed();
+          return !p.key.isEmpty() || piece.isEmpty() || (&p == &line.front() && piece.contains(u"://"));
         });
     for (const ConnectionPiece& piece : line)
       if (!piece.key.isEmpty() && IsCredentialName(piece.key)) ProposeConnectionValue(reading, piece, connection);
@@ -1045,9 +1048,10 @@ FieldLine FieldLineOf(QStringView line) {
   TextLexer::QuotesRead quotes(line);
   for (qsizetype start = 0; start < line.size();) {
     const ConnectionPiece piece = ConnectionPieceAt(line, start, false, InUrl::No, quotes);
-    if (!piece.key.isEmpty() && piece.key.front().isLetter())
-      ++keys;
-    else if (!line.sliced(start, piece.end - start).trimmed().isEmpty())
+    const QStringView text = line.sliced(start, piece.end - start).trimmed();
+    if (!piece.key.isEmpty() && piece.key.front().isLetter()) ++keys;
+    // (A JDBC URL's address begins its pairs.)
+    else if (!text.isEmpty() && !(start == 0 && text.contains(u"://")))
       return FieldLine::None;
     start = piece.end + 1;
   }

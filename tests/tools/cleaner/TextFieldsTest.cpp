@@ -159,6 +159,9 @@ TEST(TextFieldsTest, AConnectionStringsValueGoesWholeToItsSeparator) {
       {"Data Source=db;Initial Catalog=orders;User ID=app;Password=Pw1 q 7;Encrypt=True",
        "Data Source=db;Initial Catalog=orders;User ID=app;Password=;Encrypt=True"},
       {"host=db;pwd=Pw2 x;port=5432", "host=db;pwd=;port=5432"},
+      // A JDBC URL's address begins its pairs.
+      {"jdbc:sqlserver://db:1433;user=app;password={Pw6;w x};encrypt=true",
+       "jdbc:sqlserver://db:1433;user=app;password=;encrypt=true"},
       {"Endpoint=sb://ns.test/;SharedAccessKeyName=Root;SharedAccessKey=Pw3abc=",
        "Endpoint=sb://ns.test/;SharedAccessKeyName=Root;SharedAccessKey="},
       {"Server=db;Database=orders;Timeout=30"},
