@@ -13,7 +13,7 @@
 //   - a quote is '"', "'" or "`"; it opens or closes a string unless a
 //     backslash escapes it, and an apostrophe or a backtick between two
 //     letters or digits ("don't") is part of a word, but after a literal's
-//     prefix of one letter (N'x', b'x');
+//     prefix of one letter (N'x', b'x') or an option's letter (-p'x');
 //   - a word runs to a blank, a line end, a quote or one of "()[]{}<>,;&".
 // The writer judges a proposed word or quoted string with the same
 // functions the readers find them with (IsWordSpan, StringClose,
@@ -43,9 +43,12 @@ inline bool IsQuoteAt(QStringView text, qsizetype at) {
   if (at == 0 || at + 1 >= text.size() || !text.at(at - 1).isLetterOrNumber() || !text.at(at + 1).isLetterOrNumber())
     return true;
   // A literal's prefix of one letter opens a string: SQL's N'' and E'',
-  // Python's b'', r'' and f''.
+  // Python's b'', r'' and f''; so does an option's letter, as a shell
+  // reads -p'pass word'.
+  if (c != u'\'') return false;
+  if (at >= 2 && text.at(at - 2) == u'-' && (at == 2 || text.at(at - 3).isSpace())) return true;
   const bool wordStart = at == 1 || !(text.at(at - 2).isLetterOrNumber() || text.at(at - 2) == u'_');
-  return c == u'\'' && wordStart && QStringView(u"NEBXUbrfRFnexu").contains(text.at(at - 1));
+  return wordStart && QStringView(u"NEBXUbrfRFnexu").contains(text.at(at - 1));
 }
 
 // True when the character at `at` ends a word.

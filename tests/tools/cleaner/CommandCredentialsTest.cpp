@@ -386,6 +386,10 @@ TEST(CommandCredentialsTest, EscapedFlagsAndSingleQuotedValuesGo) {
       {"mysql \\-h db \\-u root \\-pPw1x app", "mysql \\-h db \\-u root \\-p... app"},
       {"mariadb-dump \\-u backup \\-p'Pw2-x' shop", "mariadb-dump \\-u backup \\-p'' shop"},
       {"mysqldump -u root -p'$Pw3x' --all-databases", "mysqldump -u root -p'' --all-databases"},
+      // An option's letter opens the quote, so a quoted value of several
+      // words goes whole.
+      {"mysqldump -uroot -p'Pw 6' --all-databases", "mysqldump -uroot -p'' --all-databases"},
+      {"mysql -h db -u root -p'Pw24 p@ss' orders < dump.sql", "mysql -h db -u root -p'' orders < dump.sql"},
       {"mysql --password='$Pw4$x' db", "mysql --password='' db"},
       {"mysql -h db -p\"Pw5 with blanks\" db", "mysql -h db -p\"\" db"},
       {"sshpass -p '$Pw6' ssh deploy@host", "sshpass -p '' ssh deploy@host"},
@@ -496,12 +500,10 @@ TEST(CommandCredentialsTest, CommandsGivenAsWordListsLoseTheirPasswords) {
 
 // A password of several words in no quotes of its own, where no "=" or ":"
 // stands before it, is no one value of a kind: POP3's PASS takes the rest
-// of its line, and an apostrophe glued to "-p" opens no string as the kept
-// text is read. It stays, and nothing is proposed for it.
+// of its line. It stays, and nothing is proposed for it.
 TEST(CommandCredentialsTest, PasswordsOfSeveralWordsInNoQuotesStay) {
   ExpectKept({
       "USER ann\nPASS Pw6 with spaces\nSTAT",
-      "mysqldump -uroot -p'Pw 6' --all-databases",
   });
 }
 
