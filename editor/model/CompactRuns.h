@@ -38,6 +38,7 @@
 #include "editor/model/TextSegment.h"
 
 #include <bit>
+#include <type_traits>
 #include <vector>
 
 namespace DerizeVizo {
@@ -115,12 +116,16 @@ class CompactRuns {
   // measure(offset, length, type, bold, italic, underline), which returns a
   // float, and keeps that width, the font becoming the note (the widths of
   // another font are forgotten first, as when the window is written back).
-  // For each run, in order, calls seen(i, width, before, inFont): `before`
-  // is the width the run had, which was measured in this font when inFont.
-  // Stops at the first placeholder run (its width is its object's) and
-  // returns where it stopped.
+  // For each run, in order, calls seen(i, width, before, inFont, type):
+  // `before` is the width the run had, which was measured in this font when
+  // inFont. A seen that returns a bool ends the walk at run i when it
+  // returns false (run i is then measured but not passed). Stops at the
+  // first placeholder run (its width is its object's) and returns where it
+  // stopped. With keep false (a count, not a paint) nothing measured is
+  // kept: the runs, their widths and the note stay as they were.
   template <class Measure, class Seen>
-  size_t MeasureAlong(size_t from, size_t to, FontName font, qint16 size, bool again, Measure&& measure, Seen&& seen);
+  size_t MeasureAlong(size_t from, size_t to, FontName font, qint16 size, bool again, Measure&& measure, Seen&& seen,
+                      bool keep = true);
 
   // Takes the last run out (flushed first).
   TextSegmentPtr PopBack(const std::vector<TextPlaceholderPtr>& placeholders);
@@ -237,10 +242,10 @@ class CompactRuns {
 
 template <class Measure, class Seen>
 size_t CompactRuns::MeasureAlong(size_t from, size_t to, FontName font, qint16 size, bool again, Measure&& measure,
-                                 Seen&& seen) {
+                                 Seen&& seen, bool keep) {
   FlushWindow();
   if (from >= to) return from;
-  ++mVersion;
+  if (keep) ++mVersion;
   // Widths kept in another font are what a reader in this font measures
   // again; they are forgotten at the first run measured here.
   bool sameFont = mNoted && mFont == font && mSize == size;
@@ -270,6 +275,8 @@ size_t CompactRuns::MeasureAlong(size_t from, size_t to, FontName font, qint16 s
       const quint8 flags = mStyles[style].flags;
       now = measure(offset, length, static_cast<int>(type), (flags & kBold) != 0, (flags & kItalic) != 0,
                     (flags & kUnderline) != 0);
+    }
+    if (keep && (before < 0 || again || !sameFont)) {
       if (!sameFont) {
         // (This run's own old width is reported to seen as it was.)
         if (mNoted) ForgetKeptWidths();
@@ -284,7 +291,11 @@ size_t CompactRuns::MeasureAlong(size_t from, size_t to, FontName font, qint16 s
       else
         SetWidth(i, now);
     }
-    seen(i, now, before, beforeSameFont && before >= 0);
+    if constexpr (std::is_same_v<decltype(seen(i, now, before, true, 0)), bool>) {
+      if (!seen(i, now, before, beforeSameFont && before >= 0, static_cast<int>(type))) break;
+    } else {
+      seen(i, now, before, beforeSameFont && before >= 0, static_cast<int>(type));
+    }
     offset += length;
   }
   return i;

@@ -326,6 +326,10 @@ class TextLine {
     float size = 0;
     bool showInvisible = false;
     std::vector<Entry> entries;  // for the words from the first on
+    // A long line's whole width before it has words (PlainWidth), for the
+    // text of plainLength characters it had then (-1: none measured).
+    double plainWidth = 0;
+    qint64 plainLength = -1;
     // Where the last paint in this font reached the first word not wholly
     // left of the view: the next paint from the same place starts there (the
     // words before it only moved the pen).
@@ -367,6 +371,9 @@ class TextLine {
   // it (blanks not shown), from its start up to the view's right edge,
   // making no word: highlighting makes its words soon.
   void PaintPlain(const GapBuffer& buffer, Graphics& g, double x, double y, Color textColor);
+  // Where PaintPlain starts on a line whose left edge x lies left of the
+  // view: the start of the stretch that reaches into it, x moved there.
+  qint64 PlainLeftOfView(const GapBuffer& buffer, Graphics& g, double& x) const;
   // Draws a line that reads in visual order (see ReadsInVisualOrder) once
   // the paint pass has gone through its words without drawing them.
   void PaintVisual(const GapBuffer& buffer, Graphics& g, double x, double y, const PaintOptions& options);

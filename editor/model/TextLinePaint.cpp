@@ -80,8 +80,17 @@ double TextLine::ExactTextWidth(const GapBuffer& buffer, Graphics& g, bool showI
   extra.widthSize = static_cast<int>(g.FontSize());
   // A long line is not split into plain words just to be measured whole:
   // highlighting makes its words soon, and painting measures those.
-  if (!HasWords() && !EnsureWords(buffer) && length == Length() && Length() >= kLongLine)
-    return PlainWidth(buffer, g, showInvisible);
+  if (!HasWords() && !EnsureWords(buffer) && length == Length() && Length() >= kLongLine) {
+    // Asked for again and again until then (the longest line, the caret at
+    // the end of a pasted line, its paint): measured once.
+    WidthCache* cache = KeptWidths(g, showInvisible);
+    if (!cache) cache = NewWidths(g, showInvisible);
+    if (cache->plainLength != Length()) {
+      cache->plainWidth = PlainWidth(buffer, g, showInvisible);
+      cache->plainLength = Length();
+    }
+    return cache->plainWidth;
+  }
   if (!HasWords() && !EnsureWords(buffer)) ParseLine(buffer, kBlack);
   if (!HasWords()) return g.TextWidth(buffer.GetText(Offset(), Length()));
   const size_t words = WordCount();
@@ -89,38 +98,42 @@ double TextLine::ExactTextWidth(const GapBuffer& buffer, Graphics& g, bool showI
   // What measuring adds for word w, counting `count` of its characters; its
   // style is set on g when it is measured. (Only a text word is ever counted
   // in part: a count that ends inside another word counts it whole.)
-  auto add = [&](const TextSegment& w, qint64 count, bool& measured) -> float {
-    measured = w.Width < 0 || count < w.Length();
-    if (!measured) return static_cast<float>(w.Width);
-    g.SetBold(w.Bold);
-    g.SetItalic(w.Italic);
-    g.SetUnderline(w.Underline);
-    switch (w.Type) {
+  // What measuring adds for a word of `type` at `offset` (relative to the
+  // line) of `length` characters, counting `count` of them, in the style set on g.
+  auto measureWord = [&](int type, qint64 offset, qint64 length, qint64 count) -> float {
+    switch (type) {
       case TypeSpace:
         return static_cast<float>(g.TextWidth(QStringLiteral(" ")));
       case TypeTab:
         return static_cast<float>(g.TextWidth(TABCHAR()));
       case TypeLineEnd:
         return static_cast<float>(g.TextWidth(showInvisible ? QStringLiteral(" ") : QString()));
-      case TypePlaceholder:
-        return static_cast<float>(
-            g.TextWidth(PlaceholderText(buffer, Offset(), static_cast<const TextPlaceholder&>(w))));
       default: {
         // The word's characters, measured where the store holds them, as
         // they are drawn: a word counted in part reaches as far as its
         // first characters do in the whole word, which may adjust them.
-        const GapBuffer::Spans spans = buffer.GetSpans(Offset() + w.Offset(), w.Length());
-        if (w.Length() >= kLongWord) {
-          GlyphWidths::Restarts& restarts = mExtra->widths->RestartsOf(w.Offset());
-          return static_cast<float>(count < w.Length() ? g.PrefixWidth(spans, count, true, restarts)
-                                                       : g.TextWidth(spans, true, restarts));
+        const GapBuffer::Spans spans = buffer.GetSpans(Offset() + offset, length);
+        if (length >= kLongWord) {
+          GlyphWidths::Restarts& restarts = mExtra->widths->RestartsOf(offset);
+          return static_cast<float>(count < length ? g.PrefixWidth(spans, count, true, restarts)
+                                                   : g.TextWidth(spans, true, restarts));
         }
-        return static_cast<float>(count < w.Length() ? g.PrefixWidth(spans, count, true) : g.TextWidth(spans, true));
+        return static_cast<float>(count < length ? g.PrefixWidth(spans, count, true) : g.TextWidth(spans, true));
       }
     }
   };
-  auto flagsOf = [](const TextSegment& w) {
-    return static_cast<qint8>((w.Bold ? 1 : 0) | (w.Italic ? 2 : 0) | (w.Underline ? 4 : 0));
+  auto add = [&](const TextSegment& w, qint64 count, bool& measured) -> float {
+    measured = w.Width < 0 || count < w.Length();
+    if (!measured) return static_cast<float>(w.Width);
+    g.SetBold(w.Bold);
+    g.SetItalic(w.Italic);
+    g.SetUnderline(w.Underline);
+    if (w.Type == TypePlaceholder)
+      return static_cast<float>(g.TextWidth(PlaceholderText(buffer, Offset(), static_cast<const TextPlaceholder&>(w))));
+    return measureWord(w.Type, w.Offset(), w.Length(), count);
+  };
+  auto flagsOf = [](bool bold, bool italic, bool underline) {
+    return static_cast<qint8>((bold ? 1 : 0) | (italic ? 2 : 0) | (underline ? 4 : 0));
   };
 
   // The words before the one where the count ends are counted whole; what
@@ -138,7 +151,37 @@ double TextLine::ExactTextWidth(const GapBuffer& buffer, Graphics& g, bool showI
   }
   if (stop == words) stop = words - 1;
   std::vector<WidthCache::Entry>& entries = cache->entries;
+  CompactRuns* compact = mExtra ? mExtra->compact.get() : nullptr;
+  // (Room for them all at once: a caret at the end of a line of millions of
+  // words would otherwise copy what was kept at every doubling.)
+  if (entries.capacity() < stop) entries.reserve(stop);
   while (entries.size() < stop) {
+    if (compact) {
+      // A long line's words are gone along in its kept runs, up to a
+      // placeholder: a caret at the end of a line of millions of words
+      // otherwise makes each a real word only to read its width.
+      qint8 measuredFlags = -1;
+      const auto measure = [&](qint64 offset, qint64 length, int type, bool bold, bool italic, bool underline) {
+        g.SetBold(bold);
+        g.SetItalic(italic);
+        g.SetUnderline(underline);
+        measuredFlags = flagsOf(bold, italic, underline);
+        return measureWord(type, offset, length, length);
+      };
+      const auto seen = [&](size_t i, float width, float, bool inFont, int) {
+        // (A paint that started past this word would not measure it again.)
+        if (!inFont && cache->paint && i < cache->paint->index) cache->paint.reset();
+        const WidthCache::Entry* previous = entries.empty() ? nullptr : &entries.back();
+        const double before = previous ? previous->before + previous->own : 0.0;
+        const qint8 flags = !inFont ? measuredFlags : previous ? previous->lastFlags : qint8(-1);
+        entries.push_back({before, width, flags});
+      };
+      const size_t from = entries.size();
+      // (Measuring keeps no width in the runs: only painting does.)
+      if (compact->MeasureAlong(from, stop, g.FontKey(), TextSegment::SizeNote(g.FontSize()), false, measure, seen,
+                                false) > from)
+        continue;
+    }
     TextSegment& w = WordAt(entries.size());
     if (!SameFont(w, g)) {
       w.Width = -1;
@@ -150,7 +193,7 @@ double TextLine::ExactTextWidth(const GapBuffer& buffer, Graphics& g, bool showI
     NoteFont(w, g);
     const WidthCache::Entry* previous = entries.empty() ? nullptr : &entries.back();
     const double before = previous ? previous->before + previous->own : 0.0;
-    const qint8 flags = measured ? flagsOf(w) : previous ? previous->lastFlags : qint8(-1);
+    const qint8 flags = measured ? flagsOf(w.Bold, w.Italic, w.Underline) : previous ? previous->lastFlags : qint8(-1);
     entries.push_back({before, own, flags});
   }
   double total = 0;
@@ -308,6 +351,59 @@ void TextLine::AppendHighlightedWords(std::vector<std::shared_ptr<CharSelection>
   }
 }
 
+qint64 TextLine::PlainLeftOfView(const GapBuffer& buffer, Graphics& g, double& x) const {
+  // Stretches as the whole-line measure cuts them, each measured at once;
+  // one holding a tab ends the passing (the characters are then gone
+  // through one at a time, as from the line's start).
+  constexpr qint64 kStretch = 4096;
+  const qint64 content = Length() - DelimiterLength;
+  const auto holdsTab = [](const auto& spans) {
+    bool tab = false;
+    for (const auto& piece : {spans.first, spans.second})
+      tab = tab || FindTab(piece.data(), piece.data() + piece.size()) != piece.data() + piece.size();
+    return tab;
+  };
+  // Nearer its end (where a paste leaves the caret), with the whole width
+  // measured already, the stretches are passed from the end back.
+  const WidthCache* kept = KeptWidths(g, false);
+  if (kept && kept->plainLength == Length() && !Italic && x + kept->plainWidth < -x) {
+    double right = x + kept->plainWidth;
+    bool tab = false;
+    for (qint64 to = content; to > kStretch && !tab;) {
+      qint64 from = to - kStretch;
+      buffer.GetSpans(Offset() + from, kStretch).VisitCells([&](const auto& spans) {
+        tab = holdsTab(spans);
+        const qint64 space = AfterLastSpace(spans, 0, 256);
+        if (space > 0) from += space;
+      });
+      if (tab) break;
+      right -= g.TextWidth(buffer.GetSpans(Offset() + from, to - from), true);
+      if (right < 0) {
+        x = right;
+        return from;
+      }
+      to = from;
+    }
+    if (!tab) return 0;
+  }
+  qint64 from = 0;
+  while (from + kStretch < content) {
+    qint64 end = from + kStretch;
+    bool tab = false;
+    buffer.GetSpans(Offset() + from, kStretch).VisitCells([&](const auto& spans) {
+      tab = holdsTab(spans);
+      const qint64 space = AfterLastSpace(spans, kStretch - 256, kStretch);
+      if (space > 0) end = from + space;
+    });
+    if (tab) break;
+    const double width = g.TextWidth(buffer.GetSpans(Offset() + from, end - from), true);
+    if (x + width >= 0) break;
+    x += width;
+    from = end;
+  }
+  return from;
+}
+
 void TextLine::PaintPlain(const GapBuffer& buffer, Graphics& g, double x, double y, Color textColor) {
   const qint64 n = Length();
   // (Read a character at a time: the loop ends where the view does.)
@@ -333,8 +429,8 @@ void TextLine::PaintPlain(const GapBuffer& buffer, Graphics& g, double x, double
       p = q;
     }
   };
-  qint64 from = 0;
-  for (qint64 i = 0; i < n && x < g.Width(); ++i) {
+  qint64 from = x < 0 ? PlainLeftOfView(buffer, g, x) : 0;
+  for (qint64 i = from; i < n && x < g.Width(); ++i) {
     const char32_t c = at(i);
     if (c != U' ' && c != U'\t' && c != U'\n' && c != U'\r') {
       if (i + 1 - from >= kPiece) {
@@ -429,7 +525,7 @@ class TextLine::PaintPass {
     const auto measure = [&](qint64 offset, qint64 length, int type, bool bold, bool italic, bool underline) {
       return MeasureRun(offset, length, type, bold, italic, underline);
     };
-    const auto seenRun = [&](size_t i, float width, float before, bool inFont) {
+    const auto seenRun = [&](size_t i, float width, float before, bool inFont, int) {
       mX += width;
       mLineWidth += width;
       mTailWidth += width;
@@ -439,6 +535,34 @@ class TextLine::PaintPass {
     const size_t stop = mTailKept && mCache->tailFrom > wordIndex ? mCache->tailFrom : mCount - 1;
     const size_t reached = mCompact->MeasureAlong(wordIndex, stop, mG.FontKey(), TextSegment::SizeNote(mG.FontSize()),
                                                   mRemeasure, measure, seenRun);
+    if (reached <= wordIndex) return false;
+    wordIndex = reached - 1;
+    return true;
+  }
+
+  // Moves the pen over words wholly left of the view from wordIndex on,
+  // along the kept runs of a long line, up to the first word that reaches
+  // into the view, a placeholder or the last word (each drawn as ever): a
+  // line shown far along (the caret at the end of a pasted megabyte) has
+  // millions of words before it that only move the pen. True when words
+  // were passed (wordIndex moved to the last one passed).
+  bool PassLeftOfView(size_t& wordIndex) {
+    // (Leading blanks that are not drawn do not move the pen: word by word.)
+    if (!mCompact || mResume || mX >= 0 || wordIndex + 1 >= mCount || (!mOptions.drawLeadingBlanks && !mSeen))
+      return false;
+    const auto measure = [&](qint64 offset, qint64 length, int type, bool bold, bool italic, bool underline) {
+      return MeasureRun(offset, length, type, bold, italic, underline);
+    };
+    const auto seenRun = [&](size_t i, float width, float before, bool inFont, int type) {
+      if (width != before || !inFont) NoteChange(i, width, before);
+      if (mX + width >= 0) return false;
+      mX += width;
+      mLineWidth += width;
+      if (type == TypeText || type > TypePlaceholder) mSeen = true;
+      return true;
+    };
+    const size_t reached = mCompact->MeasureAlong(wordIndex, mCount - 1, mG.FontKey(),
+                                                  TextSegment::SizeNote(mG.FontSize()), mRemeasure, measure, seenRun);
     if (reached <= wordIndex) return false;
     wordIndex = reached - 1;
     return true;
@@ -685,15 +809,16 @@ class TextLine::PaintPass {
 
 void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, const PaintOptions& options) {
   // A long line waiting for its first highlighting is not split into plain
-  // words just to be painted once: only what shows is drawn. (Not while
-  // blanks are shown or the line is folded, nor scrolled further than a
-  // view's width: the words then serve; nor when it reads right to left,
-  // drawn in the order of the whole line.) Its whole width is not known
-  // until it has words. So too a long line still being met for its widths.
+  // words just to be painted once: only what shows is drawn, however far
+  // along the view stands (a text pasted with the caret left at its end).
+  // (Not while blanks are shown or the line is folded, nor when it reads
+  // right to left, drawn in the order of the whole line.) Its whole width is
+  // not known until it has words. So too a long line still being met for
+  // its widths.
   const double origin = x + (options.indentVisually ? static_cast<double>(Indent()) : 0.0);
   const bool visual = ReadsInVisualOrder(buffer);
-  const bool plainShows = (Length() >= kLongLine || options.plainUntilMeasured) && !options.showInvisible && !Folded &&
-                          origin >= -g.Width() && !visual;
+  const bool plainShows =
+      (Length() >= kLongLine || options.plainUntilMeasured) && !options.showInvisible && !Folded && !visual;
   if (options.plainUntilMeasured && plainShows && HasWords()) {
     PaintPlain(buffer, g, origin, y, options.textColor);
     ShowInvisible = options.showInvisible;
@@ -722,6 +847,7 @@ void TextLine::Paint(const GapBuffer& buffer, Graphics& g, double x, double y, c
   PaintPass pass(*this, buffer, g, x, y, options, !visual);
   for (size_t wordIndex = pass.Resume(); wordIndex < pass.Count(); ++wordIndex) {
     if (pass.RightOfView(wordIndex) && pass.PassRightOfView(wordIndex)) continue;
+    if (pass.PassLeftOfView(wordIndex)) continue;
     pass.DrawWord(wordIndex);
   }
   pass.Keep();

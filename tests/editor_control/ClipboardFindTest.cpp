@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMimeData>
 
+#include <algorithm>
 #include <functional>
 
 using EditorTesting::EditorHarness;
@@ -135,6 +136,56 @@ TEST_F(Clipboard, APasteIsItsOwnUndoStep) {
   EXPECT_EQ(Text(), QStringLiteral("abXY"));
   editor->Undo();
   EXPECT_EQ(Text(), QStringLiteral("ab"));
+}
+
+// A line of hundreds of thousands of characters pasted with Ctrl+V into an
+// empty code editor leaves the caret at its end, where the view then stands:
+// the line is drawn there before it is highlighted and after, the caret
+// where its words reach, typing goes on after it, and Undo takes the paste
+// back whole.
+TEST_F(Clipboard, ALongLinePastedWithCtrlVShowsItsEndAndUndoesWhole) {
+  ShowAs("json", QString());
+  WithUndo();
+  QString line = QStringLiteral("[");
+  for (int i = 0; line.size() < 300000; ++i)
+    line += QStringLiteral("{\"id\":%1,\"name\":\"caf\u00e9 %1\",\"ok\":true},").arg(i);
+  line += QStringLiteral("{}]");
+  clipboard()->setText(line);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Text(), line);
+  EXPECT_EQ(Caret(), line.size());
+  const auto inkOnRow = [&](const QImage& image) {
+    const int y = static_cast<int>(CaretAt(Caret()).second - editor->TextHeight() / 2);
+    int dark = 0;
+    for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, std::clamp(y, 0, image.height() - 1))) < 128;
+    return dark;
+  };
+  const double viewWidth = editor->viewport()->width();
+  const QImage plain = Paint();
+  const double plainX = CaretAt(Caret()).first;
+  EXPECT_GE(plainX, 0);
+  EXPECT_LE(plainX, viewWidth);
+  EXPECT_GT(inkOnRow(plain), 10);
+  bool done = false;
+  editor->Events.HighlightingComplete = [&] { done = true; };
+  for (int i = 0; i < 200000 && !done; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  editor->Events.HighlightingComplete = nullptr;
+  ASSERT_TRUE(done);
+  const QImage highlighted = Paint();
+  const double highlightedX = CaretAt(Caret()).first;
+  EXPECT_GE(highlightedX, 0);
+  EXPECT_LE(highlightedX, viewWidth);
+  EXPECT_GT(inkOnRow(highlighted), 10);
+  // (Where the caret stands in the line, whichever way it was measured.)
+  EXPECT_NEAR(plainX - Origin(), highlightedX - Origin(), 0.5);
+  now += 1;
+  Type(QStringLiteral("7"));
+  EXPECT_EQ(Text(), line + QStringLiteral("7"));
+  now += 1;
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Text(), line);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Text(), QString());
 }
 
 TEST_F(Clipboard, PasteWithoutTextChangesNothing) {

@@ -155,7 +155,7 @@ class Checked {
       const size_t reached = runs.MeasureAlong(
           from, runs.size(), mFont, 12, false,
           [&](qint64 offset, qint64 length, int, bool, bool, bool) { return WidthFor(mMakeup, offset, length); },
-          [&](size_t i, float width, float, bool) { expected[i].width = width; });
+          [&](size_t i, float width, float, bool, int) { expected[i].width = width; });
       from = reached + 1;
     }
   }
@@ -311,7 +311,7 @@ TEST(CompactRuns, WidthsOfAnotherFontReplaceTheFirst) {
     runs.MeasureAlong(
         0, runs.size(), FontName(font), 12, false,
         [&](qint64 offset, qint64, int, bool, bool, bool) { return static_cast<float>(offset) * scale; },
-        [](size_t, float, float, bool) {});
+        [](size_t, float, float, bool, int) {});
   };
   measure(QStringLiteral("Menlo"), 0.5f);
   measure(QStringLiteral("System"), 0.25f);

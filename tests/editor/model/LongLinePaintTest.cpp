@@ -571,7 +571,9 @@ TEST(LongLinePainting, ALineKnownToBePrintableAsciiMeasuresAsTheScanDoes) {
 
 // A long line that has no words yet is painted without making any, and
 // shows what its plain words show: blanks, tabs, a NUL picture, letters
-// beyond ASCII, a word longer than the pieces it is drawn in, scrolled or not.
+// beyond ASCII, a word longer than the pieces it is drawn in, scrolled or not,
+// also far along (where a paste leaves the caret): passed from its start,
+// or from its end once its whole width has been measured.
 TEST(LongLinePainting, ALongLineWithoutWordsPaintsAsItsPlainWordsWithoutMakingThem) {
   QString giant(9000, QLatin1Char('z'));
   giant[4500] = QChar(1);
@@ -582,29 +584,45 @@ TEST(LongLinePainting, ALongLineWithoutWordsPaintsAsItsPlainWordsWithoutMakingTh
         return t;
       }(),
       QStringLiteral("ab ") + giant + QStringLiteral(" cd") + QString(70000, QLatin1Char('y')),
+      // (No tab: stretches are passed all along.)
+      [] {
+        QString t;
+        for (int i = 0; t.size() < 70000; ++i) t += QStringLiteral("<b id='%1'>caf\u00e9 &amp; \u4e2d</b> ").arg(i);
+        return t;
+      }(),
   };
   for (const QString& text : texts) {
     GapBuffer buffer;
     buffer.SetText(text + QStringLiteral("\r"));
-    for (const double x : {0.0, 12.0, -300.0, -497.0}) {
-      SCOPED_TRACE(x);
-      TextLine plain(0, buffer.Length(), 1, 4, 0, -1);
-      const Painted painted = Paint(plain, buffer, QStringLiteral("Menlo"), false, true, x);
-      EXPECT_TRUE(plain.Words().empty());
-      TextLine split(0, buffer.Length(), 1, 4, 0, -1);
-      split.ParseLine(buffer, 0x00202020u);
-      const Painted expected = Paint(split, buffer, QStringLiteral("Menlo"), false, true, x);
-      EXPECT_TRUE(painted.image == expected.image);
+    TextLine split(0, buffer.Length(), 1, 4, 0, -1);
+    split.ParseLine(buffer, 0x00202020u);
+    // The line measured whole, as the caret at its end is.
+    const auto measureWhole = [&](TextLine& line) {
+      QImage image(8, 8, QImage::Format_ARGB32);
+      QPainter painter(&image);
+      Graphics g(painter, 500, 40);
+      g.SetFont(QStringLiteral("Menlo"), 12, false, false, false);
+      return line.ExactTextWidth(buffer, g, false, line.Length());
+    };
+    const double whole = measureWhole(split);
+    for (const double x : {0.0, 12.0, -300.0, -497.0, -501.0, -9000.25, 480 - whole, 250.5 - whole}) {
+      for (const bool measuredFirst : {false, true}) {
+        SCOPED_TRACE(testing::Message() << x << (measuredFirst ? " measured first" : ""));
+        TextLine plain(0, buffer.Length(), 1, 4, 0, -1);
+        if (measuredFirst) measureWhole(plain);
+        const Painted painted = Paint(plain, buffer, QStringLiteral("Menlo"), false, true, x);
+        EXPECT_TRUE(plain.Words().empty());
+        const Painted expected = Paint(split, buffer, QStringLiteral("Menlo"), false, true, x);
+        EXPECT_TRUE(painted.image == expected.image);
+      }
     }
   }
-  // Shown blanks, and a view scrolled further than its width, use the words.
+  // Shown blanks use the words.
   GapBuffer buffer;
   buffer.SetText(texts[0]);
-  for (const auto& [invisibles, x] : {std::pair{true, 0.0}, std::pair{false, -501.0}}) {
-    TextLine line(0, buffer.Length(), 0, 4, 0, -1);
-    Paint(line, buffer, QStringLiteral("Menlo"), invisibles, true, x);
-    EXPECT_FALSE(line.Words().empty());
-  }
+  TextLine line(0, buffer.Length(), 0, 4, 0, -1);
+  Paint(line, buffer, QStringLiteral("Menlo"), true, true, 0);
+  EXPECT_FALSE(line.Words().empty());
 }
 
 // A long line keeps its runs compactly and makes real ones only for a
@@ -832,6 +850,95 @@ TEST(LongLinePainting, WordsRightOfTheViewAddUpAsInAViewShowingThemAll) {
       const Measured got = measure(*narrow, c.way, at);
       const Measured want = measure(*wide, c.way, at);
       EXPECT_TRUE(got == want) << c.name << " at " << at << ": " << got.width << " against " << want.width;
+    }
+  }
+}
+
+// Left of the view, a long line's words only move the pen too: a line shown
+// far along (the caret at the end of a long paste) is passed along its runs
+// kept compactly. It must paint as the same line drawn word by word from
+// its start in a view wide enough to show it all, moved left as far, and
+// leave measuring (the caret) as that line does.
+TEST(LongLinePainting, WordsLeftOfTheViewMoveThePenAsWhenAllAreDrawn) {
+  using DerizeVizo::Testing::FakeEditor;
+  const QString definitionText = QStringLiteral(
+      "name = \"Left\"\nengineVersion = \"2.0.0\"\n"
+      "[contexts.comment]\nstart = '/\\*'\nend = '\\*/'\nfallback = 'comment'\n"
+      "[contexts.string]\nstart = '\"'\nend = '\"'\nfallback = 'string'\n");
+  QString text = QStringLiteral("   ");
+  for (int i = 0; text.size() < 8000; ++i)
+    text += QStringLiteral("k%1 \"s %1\"\t/* c\u00E9 */ x%1 \u0001ab \u4E2D  ").arg(i);
+  struct Made {
+    FakeEditor editor;
+    HighlightDefinitionPtr definition;
+    TextLinePtr line;
+  };
+  const auto made = [&] {
+    auto m = std::make_unique<Made>();
+    m->editor.AddStyle(QStringLiteral("comment"), 0x00AA0000u);
+    m->editor.styles.Set(QStringLiteral("string"),
+                         std::make_shared<TokenStyle>(0x0000AA00u, true, true, false, 0x00EEEEEEu, true));
+    m->definition = HighlightDefinition::Create(&m->editor);
+    m->definition->LoadFromTOML(definitionText);
+    m->editor.SetText(text);
+    m->line = m->editor.lines->GetLine(0);
+    m->line->Highlight(m->definition.get(), *m->editor.buffer, nullptr, 0x00202020u, true);
+    return m;
+  };
+  struct Way {
+    QString font;
+    bool invisibles = false;
+    bool leadingBlanks = true;
+  };
+  // The line painted at x in a 500-point view, or (shift) at 0 in a view
+  // wide enough for all of it, by a painter moved `shift` points.
+  const auto paint = [](Made& m, const Way& way, double x, double shift) {
+    Painted out{QImage(500, 40, QImage::Format_ARGB32), 0, {}};
+    out.image.fill(Qt::white);
+    {
+      QPainter painter(&out.image);
+      painter.translate(shift, 0);
+      Graphics g(painter, shift < 0 ? 1e9 : 500, 40);
+      g.SetFont(way.font, 12, false, false, false);
+      m.line->Paint(*m.editor.buffer, g, x, 20,
+                    {.textColor = 0x00202020u,
+                     .showInvisible = way.invisibles,
+                     .invisibleColor = 0x00808080u,
+                     .drawLeadingBlanks = way.leadingBlanks});
+    }
+    out.width = m.line->TotalWidth();
+    for (const auto& w : m.line->Words()) out.wordWidths.push_back(w->Width);
+    return out;
+  };
+  const auto caret = [](Made& m, const Way& way, qint64 at) {
+    QImage image(8, 8, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    Graphics g(painter, 500, 40);
+    g.SetFont(way.font, 12, true, true, true);
+    const double x = m.line->ExactTextWidth(*m.editor.buffer, g, way.invisibles, at);
+    return std::tuple{x, g.Bold(), g.Italic(), g.Underline()};
+  };
+  const Way ways[] = {
+      {QStringLiteral("Menlo")},
+      {QStringLiteral("Menlo"), true},
+      {QStringLiteral("Menlo"), false, false},
+      {QStringLiteral("System")},
+  };
+  const qint64 places[] = {2, 901, 4000, 7990};
+  for (const Way& way : ways) {
+    for (const double x : {-3000.0, -6543.5}) {
+      SCOPED_TRACE(testing::Message() << way.font.toStdString() << " blanks " << way.invisibles << " leading "
+                                      << way.leadingBlanks << " at " << x);
+      const auto passed = made();
+      const Painted first = paint(*passed, way, x, 0);
+      const Painted again = paint(*passed, way, x, 0);
+      const auto drawn = made();
+      const Painted expected = paint(*drawn, way, 0, x);
+      ExpectBothLikeFresh(first, again, expected, "");
+      // (The view showed some of the line's middle.)
+      EXPECT_GT(expected.width, 500 - x);
+      EXPECT_FALSE(expected.image == paint(*made(), way, x - 700, 0).image);
+      for (const qint64 at : places) EXPECT_EQ(caret(*passed, way, at), caret(*drawn, way, at)) << at;
     }
   }
 }
