@@ -1752,6 +1752,11 @@ bool KeptByTheNamesWord(const QStringList& words, QStringView text) {
   if (words.size() == 1 && words.first() == QLatin1StringView("code") && !text.isEmpty() && text.size() <= 3 &&
       std::all_of(text.begin(), text.end(), IsAsciiDigit))
     return true;
+  // A ticket of digits alone is a support ticket's number ("ticket=88231"),
+  // where a login service's ticket holds letters ("ST-1-abc...").
+  if (words.size() == 1 && words.first() == QLatin1StringView("ticket") && !text.isEmpty() &&
+      std::all_of(text.begin(), text.end(), IsAsciiDigit))
+    return true;
   // A hash or a digest of a credential, as a store keeps one to check it
   // against: no way back to it ("hash": "sha256", "key_hash": "9f86d0...").
   const QStringView head = Stem(words.last());

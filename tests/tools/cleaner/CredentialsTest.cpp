@@ -1678,6 +1678,8 @@ TEST(CredentialsTest, MembersThatSayWhatTheyAreStayUnderACredential) {
       {"code", "401", true},
       {"code", "482913", false},
       {"code", "Pw4k2", false},
+      {"ticket", "88231", true},
+      {"ticket", "ST-1-Pw9aB3dE5gH7jK9mN1pQ", false},
   };
   for (const auto& [name, value, kept] : values)
     EXPECT_EQ(Credentials::KeptAsData(QString::fromUtf8(name), QString::fromUtf8(value)), kept) << name << " " << value;
