@@ -157,6 +157,31 @@ bool FollowsScheme(QStringView text, qsizetype mark) {
   return scheme < mark;
 }
 
+// Whether places of free text stand inside a URL written in it (after its
+// "://", before what ends a URL there), for places asked in increasing
+// order: a pair there ends where that URL's own separators end it, as the
+// URLs' reader reads its parameters, so a value taken never takes a "#" or
+// "&" that parts the URL.
+class UrlsRead {
+ public:
+  explicit UrlsRead(QStringView text) : mText(text) {}
+
+  bool Inside(qsizetype at) {
+    for (; mRead < at; ++mRead) {
+      if (EndsEmbeddedUrl(mText.at(mRead)))
+        mOpen = false;
+      else if (IsUrlMark(mText, mRead) && FollowsScheme(mText, mRead))
+        mOpen = true;
+    }
+    return mOpen;
+  }
+
+ private:
+  QStringView mText;
+  qsizetype mRead = 0;
+  bool mOpen = false;
+};
+
 // Every URL in free text: its user info, and, with `parts`, its credential
 // parameters ("jdbc:postgresql://db/app?password=pw"). The text was read
 // for secrets of known formats, as `awsKeyId` says.
@@ -344,27 +369,13 @@ void ProposeConnectionPairs(const Reading& reading, bool entities, bool inUrl = 
       if (!piece.key.isEmpty() && IsCredentialName(piece.key)) ProposeConnectionValue(reading, piece, connection);
     line.clear();
   };
-  // A pair that stands inside a URL written in the text (after its "://",
-  // before what ends a URL there) ends where that URL's own separators end
-  // it, as the URLs' reader reads its parameters: a value taken never
-  // takes a "#" or "&" that parts the URL.
-  qsizetype scanned = 0;
-  bool urlOpen = false;
-  const auto insideUrl = [&](qsizetype at) {
-    for (; scanned < at; ++scanned) {
-      if (EndsEmbeddedUrl(text.at(scanned)))
-        urlOpen = false;
-      else if (IsUrlMark(text, scanned) && FollowsScheme(text, scanned))
-        urlOpen = true;
-    }
-    return urlOpen;
-  };
+  UrlsRead urls(text);
   TextLexer::QuotesRead quotes(text);
   for (qsizetype start = 0; start < text.size();) {
     const ConnectionPiece piece = ConnectionPieceAt(text, start, entities,
-                                                    inUrl              ? InUrl::Whole
-                                                    : insideUrl(start) ? InUrl::Written
-                                                                       : InUrl::No,
+                                                    inUrl                ? InUrl::Whole
+                                                    : urls.Inside(start) ? InUrl::Written
+                                                                         : InUrl::No,
                                                     quotes);
     line.push_back(piece);
     if (piece.endsLine) proposeLine();
@@ -1261,9 +1272,11 @@ class TextPairs {
 
   // The end of a word without quotes from `from`: up to a blank or what
   // ends a value.
-  qsizetype WordEnd(qsizetype from, bool quotedName) const {
+  // (Inside a URL written in the text, at its "&" or "#" too.)
+  qsizetype WordEnd(qsizetype from, bool quotedName) {
+    const bool inUrl = mUrls.Inside(from);
     while (from < mText.size() && !TextLexer::EndsWordAt(mText, from) && !mSyntax.valueStops.contains(mText.at(from)) &&
-           !(mText.at(from) == u':' && quotedName))
+           !(mText.at(from) == u':' && quotedName) && !(inUrl && (mText.at(from) == u'&' || mText.at(from) == u'#')))
       ++from;
     return from;
   }
@@ -1373,6 +1386,7 @@ class TextPairs {
   qsizetype mLineEnd = -1;
   bool mLineRead = false;
   TextLexer::QuoteState mWholeQuotes{mReading.WholeText()};
+  UrlsRead mUrls{mText};
   // The braces open on this line, read up to mBracesRead.
   std::vector<qsizetype> mBraces;
   qsizetype mBracesRead = 0;

@@ -403,6 +403,11 @@ TEST(CredentialsTest, TextLosesSecretPairValues) {
            // after it read the same when the kept text is read again.
            {"say \"x password='pw7' y\" now", "say \"x password='' y\" now"},
            {"\"Pass='\"'\"Secret='I", "\"Pass='\"'\"Secret='I"},
+           // A pair's word inside a URL written in the text ends at the
+           // URL's "#" or "&", as the URL's reader reads its parameters;
+           // outside one, a "#" is the word's.
+           {"k://?pass=k#{", "k://?pass=#{"},
+           {"token=a#b c", "token="},
        }) {
     EXPECT_EQ(Credentials::WithoutTextCredentials(QString::fromUtf8(text)), QString::fromUtf8(clean)) << text;
     EXPECT_EQ(Credentials::WithoutTextCredentials(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << text;
