@@ -273,9 +273,43 @@ bool PathNamesCredential(QStringView url) {
   return !last.isEmpty() && Credentials::Judge(QStringView(), last) == Credentials::Verdict::Secret;
 }
 
+namespace {
+
+// Proposes the value of each setting line at the top of `body` ("value:
+// x", "value=x", at the line's start) whose name holds the value the path
+// names (Credentials::HoldsThePathsValue), as a YAML or a properties body
+// writes it.
+void ProposePathNamedSettings(const Reading& reading) {
+  const QStringView body = reading.Text();
+  for (qsizetype start = 0; start < body.size();) {
+    const qsizetype end = TextLexer::LineEnd(body, start);
+    qsizetype mark = start;
+    while (mark < end && (body.at(mark).isLetterOrNumber() || body.at(mark) == u'_')) ++mark;
+    if (mark > start && mark < end && (body.at(mark) == u':' || body.at(mark) == u'=') &&
+        Credentials::HoldsThePathsValue(body.sliced(start, mark - start))) {
+      qsizetype from = mark + 1;
+      while (from < end && TextLexer::IsBlank(body.at(from))) ++from;
+      qsizetype to = from;
+      while (to < end && !(TextLexer::IsBlank(body.at(to)) && to + 1 < end && body.at(to + 1) == u'#')) ++to;
+      while (to > from && TextLexer::IsBlank(body.at(to - 1))) --to;
+      const QStringView value = body.sliced(from, to - from);
+      if ((body.at(mark) == u'=' || from > mark + 1) && TextLexer::IsSettingValue(body, from, to) &&
+          !value.startsWith(u'|') && !value.startsWith(u'>') && !value.startsWith(u'#') && !value.contains(u'&') &&
+          WrittenValues::IsWritten(value, {}, {.expandsVariables = false}))
+        reading.Take(from, to, ValueKind::Setting);
+    }
+    start = TextLexer::NextLine(body, end);
+    if (start == end) break;
+  }
+}
+
+}  // namespace
+
 bool ProposePathNamedBody(const Reading& reading, Request request) {
   if (!PathNamesCredential(request.url)) return false;
   const QStringView body = reading.Text();
+  // (A body of settings is read as text besides.)
+  if (body.contains(u'\n') || body.contains(u':') || body.contains(u'=')) ProposePathNamedSettings(reading);
   qsizetype from = 0;
   qsizetype to = body.size();
   while (from < to && (body.at(from).isSpace() || body.at(from) == QChar(0xFEFF))) ++from;

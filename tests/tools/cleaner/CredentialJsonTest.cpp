@@ -248,6 +248,11 @@ TEST(CredentialJsonTest, APathThatNamesACredentialMakesItsBodysValueSecret) {
           {"https://api.test/oauth/token", "grant_type=client_credentials&scope=read"},
           {"https://api.test/oauth/token", "grant_type=client_credentials&client_secret=Pw4",
            "grant_type=client_credentials&client_secret="},
+          // Settings at the body's top, as YAML or properties write them.
+          {"https://api.test/config/smtp/password", "value: Pw11x\nupdated_by: ann\n", "value: \nupdated_by: ann\n"},
+          {"https://api.test/config/smtp/password", "value=Pw12x # set by ci\nttl=60", "value=... # set by ci\nttl=60"},
+          {"https://api.test/config/smtp/host", "value: mail.h.test\nttl: 60"},
+          {"https://api.test/config/smtp/password", "value: ${SMTP_PASSWORD}"},
       },
       RequestCleaner::BodyKind::Text);
   ExpectStored(
