@@ -667,11 +667,13 @@ qsizetype ProposePairs(const Reading& reading, QStringView separators, Place pla
     while (nextBeside != beside.end() && *nextBeside < start) ++nextBeside;
     const bool besideCredential = nextBeside != beside.end() && *nextBeside == start;
     const qsizetype valueStart = start + equals + 1;
+    // A parameter's name is read for tokens whatever it names, so a name
+    // read otherwise once cleaned (user info gone from it) reads the same.
+    if (url != nullptr && !url->formatsRead && equals > 0)
+      SecretFormats::ProposeTokens(reading.Mid(start, start + equals), url->awsKeyId);
     // An ordinary pair's value is read for what it holds.
     const auto readValue = [&] {
       if (url != nullptr) {
-        if (!url->formatsRead && equals > 0)
-          SecretFormats::ProposeTokens(reading.Mid(start, start + equals), url->awsKeyId);
         if (valueStart < end) ProposeNestedUrl(reading.Mid(valueStart, end), *url);
         if (valueStart < end && !HoldsNestedUrl(text.sliced(valueStart, end - valueStart)))
           ProposeQueryCards(reading.Mid(valueStart, end));

@@ -232,6 +232,9 @@ TEST(CredentialsTest, UrlsLoseUserInfoAndSecretParameterValues) {
            // A credential's value of several lines is no one field: what it
            // holds goes as an ordinary value's does.
            {"h/?pw=a\nghp_aB3dE5gH7jK9mN1pQ3sT5vX7zA9cE1gI3kM5", "h/?pw=a\nghp_"},
+           // A parameter's name is read for tokens whatever it names (here
+           // a password, by the user info in it).
+           {"h/?ghp_aB3dE5gH7jK9mN1pQ3sT5vX7zA9cE1gI3kM5 https://u:pw@h/?a=1", "h/?ghp_... https://h/?a="},
            {"", ""},
        }) {
     EXPECT_EQ(Credentials::WithoutUrlCredentials(QString::fromUtf8(url)), QString::fromUtf8(clean)) << url;
