@@ -704,9 +704,11 @@ qsizetype ProposePairs(const Reading& reading, QStringView separators, Place pla
       // ordinary one's is: what it holds goes whatever its name, so a name
       // read otherwise once cleaned (user info gone from it) changes
       // nothing.
+      // (What is public whatever its name stays: the name of the header
+      // that carries the credential, "key=api_key&value=X-Api-Key".)
       if (from < valueEnd && !emptyQuotes &&
           !WrittenValues::IsReference(FormDecoded(value), {.expandsVariables = false}) &&
-          !TakeField(reading, from, valueEnd))
+          !WrittenValues::IsPublic(FormDecoded(value)) && !TakeField(reading, from, valueEnd))
         readValue();
     } else {
       readValue();

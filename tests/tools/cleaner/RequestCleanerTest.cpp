@@ -362,6 +362,9 @@ TEST(RequestCleanerTest, PairsOfAnyNamingOutsideJsonLoseTheNamedValue) {
        "OptionName=DB_PASSWORD&OptionValue=&OptionName=Region&OptionValue=eu", BodyKind::Form,
        "application/x-www-form-urlencoded"},
       {"id=password&label=Password&data=hello", nullptr, BodyKind::Form, "application/x-www-form-urlencoded"},
+      // The name of the header that carries the credential stays.
+      {"key=api_key&value=X-Api-Key&in=header&name=token&value=Authorization", nullptr, BodyKind::Form,
+       "application/x-www-form-urlencoded"},
       {"- ParameterKey: DBPassword\n  ParameterValue: Pw4xQ9z\n- ParameterKey: Env\n  ParameterValue: prod\n",
        "- ParameterKey: DBPassword\n  ParameterValue: \n- ParameterKey: Env\n  ParameterValue: prod\n", BodyKind::Text,
        "application/yaml"},
