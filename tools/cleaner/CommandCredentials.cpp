@@ -2023,6 +2023,13 @@ void ProposeNamedLiterals(const Target& text, const Words& words) {
     if (at < noClose) continue;
     const qsizetype close = Closing(view, at, noClose);
     if (close < 0) continue;
+    // (A literal that runs past the end of the string it stands in is no
+    // one value: taking it would take the quote the rest of the line is
+    // read by.)
+    if (const QChar outer = QuoteOf(words.OpenAt(at)); !outer.isNull() && outer != c) {
+      const qsizetype outerClose = TextLexer::ClosingQuote(view, at + 1, outer);
+      if (outerClose >= 0 && outerClose < close) continue;
+    }
     const QStringView name = NameBefore(view, separator);
     const QStringView value = view.sliced(at + 1, close - at - 1);
     if (!value.isEmpty() && !name.isEmpty() && Credentials::IsCredentialName(name) &&

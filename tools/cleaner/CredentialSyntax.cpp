@@ -1132,10 +1132,8 @@ class TextPairs {
     mLineRead = kind != FieldLine::None;
   }
 
-  // Which quote is open at `at`, read from its line's start in the whole
-  // text, as the writer reads it (this one may be a piece: a header's
-  // value).
-  QChar OpenQuoteAt(qsizetype at) { return mWholeQuotes.OpenAt(mReading.Offset() + at); }
+  // Which quote is open at `at`, read from its line's start.
+  QChar OpenQuoteAt(qsizetype at) { return mQuotes.OpenAt(at); }
 
   // The name of the object whose braces, opened on this line, hold `at`
   // ("auth_requests_total" for a label in "auth_requests_total{code=...}";
@@ -1234,17 +1232,17 @@ class TextPairs {
   // line; a quote that does not close there runs to the line's end, when
   // the line's quotes read it as opening a string there (one inside
   // another string, or a backslash's, opens none, and the rest stays).
-  // Inside a string of another quote, as the whole text's line reads it,
-  // the value's string ends no later than that one: taking a value never
-  // takes the quote that ends the string it stands in, which the rest of
-  // the line is read by.
+  // A string that runs past the end of the string it stands in (another
+  // quote's, as its line reads it) is no one value, and stays: taking it
+  // would take the quote the rest of the line is read by.
   qsizetype QuotedValue(QStringView name, qsizetype open) {
-    qsizetype close = TextLexer::StringClose(mText, open);
-    const qsizetype base = mReading.Offset();
-    const QChar outer = close < 0 ? QChar() : OpenQuoteAt(open);
-    if (!outer.isNull() && outer != mText.at(open)) {
-      const qsizetype outerClose = TextLexer::ClosingQuote(mReading.WholeText(), base + open + 1, outer);
-      if (outerClose >= 0 && outerClose - base < close) close = outerClose - base;
+    const qsizetype close = TextLexer::StringClose(mText, open);
+    if (const QChar outer = close < 0 ? QChar() : OpenQuoteAt(open); !outer.isNull() && outer != mText.at(open)) {
+      const qsizetype outerClose = TextLexer::ClosingQuote(mText, open + 1, outer);
+      if (outerClose >= 0 && outerClose < close) {
+        mFloor = close;
+        return close;
+      }
     }
     if (close < 0) {
       if (open + 1 < mLineEnd && OpensToLineEnd(open)) mReading.Take(open + 1, mLineEnd, ValueKind::OpenQuote);
@@ -1389,6 +1387,7 @@ class TextPairs {
   qsizetype mLineStart = 0;
   qsizetype mLineEnd = -1;
   bool mLineRead = false;
+  TextLexer::QuoteState mQuotes{mText};
   TextLexer::QuoteState mWholeQuotes{mReading.WholeText()};
   UrlsRead mUrls{mText};
   // The braces open on this line, read up to mBracesRead.

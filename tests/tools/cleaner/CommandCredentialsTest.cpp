@@ -455,6 +455,9 @@ TEST(CommandCredentialsTest, SqlStringsLoseTheirWholeContent) {
       "UPDATE users SET name = 'O''Brien' WHERE id = 1;",
       "INSERT INTO notes (body) VALUES ('password reset for O\\'Brien');",
       "ALTER USER app IDENTIFIED BY '' ACCOUNT UNLOCK;",
+      // A literal that runs past the end of the string it stands in is no
+      // one value.
+      "\":Pass='\"'\" \"x\"",
   });
 }
 
