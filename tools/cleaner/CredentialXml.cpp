@@ -23,8 +23,8 @@ bool HoldsPairValue(QStringView name, const QString& prefix) {
 
 class XmlCleaner {
  public:
-  XmlCleaner(const Reading& reading, qsizetype stopAfter)
-      : mReading(reading), mText(reading.Text()), mEnd(mText.size()), mStopAfter(stopAfter) {
+  XmlCleaner(const Reading& reading, qsizetype stopAfter, bool pathNamed)
+      : mReading(reading), mText(reading.Text()), mEnd(mText.size()), mStopAfter(stopAfter), mPathNamed(pathNamed) {
     mContext.entities = true;
     mContext.awsKeyId = SecretFormats::HoldsAwsKeyId(mText);
   }
@@ -257,6 +257,9 @@ class XmlCleaner {
     if (!ReadTag(name, attributes, end, empty)) return false;
     const QString parent = mOpen.empty() ? QString() : mOpen.back().name;
     Verdict verdict = InSecret() ? Verdict::Secret : mJudgements.Of(parent, name);
+    // The value the request's path names, at the body's top.
+    if (verdict == Verdict::Ordinary && mPathNamed && mOpen.size() <= 1 && HoldsThePathsValue(name))
+      verdict = Verdict::Secret;
     // A key's private part, and the value beside a credential's name.
     if (verdict == Verdict::Ordinary &&
         (SecretContainers::IsPrivateKeyPart(parent, name) ||
@@ -394,6 +397,7 @@ class XmlCleaner {
   const QStringView mText;
   const qsizetype mEnd;
   const qsizetype mStopAfter;
+  const bool mPathNamed;
   qsizetype mAt = 0;
   std::vector<Open> mOpen;
   Judgements mJudgements;
@@ -409,8 +413,8 @@ class XmlCleaner {
 
 }  // namespace
 
-std::optional<qsizetype> ProposeXml(const Reading& text, qsizetype stopAfter) {
-  return XmlCleaner(text, stopAfter).Run();
+std::optional<qsizetype> ProposeXml(const Reading& text, qsizetype stopAfter, bool pathNamed) {
+  return XmlCleaner(text, stopAfter, pathNamed).Run();
 }
 
 std::optional<QString> WithoutXmlCredentials(const QString& text, qsizetype stopAfter) {

@@ -20,7 +20,11 @@ namespace Credentials {
 
 // XML proposed to the writer: where reading stopped (-1: the whole; see
 // CredentialSyntax.h), or nothing when the text cannot be read (below).
-std::optional<qsizetype> ProposeXml(const Reading& text, qsizetype stopAfter = -1);
+// With `pathNamed` (the request's path names a credential), an element
+// under the root that holds the value the path names
+// (Credentials::HoldsThePathsValue: <value>, <secret>...) is that
+// credential.
+std::optional<qsizetype> ProposeXml(const Reading& text, qsizetype stopAfter = -1, bool pathNamed = false);
 
 // Nothing when the text is not well-formed enough to be read: a tag, a
 // comment, CDATA or a quoted value that does not end, an end tag that does

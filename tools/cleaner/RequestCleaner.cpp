@@ -74,7 +74,9 @@ SyntaxReader SyntaxOf(const QString& body, BodyKind kind, const QString& content
     return
         [request](const Reading& text, qsizetype stop) { return Credentials::ProposeJson(text, true, stop, request); };
   if (start.startsWith(QLatin1Char('<')))
-    return [](const Reading& text, qsizetype stop) { return Credentials::ProposeXml(text, stop); };
+    return [named = JsonNeighbours::PathNamesCredential(request.url)](const Reading& text, qsizetype stop) {
+      return Credentials::ProposeXml(text, stop, named);
+    };
   if (kind == BodyKind::Form || contentType.contains(QLatin1StringView("x-www-form-urlencoded"), Qt::CaseInsensitive))
     return [named = JsonNeighbours::PathNamesCredential(request.url)](const Reading& text, qsizetype stop) {
       return std::optional(Credentials::ProposeForm(text, stop, named));

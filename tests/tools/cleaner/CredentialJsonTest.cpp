@@ -253,6 +253,11 @@ TEST(CredentialJsonTest, APathThatNamesACredentialMakesItsBodysValueSecret) {
           {"https://api.test/config/smtp/password", "value=Pw12x # set by ci\nttl=60", "value=... # set by ci\nttl=60"},
           {"https://api.test/config/smtp/host", "value: mail.h.test\nttl: 60"},
           {"https://api.test/config/smtp/password", "value: ${SMTP_PASSWORD}"},
+          // An XML body's element under its root, as a JSON body's member.
+          {"https://api.test/config/smtp/password", "<setting><value>Pw13x</value><by>ann</by></setting>",
+           "<setting><value></value><by>ann</by></setting>"},
+          {"https://api.test/config/smtp/host", "<setting><value>mail.h.test</value></setting>"},
+          {"https://api.test/config/smtp/password", "<a><b><value>kept</value></b></a>"},
       },
       RequestCleaner::BodyKind::Text);
   ExpectStored(
