@@ -55,28 +55,24 @@ std::vector<Span> LinesOf(QStringView text) {
   return lines;
 }
 
-// The words of a line: runs between blanks, a quoted run (closed on the
-// line) as one word with its quotes.
+// The words of a line: its tokens between blanks, a quoted string that
+// closes on the line one token with its blanks; a quote that does not
+// close there is a character of its word.
 std::vector<Span> WordsOf(QStringView text, Span line) {
   std::vector<Span> words;
+  qsizetype start = -1;
   for (qsizetype at = line.start; at < line.end;) {
-    if (TextLexer::IsBlank(text.at(at))) {
-      ++at;
+    const TextLexer::Token token = TextLexer::TokenAt(text, at);
+    if (token.kind == TextLexer::TokenKind::Blank) {
+      if (start >= 0) words.push_back({start, at});
+      start = -1;
+      at = token.to;
       continue;
     }
-    const qsizetype start = at;
-    while (at < line.end && !TextLexer::IsBlank(text.at(at))) {
-      if (TextLexer::IsQuoteAt(text, at)) {
-        const qsizetype close = TextLexer::ClosingQuote(text, at + 1, text.at(at));
-        if (close >= 0 && close < line.end) {
-          at = close + 1;
-          continue;
-        }
-      }
-      ++at;
-    }
-    words.push_back({start, at});
+    if (start < 0) start = at;
+    at = token.kind == TextLexer::TokenKind::Quoted && !token.closed ? at + 1 : qMin(token.to, line.end);
   }
+  if (start >= 0) words.push_back({start, line.end});
   return words;
 }
 

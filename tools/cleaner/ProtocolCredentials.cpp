@@ -187,9 +187,9 @@ void AuthFrames(const Reading& reading) {
 std::vector<std::pair<qsizetype, qsizetype>> WordsOf(QStringView text, qsizetype from, qsizetype to) {
   std::vector<std::pair<qsizetype, qsizetype>> words;
   for (qsizetype at = from; at < to;) {
-    while (at < to && (text.at(at) == u' ' || text.at(at) == u'\t')) ++at;
+    while (at < to && TextLexer::IsBlank(text.at(at))) ++at;
     const qsizetype start = at;
-    while (at < to && text.at(at) != u' ' && text.at(at) != u'\t') ++at;
+    while (at < to && !TextLexer::IsBlank(text.at(at))) ++at;
     if (at > start) words.emplace_back(start, at);
   }
   return words;

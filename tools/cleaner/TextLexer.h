@@ -4,6 +4,8 @@
 #include <QLatin1StringView>
 #include <QStringView>
 
+#include <cstdint>
+
 // The one reading of free text's characters that every reader of the
 // cleaner and its writer share, so that they agree on where a line, a word
 // and a quoted string end:
@@ -15,9 +17,11 @@
 //     letters or digits ("don't") is part of a word, but after a literal's
 //     prefix of one letter (N'x', b'x') or an option's letter (-p'x');
 //   - a word runs to a blank, a line end, a quote or one of "()[]{}<>,;&".
-// The writer judges a proposed word or quoted string with the same
-// functions the readers find them with (IsWordSpan, StringClose,
-// QuoteState), so a value a reader found is one the writer takes.
+// A line is walked as its tokens (TokenAt: words, quoted strings, blanks,
+// line ends, word stops). The writer judges a proposed word or quoted
+// string with the same functions the readers find them with (IsWordSpan,
+// StringClose, QuoteState), so a value a reader found is one the writer
+// takes.
 namespace TextLexer {
 
 inline bool IsLineEnd(QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029); }
@@ -242,5 +246,43 @@ class QuotesRead {
   QChar mOpen;
   bool mCloses = false;
 };
+
+// One token of a line, read from the line's start: a word (up to what
+// ends one: EndsWordAt), a quoted string (its quotes included; its content
+// up to the quote that closes it on its line, or to the line's end when
+// none does), a run of blanks, a line end (CR LF is one) or one word stop.
+enum class TokenKind : std::uint8_t { Word, Quoted, Blank, LineEnd, Stop };
+struct Token {
+  TokenKind kind;
+  qsizetype from;
+  qsizetype to;
+  // A quoted string's content, and whether its quote closes it.
+  qsizetype contentFrom = 0;
+  qsizetype contentTo = 0;
+  bool closed = false;
+};
+
+// The token that begins at `at`, where no string is open (a line's start,
+// or the end of the token before it).
+inline Token TokenAt(QStringView text, qsizetype at) {
+  const QChar c = text.at(at);
+  if (IsLineEnd(c)) return {TokenKind::LineEnd, at, NextLine(text, at)};
+  if (IsBlank(c)) {
+    qsizetype end = at + 1;
+    while (end < text.size() && IsBlank(text.at(end))) ++end;
+    return {TokenKind::Blank, at, end};
+  }
+  if (IsQuote(c) && IsQuoteAt(text, at)) {
+    const qsizetype close = ClosingQuote(text, at + 1, c);
+    if (close >= 0) return {TokenKind::Quoted, at, close + 1, at + 1, close, true};
+    qsizetype end = at + 1;
+    while (end < text.size() && !IsLineEnd(text.at(end))) ++end;
+    return {TokenKind::Quoted, at, end, at + 1, end, false};
+  }
+  if (IsWordStop(c)) return {TokenKind::Stop, at, at + 1};
+  qsizetype end = at + 1;
+  while (end < text.size() && !EndsWordAt(text, end)) ++end;
+  return {TokenKind::Word, at, end};
+}
 
 }  // namespace TextLexer

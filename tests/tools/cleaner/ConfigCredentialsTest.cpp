@@ -331,6 +331,9 @@ TEST(ConfigCredentialsTest, AQuotedValueEndsWhereItsLinesQuotesEndIt) {
       {"name,password\nann,'Pw3'x'\n", "name,password\nann,\n"},
       {"chpasswd:\n  list:\n    - \"ann:Pw4\\\"x\"\n", "chpasswd:\n  list:\n    - \"ann:\"\n"},
       {"ENV DB_PASSWORD \"Pw5\\\" x\"", "ENV DB_PASSWORD \"\""},
+      // An apostrophe between letters closes no string.
+      {"client\n<auth-user-pass>\nann\n'Pw6 don't'\n</auth-user-pass>",
+       "client\n<auth-user-pass>\nann\n''\n</auth-user-pass>"},
   });
   ExpectKept({
       "define('DB_HOST', 'db\\'x');",

@@ -1,0 +1,84 @@
+#include "tools/cleaner/TextLexer.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+
+namespace {
+
+// The tokens of `text`, walked from its start: a word as "w:<word>", a
+// quoted string as "q:<whole>" ("q!:" when its quote does not close on
+// its line), blanks as "_", a line end as "/" and a word stop as "s:<c>".
+QString Walk(const QString& text) {
+  QStringList out;
+  for (qsizetype at = 0; at < text.size();) {
+    const TextLexer::Token token = TextLexer::TokenAt(text, at);
+    EXPECT_GT(token.to, at) << qPrintable(text);
+    if (token.to <= at) break;
+    const QString whole = text.sliced(token.from, token.to - token.from);
+    switch (token.kind) {
+      case TextLexer::TokenKind::Word:
+        out << QStringLiteral("w:") + whole;
+        break;
+      case TextLexer::TokenKind::Quoted:
+        out << (token.closed ? QStringLiteral("q:") : QStringLiteral("q!:")) + whole;
+        break;
+      case TextLexer::TokenKind::Blank:
+        out << QStringLiteral("_");
+        break;
+      case TextLexer::TokenKind::LineEnd:
+        out << QStringLiteral("/");
+        break;
+      case TextLexer::TokenKind::Stop:
+        out << QStringLiteral("s:") + whole;
+        break;
+    }
+    at = token.to;
+  }
+  return out.join(u' ');
+}
+
+// Free text's tokens: where words, strings, blanks and line ends begin and
+// end, as every reader and the writer read them.
+TEST(TextLexerTest, FreeTextIsReadAsOneStreamOfTokens) {
+  const struct {
+    const char* text;
+    const char* tokens;
+  } cases[] = {
+      {"a=b 'x y' \"z", "w:a=b _ q:'x y' _ q!:\"z"},
+      // An apostrophe between letters is a word's; a quote a backslash
+      // escapes neither opens nor closes a string.
+      {"don't \"it's\" it", "w:don't _ q:\"it's\" _ w:it"},
+      {"a\\\"b c", "w:a\\\"b _ w:c"},
+      {"'a\\'b' c", "q:'a\\'b' _ w:c"},
+      // A literal's one-letter prefix opens its string.
+      {"N'x' b'y'", "w:N q:'x' _ w:b q:'y'"},
+      {"f(x),y;", "w:f s:( w:x s:) s:, w:y s:;"},
+      // Every line end ends a line, and an open string with it.
+      {"x\r\ny\u2028'z\nw", "w:x / w:y / q!:'z / w:w"},
+      {"`cmd arg`\t-p", "q:`cmd arg` _ w:-p"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Walk(QString::fromUtf8(c.text)), QString::fromUtf8(c.tokens)) << c.text;
+}
+
+// The tokens agree with the reading of quotes the writer judges strings
+// by: inside each string the token reads, that string's quote is open.
+TEST(TextLexerTest, TokensAgreeWithTheQuotesOfTheirLine) {
+  for (const char* sent : {"say \"it's 'x'\" now 'a\\'b' `c`", "N'x''y' z \"open", "a \\'b' 'c' d\n'e"}) {
+    const QString text = QString::fromUtf8(sent);
+    TextLexer::QuoteState quotes(text);
+    for (qsizetype at = 0; at < text.size();) {
+      const TextLexer::Token token = TextLexer::TokenAt(text, at);
+      if (token.kind == TextLexer::TokenKind::Quoted && token.contentTo > token.contentFrom) {
+        EXPECT_EQ(quotes.OpenAt(token.contentFrom), text.at(token.from)) << sent << " at " << token.from;
+      }
+      if (token.kind != TextLexer::TokenKind::Quoted || token.closed) {
+        EXPECT_TRUE(quotes.OpenAt(token.to).isNull()) << sent << " at " << token.to;
+      }
+      at = token.to;
+    }
+  }
+}
+
+}  // namespace
