@@ -150,7 +150,7 @@ void Inserting(QAbstractScrollArea* area, qsizetype start, qsizetype end, const 
   const QString exact = Current(area);
   const QString shown = area->property(kShown).toString();
   const QString comingShown = shown.left(start) + ExactText::Shown(text) + shown.mid(end);
-  const QString comingExact = Join(Join(exact.left(ExactIndex(exact, start)), text), exact.mid(ExactIndex(exact, end)));
+  const QString comingExact = ExactText::Replaced(exact, start, end, text);
   if (Refused(area, comingExact)) return;
   QPointer<QAbstractScrollArea> guard(area);
   const auto done = qScopeGuard([guard] {
@@ -359,6 +359,10 @@ QString Shown(const QString& text) {
     }
   }
   return shown;
+}
+
+QString Replaced(const QString& exact, qsizetype shownStart, qsizetype shownEnd, const QString& text) {
+  return Join(Join(exact.left(ExactIndex(exact, shownStart)), text), exact.mid(ExactIndex(exact, shownEnd)));
 }
 
 QString Merge(const QString& exact, const QString& before, const QString& now) {

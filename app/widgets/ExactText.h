@@ -65,6 +65,11 @@ bool Refuses(const QPlainTextEdit* area, const QString& text);
 // What a text area shows for `text` (its toPlainText() after setting it).
 QString Shown(const QString& text);
 
+// `exact` with `text` in place of the characters its shown form has from
+// `shownStart` to `shownEnd`: what an area holding `exact` holds once `text`
+// is pasted over that selection.
+QString Replaced(const QString& exact, qsizetype shownStart, qsizetype shownEnd, const QString& text);
+
 // Applies the change from `shownBefore` to `shownNow` to `exact`, whose
 // shown form is `shownBefore`. Text outside the changed span keeps its
 // exact characters.

@@ -17,6 +17,9 @@
 //
 //   auto document = PlainAreaDocument::Make(text, settings, uiThread);   // on a worker
 //   PlainAreaDocument::Take(area, std::move(document));                 // on the UI thread
+//
+// A paste taken so keeps the area's undo switch: with it on, the paste is
+// the one step the document's history holds.
 
 #include <QFont>
 #include <QString>
@@ -41,6 +44,17 @@ struct Settings {
 Settings SettingsOf(const QPlainTextEdit* area);
 
 std::unique_ptr<QTextDocument> Make(const QString& text, const Settings& settings, QThread* owner);
+
+// The same for a paste: the document of `shown` (the area's text as it
+// shows it) with `pasted` in place of positions [start, end), put in as one
+// edit that the area's Undo takes back whole, and where the paste leaves the
+// caret (after the pasted text). The history before the paste is not kept.
+struct Pasted {
+  std::unique_ptr<QTextDocument> document;
+  int caret = 0;
+};
+Pasted MakePasted(const QString& shown, int start, int end, const QString& pasted, const Settings& settings,
+                  QThread* owner);
 
 void Take(QPlainTextEdit* area, std::unique_ptr<QTextDocument> document);
 

@@ -16,8 +16,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -115,6 +117,10 @@ void RegExpUI::Opening() {
   PlainEditor::SetFont(mMatchesArea, mono, 12);
   PlainEditor::SetFont(mResultArea, mono, 13);
   Run();
+  // A big paste is taken in like a big text (see PasteBig): this filter
+  // comes after the exact-text watch the run above set on the area, so it
+  // sees the key first.
+  mTestArea->installEventFilter(this);
 }
 
 void RegExpUI::PatternField_TextChanged() { Run(); }
@@ -145,37 +151,68 @@ void RegExpUI::TextReceived(const QString& text) {
 }
 
 void RegExpUI::SetTestText(const QString& text) {
-  // The area's change would run the pattern too: it runs once, after it.
-  const auto setting = [this] {
-    mBusy = true;
-    return qScopeGuard([this] { mBusy = false; });
-  };
   if (text.size() < BackgroundFrom) {
     mTextLoad->Cancel();
     EndTextLoad();
     {
-      const auto done = setting();
+      // The area's change would run the pattern too: it runs once, after it.
+      mBusy = true;
+      const auto done = qScopeGuard([this] { mBusy = false; });
       ExactText::Set(mTestArea, text);
     }
     Run();
     return;
   }
+  LoadTestText(text, [text, settings = PlainAreaDocument::SettingsOf(mTestArea), owner = thread()] {
+    return PlainAreaDocument::Pasted{PlainAreaDocument::Make(text, settings, owner), 0};
+  });
+}
+
+void RegExpUI::LoadTestText(const QString& text, std::function<PlainAreaDocument::Pasted()> make) {
   // Until the text is in, nothing typed may land in the text it replaces.
   if (!mTextLoading) {
     mTestWasReadOnly = mTestArea->isReadOnly();
     mTestArea->setReadOnly(true);
     mTextLoading = true;
   }
-  mTextLoad->Run([text, settings = PlainAreaDocument::SettingsOf(mTestArea),
-                  owner = thread()] { return PlainAreaDocument::Make(text, settings, owner); },
-                 [this, text, setting](std::unique_ptr<QTextDocument>& document) {
-                   EndTextLoad();
-                   {
-                     const auto done = setting();
-                     ExactText::Set(mTestArea, text, std::move(document));
-                   }
-                   Run();
-                 });
+  mTextLoad->Run(std::move(make), [this, text](PlainAreaDocument::Pasted& made) {
+    EndTextLoad();
+    {
+      mBusy = true;
+      const auto done = qScopeGuard([this] { mBusy = false; });
+      ExactText::Set(mTestArea, text, std::move(made.document));
+      QTextCursor cursor = mTestArea->textCursor();
+      cursor.setPosition(made.caret);
+      mTestArea->setTextCursor(cursor);
+    }
+    Run();
+  });
+}
+
+bool RegExpUI::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mTestArea && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) && PasteBig())
+    return true;
+  return InputCardView::eventFilter(watched, event);
+}
+
+bool RegExpUI::PasteBig() {
+  if (mTestArea->isReadOnly()) return false;
+  const QMimeData* mime = QApplication::clipboard()->mimeData();
+  if (mime == nullptr || !mime->hasText()) return false;
+  const QString pasted = mime->text();
+  if (pasted.size() < BackgroundFrom) return false;
+  const QTextCursor cursor = mTestArea->textCursor();
+  const int start = cursor.selectionStart(), end = cursor.selectionEnd();
+  const QString coming = ExactText::Replaced(ExactText::Get(mTestArea), start, end, pasted);
+  // A text past the area's limit is refused as any paste is (the status
+  // says why), and the area keeps what it had.
+  if (ExactText::Refuses(mTestArea, coming)) return true;
+  LoadTestText(coming, [shown = mTestArea->toPlainText(), start, end, pasted = ExactText::Shown(pasted),
+                        settings = PlainAreaDocument::SettingsOf(mTestArea), owner = thread()] {
+    return PlainAreaDocument::MakePasted(shown, start, end, pasted, settings, owner);
+  });
+  return true;
 }
 
 void RegExpUI::EndTextLoad() {

@@ -4,6 +4,7 @@
 #include "editor/model/PreparedText.h"
 #include "tools/text/PatternRun.h"
 
+#include <functional>
 #include <optional>
 
 class LatestWork;
@@ -17,6 +18,9 @@ class RoundedCard;
 namespace DerizeVizo {
 class Editor;
 }
+namespace PlainAreaDocument {
+struct Pasted;
+}
 
 // RegExp Tester: runs the pattern over the test text on every change,
 // lists and highlights the matches and their groups, and shows the text with
@@ -24,7 +28,9 @@ class Editor;
 // is made ready for its area on a worker thread (the area takes no typing
 // meanwhile) and searched on another: the highlights, the listing, the
 // result and the status show when the run is done, unless a newer change
-// has superseded it.
+// has superseded it. So is the text a paste of as much makes (Ctrl+V,
+// Shift+Insert): the paste stays one step of the area's undo history and
+// leaves the caret after the pasted text.
 class RegExpUI : public InputCardView {
   Q_OBJECT
 
@@ -64,10 +70,17 @@ class RegExpUI : public InputCardView {
   void Opening() override;
   QString SampleRequested() override;
   void TextReceived(const QString& text) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Replaces the test text and runs the pattern over it, once.
   void SetTestText(const QString& text);
+  // Puts `text` into the area from the document `make` makes on a worker
+  // (the area takes no typing meanwhile), then runs the pattern once.
+  void LoadTestText(const QString& text, std::function<PlainAreaDocument::Pasted()> make);
+  // Takes a paste of BackgroundFrom units or more as LoadTestText does;
+  // false for any other.
+  bool PasteBig();
   void EndTextLoad();
   void Run();
   // An output of a run: its text, and when made on the worker, whether it

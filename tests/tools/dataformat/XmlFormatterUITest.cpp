@@ -8,6 +8,7 @@
 #include "tools/dataformat/XmlFormatterTool.h"
 #include "tools/dataformat/XmlFormatterUI.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 using namespace ViewTesting;
@@ -204,6 +206,41 @@ TEST_F(XmlFormatterUITest, BigInputsShowWhatFormattingAtOnceShows) {
       Click(mUI->ClearButton);
     }
   }
+}
+
+// A document of one long line pasted with Ctrl+V into the input: the input
+// holds it exactly with the caret at its end; the output is what
+// the same text handed over shows; typing goes on after it, and Undo takes
+// the paste back whole.
+TEST_F(XmlFormatterUITest, ALongLinePastedWithCtrlVIsFormattedAndUndoneWhole) {
+  QString xml = QStringLiteral("<catalog>");
+  for (int i = 0; xml.size() < 200000; ++i)
+    xml += QStringLiteral("<book id='bk%1'><title>caf\u00e9 &amp; %1</title></book>").arg(i);
+  xml += QStringLiteral("</catalog>");
+  mUI->ReceiveText(xml);
+  ASSERT_TRUE(WaitForWork());
+  const QString output = Output(), status = Status();
+  ASSERT_TRUE(output.startsWith(QStringLiteral("<catalog>\n  <book id='bk0'>"))) << output.left(80).toStdString();
+  Click(mUI->ClearButton);
+  ASSERT_TRUE(WaitForWork());
+
+  DerizeVizo::Editor* input = mUI->InputArea;
+  QApplication::clipboard()->setText(xml);
+  input->setFocus();
+  QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(input->Text(), xml);
+  EXPECT_EQ(input->CaretPos(), xml.size());
+  WaitForRecompute();
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(Output(), output);
+  EXPECT_EQ(Status(), status);
+
+  TypeIntoInput(QStringLiteral("x"));
+  EXPECT_EQ(input->Text(), xml + QStringLiteral("x"));
+  QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(input->Text(), xml);
+  QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(input->Text(), QString());
 }
 
 // A pass still running never replaces the result of a newer input or

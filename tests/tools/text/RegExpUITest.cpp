@@ -336,6 +336,57 @@ TEST_F(RegExpUITest, ABigTestTextArrivesFromAWorker) {
   EXPECT_EQ(Status(), "No matches.");
 }
 
+// A big paste with Ctrl+V is taken in as a big text is, from a worker: the
+// area then holds the pasted characters exactly in place of its selection,
+// the caret after them, the matches run once; typing goes on there, and
+// Undo takes the paste back as one step. A paste past the area's limit is
+// refused and the area keeps what it had.
+TEST_F(RegExpUITest, ABigPasteWithCtrlVArrivesFromAWorkerAsOneUndoStep) {
+  Type(mUI->PatternField(), "b+");
+  const QString before = QStringLiteral("a\r\nxyz");
+  mTool.ReceiveText(mUI, before);
+  mUI->BackgroundFrom = 0;
+  QTextCursor cursor = mUI->TestArea()->textCursor();
+  cursor.setPosition(2);
+  cursor.setPosition(3, QTextCursor::KeepAnchor);
+  mUI->TestArea()->setTextCursor(cursor);
+  const QString pasted = QString::fromUtf8(
+      "bb\r\nb\xC2\xA0\xF0\x9F\x98\x80"
+      "c");
+  QApplication::clipboard()->setText(pasted);
+  mUI->TestArea()->setFocus();
+  QTest::keyClick(mUI->TestArea(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(mUI->TestArea()->isReadOnly());
+  ASSERT_TRUE(WaitForWork());
+  const QString after = QStringLiteral("a\r\n") + pasted + QStringLiteral("yz");
+  EXPECT_EQ(ExactText::Get(mUI->TestArea()), after);
+  EXPECT_EQ(mUI->TestArea()->toPlainText(), ExactText::Shown(after));
+  EXPECT_FALSE(mUI->TestArea()->isReadOnly());
+  EXPECT_FALSE(mUI->TestArea()->textCursor().hasSelection());
+  EXPECT_EQ(mUI->TestArea()->textCursor().position(), 2 + ExactText::Shown(pasted).size());
+  EXPECT_EQ(Status(), "2 matches.");
+  EXPECT_EQ(Listing(), QStringLiteral("#1  [3-5]  bb\n#2  [7-8]  b"));
+
+  QTest::keyClick(mUI->TestArea(), Qt::Key_B);
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(ExactText::Get(mUI->TestArea()), QStringLiteral("a\r\n") + pasted + QStringLiteral("byz"));
+  EXPECT_EQ(Status(), "3 matches.");
+  mUI->TestArea()->undo();
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(ExactText::Get(mUI->TestArea()), after);
+  mUI->TestArea()->undo();
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(ExactText::Get(mUI->TestArea()), before);
+  EXPECT_EQ(Status(), "No matches.");
+
+  QApplication::clipboard()->setText(QString(250'001, u'x'));
+  QTest::keyClick(mUI->TestArea(), Qt::Key_V, Qt::ControlModifier);
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(ExactText::Get(mUI->TestArea()), before);
+  EXPECT_FALSE(mUI->TestArea()->isReadOnly());
+  EXPECT_TRUE(StatusIsError());
+}
+
 TEST_F(RegExpUITest, SampleClearReceiveAndCopy) {
   Click(mUI->MultilineCheck());
   mUI->CopyButton()->setFocus();
