@@ -168,18 +168,26 @@ class UrlsRead {
 
   bool Inside(qsizetype at) {
     for (; mRead < at; ++mRead) {
-      if (EndsEmbeddedUrl(mText.at(mRead)))
+      if (EndsEmbeddedUrl(mText.at(mRead))) {
         mOpen = false;
-      else if (IsUrlMark(mText, mRead) && FollowsScheme(mText, mRead))
+      } else if (IsUrlMark(mText, mRead) && FollowsScheme(mText, mRead)) {
         mOpen = true;
+        mMark = mRead;
+      }
     }
     return mOpen;
+  }
+
+  // A value [from, to) was taken: a URL whose "://" it held is gone.
+  void Forget(qsizetype from, qsizetype to) {
+    if (Inside(to) && mMark >= from && mMark < to) mOpen = false;
   }
 
  private:
   QStringView mText;
   qsizetype mRead = 0;
   bool mOpen = false;
+  qsizetype mMark = -1;
 };
 
 // Every URL in free text: its user info, and, with `parts`, its credential
@@ -1116,6 +1124,17 @@ class TextPairs {
   }
 
  private:
+  // Proposes [from, to) of kind `kind` (a Field as TakeField reads one). A
+  // URL whose "://" it takes is one no longer: the pairs after it are read
+  // as the kept text's are.
+  void TakeValue(qsizetype from, qsizetype to, ValueKind kind) {
+    if (kind == ValueKind::Field)
+      TakeField(mReading, from, to);
+    else
+      mReading.Take(from, to, kind);
+    mUrls.Forget(from, to);
+  }
+
   // The line that holds `mark`, once: a line of fields is read whole
   // (free text only).
   void EnterLine(qsizetype mark) {
@@ -1223,7 +1242,7 @@ class TextPairs {
     const QStringView content = mText.sliced(from, to - from).trimmed();
     if (!KeptAsData(LastSegment(name), content) &&
         (!OnOneLine(content, 0, content.size()) || WrittenValues::IsWritten(content, {})))
-      mReading.Take(from, to, ValueKind::BlockLines);
+      TakeValue(from, to, ValueKind::BlockLines);
     mFloor = to;
     return to;
   }
@@ -1245,7 +1264,7 @@ class TextPairs {
       }
     }
     if (close < 0) {
-      if (open + 1 < mLineEnd && OpensToLineEnd(open)) mReading.Take(open + 1, mLineEnd, ValueKind::OpenQuote);
+      if (open + 1 < mLineEnd && OpensToLineEnd(open)) TakeValue(open + 1, mLineEnd, ValueKind::OpenQuote);
       mFloor = mLineEnd;
       return mLineEnd - 1;
     }
@@ -1253,7 +1272,7 @@ class TextPairs {
     if (!WrittenValues::IsWritten(value, mText.sliced(close + 1, mLineEnd - close - 1)) ||
         KeptAsData(LastSegment(name), value))
       return close;
-    if (!value.isEmpty()) mReading.Take(open + 1, close, ValueKind::Quoted);
+    if (!value.isEmpty()) TakeValue(open + 1, close, ValueKind::Quoted);
     mFloor = close;
     return close;
   }
@@ -1311,7 +1330,7 @@ class TextPairs {
       if (value.isEmpty() || !WrittenValues::IsWritten(value, mText.sliced(end, mLineEnd - qMin(end, mLineEnd))) ||
           KeptAsData(LastSegment(name), value) || !PlacedValues::IsWord(mText, valueStart, end))
         return mark;
-      mReading.Take(valueStart, end, ValueKind::Word);
+      TakeValue(valueStart, end, ValueKind::Word);
       mFloor = end;
       return end - 1;
     }
@@ -1348,7 +1367,7 @@ class TextPairs {
       // "password_confirmation: Подтверждение пароля", stays.)
       if (end > valueEnd) {
         if (!KeptAsData(LastSegment(name), mText.sliced(valueStart, end - valueStart)))
-          mReading.Take(valueStart, end, ValueKind::Setting);
+          TakeValue(valueStart, end, ValueKind::Setting);
         mFloor = end;
         return end - 1;
       }
@@ -1360,7 +1379,7 @@ class TextPairs {
         std::none_of(mText.begin() + valueEnd, mText.begin() + mLineEnd,
                      [](QChar c) { return c.isSpace() || TextLexer::IsQuote(c); }) &&
         IsSettingStart(valueStart)) {
-      mReading.Take(valueStart, mLineEnd, ValueKind::Setting);
+      TakeValue(valueStart, mLineEnd, ValueKind::Setting);
       mFloor = mLineEnd;
       return mLineEnd - 1;
     }
@@ -1371,9 +1390,9 @@ class TextPairs {
         value.indexOf(u':') > 0 && value.indexOf(u':') + 1 < value.size())
       valueStart += value.indexOf(u':') + 1;
     if (PlacedValues::IsWord(mText, valueStart, valueEnd))
-      mReading.Take(valueStart, valueEnd, ValueKind::Word);
+      TakeValue(valueStart, valueEnd, ValueKind::Word);
     else
-      TakeField(mReading, valueStart, valueEnd);
+      TakeValue(valueStart, valueEnd, ValueKind::Field);
     mFloor = valueEnd;
     return valueEnd - 1;
   }

@@ -326,6 +326,7 @@ TEST(CredentialsTest, HeadersLoseCredentialLinesAndTheirFoldedLines) {
            // name included, as the writer reads them.
            {"\":\"Pass=';\"", "\":\"Pass='"},
            {"X-Q: \"a\" pin='1;\"' b", "X-Q: \"a\" pin='' b"},
+           {"s:passwd=#i://;passwd=pw1#", "s:passwd=;passwd="},
            {"", ""},
        }) {
     const qsizetype refused = Redactions::Refused();
@@ -411,6 +412,9 @@ TEST(CredentialsTest, TextLosesSecretPairValues) {
            // outside one, a "#" is the word's.
            {"k://?pass=k#{", "k://?pass=#{"},
            {"token=a#b c", "token="},
+           // A URL whose "://" a value took is none for the pairs after it.
+           {"passwd=#i://;passwd=pw1#", "passwd=;passwd="},
+           {"passwd=x://;b=1?token=a#b", "passwd=;b=1?token="},
        }) {
     EXPECT_EQ(Credentials::WithoutTextCredentials(QString::fromUtf8(text)), QString::fromUtf8(clean)) << text;
     EXPECT_EQ(Credentials::WithoutTextCredentials(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << text;
