@@ -745,12 +745,15 @@ void ProposeUrlParts(const Reading& url, UrlReading reading) {
   bool scheme = false;
   if (const auto info = UserInfoOf(text, scheme)) {
     TakeUserInfo(url, info->first, info->second);
-    // Without a scheme, what follows may start with one ("x@https://u:p@h/"),
-    // whose user info goes too.
+    // Without a scheme, what follows may start with one ("x@https://u:p@h/")
+    // or with the "//" of an authority ("x@//u:p@h/"), whose user info goes
+    // too: once the first is gone, what follows reads so.
     if (!scheme) {
       bool inner = false;
-      const Reading rest = url.Mid(info->second, url.Size());
-      if (const auto more = UserInfoOf(rest.Text(), inner); more && inner)
+      Reading rest = url.Mid(info->second, url.Size());
+      const bool relative = rest.Text().startsWith(QLatin1StringView("//"));
+      if (relative) rest = rest.Mid(2, rest.Size());
+      if (const auto more = UserInfoOf(rest.Text(), inner); more && (inner || relative))
         TakeUserInfo(rest, more->first, more->second);
     }
   }

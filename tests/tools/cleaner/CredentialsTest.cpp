@@ -229,6 +229,9 @@ TEST(CredentialsTest, UrlsLoseUserInfoAndSecretParameterValues) {
            {"p  htts://orders@h/a@b", "p  htts://orders@h/a@b"},
            {"x a://b/c:d@e", "x a://b/c:d@e"},
            {"///u:pw@h", "///u:pw@h"},
+           // After user info, what follows reads as a URL again.
+           {"https:@@//admin:pw@h/x", "//h/x"},
+           {"x@//orders@h/", "x@//orders@h/"},
            // A credential's value of several lines is no one field: what it
            // holds goes as an ordinary value's does.
            {"h/?pw=a\nghp_aB3dE5gH7jK9mN1pQ3sT5vX7zA9cE1gI3kM5", "h/?pw=a\nghp_"},
