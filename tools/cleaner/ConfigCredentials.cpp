@@ -55,24 +55,12 @@ std::vector<Span> LinesOf(QStringView text) {
   return lines;
 }
 
-// The words of a line: its tokens between blanks, a quoted string that
-// closes on the line one token with its blanks; a quote that does not
-// close there is a character of its word.
+// The words of a line (TextLexer::ForEachWord).
 std::vector<Span> WordsOf(QStringView text, Span line) {
   std::vector<Span> words;
-  qsizetype start = -1;
-  for (qsizetype at = line.start; at < line.end;) {
-    const TextLexer::Token token = TextLexer::TokenAt(text, at);
-    if (token.kind == TextLexer::TokenKind::Blank) {
-      if (start >= 0) words.push_back({start, at});
-      start = -1;
-      at = token.to;
-      continue;
-    }
-    if (start < 0) start = at;
-    at = token.kind == TextLexer::TokenKind::Quoted && !token.closed ? at + 1 : qMin(token.to, line.end);
-  }
-  if (start >= 0) words.push_back({start, line.end});
+  TextLexer::ForEachWord(text, line.start, line.end, [&](qsizetype start, qsizetype end) {
+    words.push_back({start, end});
+  });
   return words;
 }
 

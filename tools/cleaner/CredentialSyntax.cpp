@@ -805,14 +805,9 @@ void ProposeNetrcPasswords(const Reading& reading) {
   for (qsizetype start = 0; start < text.size();) {
     qsizetype end = start;
     while (end < text.size() && !TextLexer::IsLineEnd(text.at(end))) ++end;
-    // The words of the line, as offsets.
+    // The words of the line, as offsets: a quoted one may hold blanks.
     std::vector<std::pair<qsizetype, qsizetype>> words;
-    for (qsizetype at = start; at < end;) {
-      while (at < end && text.at(at).isSpace()) ++at;
-      const qsizetype from = at;
-      while (at < end && !text.at(at).isSpace()) ++at;
-      if (at > from) words.emplace_back(from, at);
-    }
+    TextLexer::ForEachWord(text, start, end, [&](qsizetype from, qsizetype to) { words.emplace_back(from, to); });
     const auto word = [&](std::size_t i) { return text.sliced(words[i].first, words[i].second - words[i].first); };
     if (!words.empty()) {
       const QStringView first = word(0);
@@ -829,7 +824,8 @@ void ProposeNetrcPasswords(const Reading& reading) {
       // value of a kind, and stays.)
       const auto [from, to] = words[i + 1];
       if (to - from >= 2 && text.at(from) == u'"' && text.at(to - 1) == u'"') {
-        if (TextLexer::StringClose(text, from) == to - 1) reading.Take(from + 1, to - 1, ValueKind::Quoted);
+        if (to - from > 2 && TextLexer::StringClose(text, from) == to - 1)
+          reading.Take(from + 1, to - 1, ValueKind::Quoted);
       } else {
         TakeWord(reading, from, to);
       }

@@ -285,4 +285,25 @@ inline Token TokenAt(QStringView text, qsizetype at) {
   return {TokenKind::Word, at, end};
 }
 
+// The words of [from, to) of a line, read from the line's start: its
+// tokens between blanks, a quoted string that closes on the line one token
+// with its blanks (a quote that does not close there is a character of its
+// word); `add(start, end)` for each.
+template <typename Add>
+void ForEachWord(QStringView text, qsizetype from, qsizetype to, Add add) {
+  qsizetype start = -1;
+  for (qsizetype at = from; at < to;) {
+    const Token token = TokenAt(text, at);
+    if (token.kind == TokenKind::Blank) {
+      if (start >= 0) add(start, at);
+      start = -1;
+      at = token.to;
+      continue;
+    }
+    if (start < 0) start = at;
+    at = token.kind == TokenKind::Quoted && !token.closed ? at + 1 : qMin(token.to, to);
+  }
+  if (start >= 0) add(start, to);
+}
+
 }  // namespace TextLexer

@@ -373,6 +373,7 @@ TEST(TextFieldsTest, AQuotedValueEndsWhereTheLinesQuotesEndIt) {
       {"HELLO 3 AUTH default \"Pw2\\\"x\"", "HELLO 3 AUTH default \"\""},
       {"db.auth(\"ann\", \"Pw3\\\"x\")", "db.auth(\"ann\", \"\")"},
       {"password=\"Pw4\\\"x unclosed", "password=\""},
+      {"machine h login ann password \"Pw5 x\" port 1", "machine h login ann password \"\" port 1"},
       {"hook https://hooks.slack.com/services/T0123ABCD/B0456EFGH/aBcDeFgHiJkLmNoPqRsTuVwX,next",
        "hook https://hooks.slack.com/services/T0123ABCD/B0456EFGH/,next"},
       // Look-alikes: a quote inside another string opens no value; a
