@@ -704,8 +704,8 @@ qsizetype ProposePairs(const Reading& reading, QStringView separators, Place pla
       while (valueEnd > valueStart && text.at(valueEnd - 1).isSpace()) --valueEnd;
       qsizetype from = valueStart;
       while (from < valueEnd && text.at(from).isSpace()) ++from;
-      // Quotes with nothing between them are what a quoted value leaves
-      // when it is taken.
+      // Quotes with nothing between them, or a mark, are what a value
+      // leaves when it is taken.
       const QStringView value = text.sliced(from, valueEnd - from);
       const bool emptyQuotes = value.size() == 2 && TextLexer::IsQuote(value.front()) && value.back() == value.front();
       // A value that is no one field (it runs over lines) is read as an
@@ -714,7 +714,7 @@ qsizetype ProposePairs(const Reading& reading, QStringView separators, Place pla
       // nothing.
       // (What is public whatever its name stays: the name of the header
       // that carries the credential, "key=api_key&value=X-Api-Key".)
-      if (from < valueEnd && !emptyQuotes &&
+      if (from < valueEnd && !emptyQuotes && !WrittenValues::IsMark(value) &&
           !WrittenValues::IsReference(FormDecoded(value), {.expandsVariables = false}) &&
           !WrittenValues::IsPublic(FormDecoded(value)) && !TakeField(reading, from, valueEnd))
         readValue();

@@ -397,12 +397,18 @@ bool IsPublic(QStringView value) {
   return SecretFormats::IsPublicByDesign(text) || IsVersion(text) || NamesCredentialHeader(text);
 }
 
+bool IsMark(QStringView value) {
+  const QStringView word = value.trimmed();
+  if (word == QLatin1StringView("***") || word == QLatin1StringView("0")) return true;
+  return word.startsWith(QLatin1StringView("...")) &&
+         std::none_of(word.begin() + 3, word.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
 bool IsWritten(QStringView value, QStringView after, Place place) {
   const QStringView word = value.trimmed();
   if (word.isEmpty()) return false;
   // (The writer's marks, "..." and "0", stand where a value was taken.)
-  if (word == QLatin1StringView("...") || word == QLatin1StringView("***") || word == QLatin1StringView("0"))
-    return false;
+  if (IsMark(word)) return false;
   if (IsPublic(word)) return false;
   const QChar first = word.front();
   // Structure, the rest of an operator ("==", ":=", "=>"), or a block

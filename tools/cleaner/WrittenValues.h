@@ -35,6 +35,11 @@ struct Place {
 // value ("password:  16 bytes", as kubectl describes a Secret).
 bool IsWritten(QStringView value, QStringView after, Place place = {});
 
+// True for what a value taken leaves: a mark ("...", "***", "0"), or the
+// mark "..." with what stood after the value glued to it ("...:", "...#"),
+// which holds no letter or digit.
+bool IsMark(QStringView value);
+
 // True for a value that is no secret whatever name it goes by, so that no
 // name makes it one: a key public by design, a public key, a certificate
 // or a signature (SecretFormats::IsPublicByDesign), a release's version

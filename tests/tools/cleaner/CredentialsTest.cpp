@@ -418,6 +418,8 @@ TEST(CredentialsTest, TextLosesSecretPairValues) {
            // A URL whose "://" a value took is none for the pairs after it.
            {"passwd=#i://;passwd=pw1#", "passwd=;passwd="},
            {"passwd=x://;b=1?token=a#b", "passwd=;b=1?token="},
+           // A mark glued to what followed the value is no value again.
+           {"s://?token=k#:", "s://?token=...:"},
        }) {
     EXPECT_EQ(Credentials::WithoutTextCredentials(QString::fromUtf8(text)), QString::fromUtf8(clean)) << text;
     EXPECT_EQ(Credentials::WithoutTextCredentials(QString::fromUtf8(clean)), QString::fromUtf8(clean)) << text;

@@ -126,6 +126,10 @@ TEST(WrittenValuesTest, CodeStructureAndPlaceholdersAreNotWritten) {
       {"Pw1", "", true},
       {"s3cr3t!", " # the staging one", true},
       {"...", "", false},
+      // What a value taken leaves, the mark glued to what followed it.
+      {"...:", "", false},
+      {"...#", "", false},
+      {"...x1", "", true},
       {"{", "\"a\": 1}", false},
       {"[", "1, 2]", false},
       {"==", " other", false},
