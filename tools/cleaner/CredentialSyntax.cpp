@@ -644,6 +644,21 @@ bool SeparatesBySemicolons(QStringView form) {
   return true;
 }
 
+// True when a pair's `name` makes its `value` a credential's. A URL
+// parameter's name (`url`, when its tokens are read) is judged as sent and
+// as kept without its tokens, either making it one: cleaning the name
+// never makes it name a credential it did not.
+bool NamesCredential(QStringView name, QStringView value, Place place, const UrlReading* url) {
+  const auto names = [&](QStringView name) {
+    return IsCredentialField(name, place) && !KeptAsData(LastSegment(FormDecoded(name)), FormDecoded(value));
+  };
+  if (names(name)) return true;
+  if (url == nullptr) return false;
+  const QString kept = Redactions::Once(
+      name.toString(), [url](const Reading& reading) { SecretFormats::ProposeTokens(reading, url->awsKeyId); });
+  return kept != name && names(kept);
+}
+
 // The pairs of `reading`, separated by any of `separators`: the value of
 // every credential pair is taken. Parameters of a URL (`url` says how it
 // is read) have the URLs in their values read and their names and other
@@ -694,9 +709,8 @@ qsizetype ProposePairs(const Reading& reading, QStringView separators, Place pla
         SecretFormats::ProposeTokens(reading.Mid(start, end), url->awsKeyId);
     } else if (besideCredential || (pathNamed && HoldsThePathsValue(FormDecoded(pair.first(equals).trimmed()))) ||
                SecretContainers::IsShortCredential(pair.first(equals).trimmed(), shortFields) ||
-               (IsCredentialField(pair.first(equals).trimmed(), place) &&
-                !KeptAsData(LastSegment(FormDecoded(pair.first(equals).trimmed())),
-                            FormDecoded(pair.sliced(equals + 1))))) {
+               NamesCredential(pair.first(equals).trimmed(), pair.sliced(equals + 1), place,
+                               url != nullptr && !url->formatsRead ? url : nullptr)) {
       // A reference written where the value would be stays. (Blanks around
       // the value are none of it, nor a line end, which a URL's pairs can
       // hold.)

@@ -238,6 +238,10 @@ TEST(CredentialsTest, UrlsLoseUserInfoAndSecretParameterValues) {
            // A parameter's name is read for tokens whatever it names (here
            // a password, by the user info in it).
            {"h/?ghp_aB3dE5gH7jK9mN1pQ3sT5vX7zA9cE1gI3kM5 https://u:pw@h/?a=1", "h/?ghp_... https://h/?a="},
+           // A name is judged as kept too: once its token is gone, this
+           // one names a key, not a version.
+           {"https://h/?api_key-xoxb-abcVersion=v1&a=1", "https://h/?api_key-xoxb-=&a=1"},
+           {"https://h/?api_key_version=v1&a=1", "https://h/?api_key_version=v1&a=1"},
            {"", ""},
        }) {
     EXPECT_EQ(Credentials::WithoutUrlCredentials(QString::fromUtf8(url)), QString::fromUtf8(clean)) << url;
