@@ -152,9 +152,6 @@ double TextLine::ExactTextWidth(const GapBuffer& buffer, Graphics& g, bool showI
   if (stop == words) stop = words - 1;
   std::vector<WidthCache::Entry>& entries = cache->entries;
   CompactRuns* compact = mExtra ? mExtra->compact.get() : nullptr;
-  // (Room for them all at once: a caret at the end of a line of millions of
-  // words would otherwise copy what was kept at every doubling.)
-  if (entries.capacity() < stop) entries.reserve(stop);
   while (entries.size() < stop) {
     if (compact) {
       // A long line's words are gone along in its kept runs, up to a
