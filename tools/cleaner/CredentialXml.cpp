@@ -5,6 +5,7 @@
 #include "tools/cleaner/LoginCalls.h"
 #include "tools/cleaner/SecretContainers.h"
 #include "tools/cleaner/SecretFormats.h"
+#include "tools/cleaner/TextLexer.h"
 #include "tools/cleaner/WrittenValues.h"
 
 #include <algorithm>
@@ -305,8 +306,14 @@ class XmlCleaner {
       else if (!value.isEmpty() && WrittenValues::IsWritten(value, {})) {
         // (Read through its references, the value is one quoted string's
         // whatever quotes the text before it left open.)
+        // A value written over lines goes line by line: its line ends stay.
         const Reading decoded = mReading.Decoded(attribute.quote + 1, attribute.close, Escapes::Xml);
-        decoded.Take(0, decoded.Size(), ValueKind::Quoted);
+        const QStringView text = decoded.Text();
+        for (qsizetype start = 0; start < text.size();) {
+          const qsizetype end = TextLexer::LineEnd(text, start);
+          if (end > start) decoded.Take(start, end, ValueKind::Quoted);
+          start = end + 1;
+        }
       }
     }
     mAt = end;

@@ -608,6 +608,8 @@ TEST(CredentialsTest, XmlLosesSecretElementAndAttributeValues) {
             "<login><user>ann</user><password></password></login>"},
            {"<auth user=\"ann\" password='pw2' token_type=\"bearer\"/>",
             "<auth user=\"ann\" password='' token_type=\"bearer\"/>"},
+           // A secret attribute written over lines goes line by line.
+           {"<auth password=\"p1\r\np2\"/>", "<auth password=\"\r\n\"/>"},
            {"<?xml version=\"1.0\"?>\n<!-- c --><session><id>s1</id><title>Intro</title></session>\n",
             "<?xml version=\"1.0\"?>\n<!-- c --><session><id></id><title>Intro</title></session>\n"},
            {"<secret><![CDATA[x<y]]></secret>", "<secret><![CDATA[]]></secret>"},
