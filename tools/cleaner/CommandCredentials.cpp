@@ -725,8 +725,8 @@ bool IsSeparator(QStringView raw) {
 
 // Where a reader's proposals go: the text it reads, or the words of a
 // command given as a list, read as the one line that writes them with a
-// backslash before each blank, quote and backslash of theirs (so that a
-// program reads the same words from it). A value read in that line is
+// backslash before each blank, quote and backslash of theirs and an empty
+// word as '' (so that a program reads the same words from it). A value read in that line is
 // proposed in the one word that holds it: the word whole, or the part of
 // it after its option.
 class Target {
@@ -736,6 +736,12 @@ class Target {
     for (std::size_t w = 0; w < words.size(); ++w) {
       if (w > 0) Add(u' ', w - 1, Length(w - 1));
       const QStringView word = Of(w);
+      // An empty word (a value already taken) is written as a shell writes
+      // one, so the word after it is never read as the option's value.
+      if (word.isEmpty()) {
+        Add(u'\'', w, 0);
+        Add(u'\'', w, 0);
+      }
       for (qsizetype k = 0; k < word.size(); ++k) {
         const QChar c = word.at(k);
         if (c.isSpace() || IsQuote(c) || c == u'\\') Add(u'\\', w, k);

@@ -201,66 +201,17 @@ bool MayHoldCommand(QStringView name, bool top, QStringView first, QStringView s
   return program.match(first).hasMatch() && second.startsWith(u'-');
 }
 
-namespace {
-
-// True for a string's content, as written in JSON, that stands as one word
-// of a command line: no blank, quote or escape, and no URL (which the
-// string's own reading cleans).
-bool IsPlainWord(QStringView raw) {
-  return !raw.isEmpty() && std::none_of(raw.begin(), raw.end(), [](QChar c) {
-    return c.isSpace() || TextLexer::IsQuote(c) || c == u'\\';
-  }) && !raw.contains(QLatin1StringView("://"));
-}
-
-// Proposes in the string [from, to) of `json` what the command reader took
-// of its word, `left` being what it kept ("-p" of "-ppw", ">" of ">pw").
-void ProposeTaken(const Reading& json, qsizetype from, qsizetype to, QStringView left) {
-  const Reading word = json.Decoded(from, to, Escapes::Json);
-  const QStringView sent = word.Text();
-  if (left.isEmpty() || left == QLatin1StringView("...")) {
-    word.Take(0, sent.size(), ValueKind::Quoted);
-    return;
-  }
-  qsizetype head = 0;
-  while (head < sent.size() && head < left.size() && sent.at(head) == left.at(head)) ++head;
-  qsizetype tail = 0;
-  while (tail < sent.size() - head && tail < left.size() - head &&
-         sent.at(sent.size() - 1 - tail) == left.at(left.size() - 1 - tail))
-    ++tail;
-  if (head < sent.size() - tail) word.Take(head, sent.size() - tail, ValueKind::Word);
-}
-
-}  // namespace
-
 void ProposeCommandWords(const Reading& json, const std::vector<StringSpans>& commands) {
-  if (commands.empty()) return;
-  // Every command on a line of its own, a blank line between them, read
-  // at once; a word that is no plain word holds nothing ("x").
-  const QStringView text = json.Text();
-  QString lines;
-  for (const StringSpans& words : commands) {
-    for (std::size_t i = 0; i < words.size(); ++i) {
-      const QStringView raw = text.sliced(words[i].first, words[i].second - words[i].first);
-      if (i > 0) lines += u' ';
-      lines += IsPlainWord(raw) ? raw : QStringView(u"x");
+  // Each string is one word as the program receives it: its decoded text,
+  // blanks and quotes included, read by the command reader's word mode.
+  for (const StringSpans& spans : commands) {
+    std::vector<CommandCredentials::CommandWord> words;
+    words.reserve(spans.size());
+    for (const auto& [from, to] : spans) {
+      const Reading word = json.Decoded(from, to, Escapes::Json);
+      words.push_back({word, 0, word.Size()});
     }
-    lines += QLatin1StringView("\n\n");
-  }
-  Redactions edits(lines);
-  CommandCredentials::Propose(edits.Whole());
-  const QString kept = edits.Apply();
-  if (kept == lines) return;
-  const QList<QStringView> keptLines = QStringView(kept).split(QStringView(u"\n\n"));
-  if (std::size_t(keptLines.size()) != commands.size() + 1) return;
-  for (std::size_t c = 0; c < commands.size(); ++c) {
-    const StringSpans& words = commands[c];
-    const QList<QStringView> keptWords = keptLines[qsizetype(c)].split(u' ');
-    if (std::size_t(keptWords.size()) != words.size()) continue;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-      const auto& [from, to] = words[i];
-      const QStringView raw = text.sliced(from, to - from);
-      if (IsPlainWord(raw) && keptWords[qsizetype(i)] != raw) ProposeTaken(json, from, to, keptWords[qsizetype(i)]);
-    }
+    CommandCredentials::ProposeWords(words);
   }
 }
 
