@@ -152,6 +152,10 @@ double TextLine::ExactTextWidth(const GapBuffer& buffer, Graphics& g, bool showI
   if (stop == words) stop = words - 1;
   std::vector<WidthCache::Entry>& entries = cache->entries;
   CompactRuns* compact = mExtra ? mExtra->compact.get() : nullptr;
+  // (Room for all that are missing at once, a caret at the end of a line of
+  // millions of words counting them all, but never less than a list's own
+  // growth, as a caret moved word by word adds them a few at a time.)
+  if (entries.capacity() < stop) entries.reserve(std::max(stop, entries.capacity() * 2));
   while (entries.size() < stop) {
     if (compact) {
       // A long line's words are gone along in its kept runs, up to a
