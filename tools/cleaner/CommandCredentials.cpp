@@ -131,16 +131,8 @@ class Words {
   }
 
  private:
-  // Past a line end that a backslash at `at` escapes, or `at`.
-  qsizetype PastContinuation(qsizetype at) const {
-    if (at + 1 < mText.size() && mText.at(at) == u'\\' && IsLineEnd(mText.at(at + 1)))
-      return TextLexer::NextLine(mText, at + 1);
-    return at;
-  }
-
-  // Words are split at blanks alone: a quote pairs with another only when
-  // a value is read (Cleaner::Extend), so what is taken out elsewhere on a
-  // line changes no word.
+  // Shell words (TextLexer::ShellWordEnd); a quote pairs with another only
+  // when a value is read (Cleaner::Extend).
   void Read() {
     mWords.reserve(mText.size() / 6);
     const qsizetype n = mText.size();
@@ -154,7 +146,7 @@ class Words {
         at = TextLexer::NextLine(mText, at);
         continue;
       }
-      if (const qsizetype next = PastContinuation(at); next > at) {
+      if (const qsizetype next = TextLexer::PastContinuation(mText, at); next > at) {
         at = next;
         continue;
       }
@@ -165,15 +157,7 @@ class Words {
       const qsizetype lead = at;
       if (c == u'\\' && at + 1 < n && QStringView(u"-<>#!").contains(mText.at(at + 1))) ++at;
       const qsizetype start = at;
-      while (at < n && !IsBlank(mText.at(at)) && !IsLineEnd(mText.at(at))) {
-        // A backslash keeps the blank after it in the word, and a line end
-        // after it goes on with the line (and the word).
-        if (mText.at(at) == u'\\' && at + 1 < n) {
-          at = IsLineEnd(mText.at(at + 1)) ? TextLexer::NextLine(mText, at + 1) : at + 2;
-          continue;
-        }
-        ++at;
-      }
+      at = TextLexer::ShellWordEnd(mText, at);
       mWords.push_back({start, at, mLines.size(), lead});
     }
     mLines.push_back({first, mWords.size()});

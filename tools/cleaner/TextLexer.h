@@ -206,6 +206,31 @@ inline qsizetype NextLine(QStringView text, qsizetype at) {
   return at + 1;
 }
 
+// Past a line end that the backslash at `at` escapes (a shell's line
+// continuation), or `at` when it escapes none.
+inline qsizetype PastContinuation(QStringView text, qsizetype at) {
+  if (at + 1 < text.size() && text.at(at) == u'\\' && IsLineEnd(text.at(at + 1))) return NextLine(text, at + 1);
+  return at;
+}
+
+// The end of the shell word that begins at `at`, a character that is no
+// blank or line end: it runs to a blank or a line end, but a backslash
+// keeps the blank after it in the word, and a line end after it goes on
+// with the line (and the word). Quotes split no shell word here: a reader
+// pairs them where it reads a value, so that what is taken out elsewhere on
+// a line changes no word.
+inline qsizetype ShellWordEnd(QStringView text, qsizetype at) {
+  const qsizetype n = text.size();
+  while (at < n && !IsBlank(text.at(at)) && !IsLineEnd(text.at(at))) {
+    if (text.at(at) == u'\\' && at + 1 < n) {
+      at = IsLineEnd(text.at(at + 1)) ? NextLine(text, at + 1) : at + 2;
+      continue;
+    }
+    ++at;
+  }
+  return at;
+}
+
 // Which quote is open at the places of a text, read from each line's start
 // as above, for places asked in increasing order (each character is read
 // once, and a string's rest once more to find whether it closes).

@@ -82,3 +82,24 @@ TEST(TextLexerTest, TokensAgreeWithTheQuotesOfTheirLine) {
 }
 
 }  // namespace
+
+// A command line's words as a shell splits them: at blanks and line ends,
+// but a backslash keeps the blank after it in the word and a line end after
+// it continues the line; quotes split nothing here.
+TEST(TextLexerTest, ShellWordsEndAtBlanksNoBackslashEscapes) {
+  const struct {
+    const char* text;
+    const char* word;
+  } cases[] = {
+      {"-pPw1 db", "-pPw1"},  {"pass\\ word x", "pass\\ word"},
+      {"a\\\nb c", "a\\\nb"}, {"a\\\r\nb c", "a\\\r\nb"},
+      {"'p w' x", "'p"},      {"x\ty", "x"},
+      {"x\u2028y", "x"},      {"tail\\", "tail\\"},
+  };
+  for (const auto& c : cases) {
+    const QString text = QString::fromUtf8(c.text);
+    EXPECT_EQ(text.first(TextLexer::ShellWordEnd(text, 0)), QString::fromUtf8(c.word)) << c.text;
+  }
+  EXPECT_EQ(TextLexer::PastContinuation(u"\\\r\nx", 0), 3);
+  EXPECT_EQ(TextLexer::PastContinuation(u"\\ x", 0), 0);
+}
