@@ -241,7 +241,7 @@ enum class InUrl { No, Whole, Written };
 // `quotes` reads `text`'s quotes, asked at places past those of the pieces
 // before.
 ConnectionPiece ConnectionPieceAt(QStringView text, qsizetype start, bool entities, InUrl inUrl,
-                                  TextLexer::QuotesRead& quotes) {
+                                  TextLexer::QuoteState& quotes) {
   ConnectionPiece piece;
   qsizetype equals = start;
   while (equals < text.size() && IsKeyChar(text.at(equals))) ++equals;
@@ -378,7 +378,7 @@ void ProposeConnectionPairs(const Reading& reading, bool entities, bool inUrl = 
     line.clear();
   };
   UrlsRead urls(text);
-  TextLexer::QuotesRead quotes(text);
+  TextLexer::QuoteState quotes(text);
   for (qsizetype start = 0; start < text.size();) {
     const ConnectionPiece piece = ConnectionPieceAt(text, start, entities,
                                                     inUrl                ? InUrl::Whole
@@ -1081,7 +1081,7 @@ FieldLine FieldLineOf(QStringView line) {
   // a quoted or braced value is the value's, so that taking that value
   // does not make the line one of another kind.
   int keys = 0;
-  TextLexer::QuotesRead quotes(line);
+  TextLexer::QuoteState quotes(line);
   for (qsizetype start = 0; start < line.size();) {
     const ConnectionPiece piece = ConnectionPieceAt(line, start, false, InUrl::No, quotes);
     const QStringView text = line.sliced(start, piece.end - start).trimmed();

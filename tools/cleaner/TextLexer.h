@@ -167,6 +167,22 @@ class QuoteState {
     return mOpen;
   }
 
+  // True when `at` stands inside a quoted string that closes on its line.
+  // (What is found holds for the places up to that close, or to the line's
+  // end, so a line is read once however many places in it are asked.)
+  bool InClosedString(qsizetype at) {
+    const QChar open = OpenAt(at);
+    if (open.isNull()) return false;
+    if (open != mString.quote || at < mString.from || at > mString.to) {
+      const qsizetype close = ClosingQuote(mText, at, open);
+      qsizetype to = close;
+      if (to < 0)
+        for (to = at; to < mText.size() && !IsLineEnd(mText.at(to));) ++to;
+      mString = {open, at, to, close >= 0};
+    }
+    return mString.closes;
+  }
+
   // True when a string opens at `at` and runs past its line's end.
   bool OpensUnclosed(qsizetype at) {
     const QChar c = mText.at(at);
@@ -177,6 +193,14 @@ class QuoteState {
   QStringView mText;
   qsizetype mRead = -1;  // (none read yet)
   QChar mOpen;
+  // The string last asked about, open from `from` to `to` (its close or
+  // its line's end).
+  struct {
+    QChar quote;
+    qsizetype from = -1;
+    qsizetype to = -1;
+    bool closes = false;
+  } mString;
 };
 
 // True when a key block's BEGIN or END marker ("-----BEGIN", "-----END")
@@ -230,47 +254,6 @@ inline qsizetype ShellWordEnd(QStringView text, qsizetype at) {
   }
   return at;
 }
-
-// Which quote is open at the places of a text, read from each line's start
-// as above, for places asked in increasing order (each character is read
-// once, and a string's rest once more to find whether it closes).
-class QuotesRead {
- public:
-  explicit QuotesRead(QStringView text) : mText(text) {}
-
-  // The quote open before `at`; null when none is.
-  QChar OpenAt(qsizetype at) {
-    for (; mRead < at; ++mRead) {
-      const QChar c = mText.at(mRead);
-      if (IsLineEnd(c)) {
-        mOpen = QChar();
-      } else if (IsQuoteAt(mText, mRead)) {
-        if (mOpen.isNull()) {
-          mOpen = c;
-          mCloses = ClosesOnLine(mRead);
-        } else if (mOpen == c) {
-          mOpen = QChar();
-        }
-      }
-    }
-    return mOpen;
-  }
-
-  // True when `at` stands inside a quoted string that closes on its line.
-  bool InClosedString(qsizetype at) { return !OpenAt(at).isNull() && mCloses; }
-
- private:
-  bool ClosesOnLine(qsizetype open) const {
-    for (qsizetype at = open + 1; at < mText.size() && !IsLineEnd(mText.at(at)); ++at)
-      if (mText.at(at) == mText.at(open) && IsQuoteAt(mText, at)) return true;
-    return false;
-  }
-
-  QStringView mText;
-  qsizetype mRead = 0;
-  QChar mOpen;
-  bool mCloses = false;
-};
 
 // One token of a line, read from the line's start: a word (up to what
 // ends one: EndsWordAt), a quoted string (its quotes included; its content

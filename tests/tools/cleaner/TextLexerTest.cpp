@@ -103,3 +103,18 @@ TEST(TextLexerTest, ShellWordsEndAtBlanksNoBackslashEscapes) {
   EXPECT_EQ(TextLexer::PastContinuation(u"\\\r\nx", 0), 3);
   EXPECT_EQ(TextLexer::PastContinuation(u"\\ x", 0), 0);
 }
+
+// Whether a place stands in a string its line closes: asked of every place
+// in turn, as a reader walks a line, and of places out of order.
+TEST(TextLexerTest, APlaceIsInAClosedStringWhereItsLineClosesTheString) {
+  const QString text = QStringLiteral("a=\"x;y\";b='p;q\nc=`r;s`;d");
+  // For each character: 1 inside a string that closes on its line.
+  const QString inside = QStringLiteral("000111100000000000111100");
+  ASSERT_EQ(inside.size(), text.size());
+  TextLexer::QuoteState walked(text);
+  for (qsizetype at = 0; at < inside.size(); ++at)
+    EXPECT_EQ(walked.InClosedString(at), inside.at(at) == u'1') << "at " << at;
+  TextLexer::QuoteState asked(text);
+  for (const qsizetype at : {19, 4, 12, 5, 20, 3})
+    EXPECT_EQ(asked.InClosedString(at), inside.at(at) == u'1') << "at " << at;
+}
