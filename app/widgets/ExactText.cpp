@@ -40,6 +40,11 @@ QHash<const QObject*, ExactText::Limit>& Limits() {
   return limits;
 }
 
+QHash<const QObject*, ExactText::InsertTaker>& InsertTakers() {
+  static QHash<const QObject*, ExactText::InsertTaker> takers;
+  return takers;
+}
+
 // The longest line of `text`, in UTF-16 units; CR, LF and CR LF end lines.
 qsizetype LongestLine(const QString& text) {
   qsizetype longest = 0, start = 0;
@@ -152,6 +157,9 @@ void Inserting(QAbstractScrollArea* area, qsizetype start, qsizetype end, const 
   const QString comingShown = shown.left(start) + ExactText::Shown(text) + shown.mid(end);
   const QString comingExact = ExactText::Replaced(exact, start, end, text);
   if (Refused(area, comingExact)) return;
+  if (const auto taker = InsertTakers().constFind(area);
+      taker != InsertTakers().constEnd() && (*taker)(start, end, text, comingExact))
+    return;
   QPointer<QAbstractScrollArea> guard(area);
   const auto done = qScopeGuard([guard] {
     if (!guard) return;
@@ -385,6 +393,12 @@ void Set(QPlainTextEdit* area, const QString& text, std::unique_ptr<QTextDocumen
 void SetLimit(QPlainTextEdit* area, Limit limit) {
   if (!Limits().contains(area)) QObject::connect(area, &QObject::destroyed, [area] { Limits().remove(area); });
   Limits().insert(area, std::move(limit));
+}
+
+void SetInsertTaker(QPlainTextEdit* area, InsertTaker take) {
+  if (!InsertTakers().contains(area))
+    QObject::connect(area, &QObject::destroyed, [area] { InsertTakers().remove(area); });
+  InsertTakers().insert(area, std::move(take));
 }
 
 bool Refuses(const QPlainTextEdit* area, const QString& text) { return Refused(area, text); }

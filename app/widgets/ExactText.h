@@ -62,6 +62,15 @@ void SetLimit(QPlainTextEdit* area, Limit limit);
 // True when `text` is past the area's limit; the area's `refused` is told.
 bool Refuses(const QPlainTextEdit* area, const QString& text);
 
+// An insertion into an area (a paste from the keyboard, the area's menu or
+// the Edit menu, or a drop) that the area's owner may take in its own way
+// instead, away from the window's thread: `take` is given the shown
+// selection it replaces, the inserted text and the exact text the area is
+// then to hold, and returns false to let the area insert it as usual. A
+// text past the area's limit is refused before `take` is asked.
+using InsertTaker = std::function<bool(qsizetype start, qsizetype end, const QString& text, const QString& coming)>;
+void SetInsertTaker(QPlainTextEdit* area, InsertTaker take);
+
 // What a text area shows for `text` (its toPlainText() after setting it).
 QString Shown(const QString& text);
 

@@ -16,10 +16,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -117,10 +115,18 @@ void RegExpUI::Opening() {
   PlainEditor::SetFont(mMatchesArea, mono, 12);
   PlainEditor::SetFont(mResultArea, mono, 13);
   Run();
-  // A big paste is taken in like a big text (see PasteBig): this filter
-  // comes after the exact-text watch the run above set on the area, so it
-  // sees the key first.
-  mTestArea->installEventFilter(this);
+  // A big paste or drop is taken in like a big text, from a worker: the
+  // paste stays one step of the area's undo history and leaves the caret
+  // after the pasted text.
+  ExactText::SetInsertTaker(
+      mTestArea, [this](qsizetype start, qsizetype end, const QString& text, const QString& coming) {
+        if (text.size() < BackgroundFrom) return false;
+        LoadTestText(coming, [shown = mTestArea->toPlainText(), start, end, pasted = ExactText::Shown(text),
+                              settings = PlainAreaDocument::SettingsOf(mTestArea), owner = thread()] {
+          return PlainAreaDocument::MakePasted(shown, int(start), int(end), pasted, settings, owner);
+        });
+        return true;
+      });
 }
 
 void RegExpUI::PatternField_TextChanged() { Run(); }
@@ -187,32 +193,6 @@ void RegExpUI::LoadTestText(const QString& text, std::function<PlainAreaDocument
     }
     Run();
   });
-}
-
-bool RegExpUI::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == mTestArea && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) && PasteBig())
-    return true;
-  return InputCardView::eventFilter(watched, event);
-}
-
-bool RegExpUI::PasteBig() {
-  if (mTestArea->isReadOnly()) return false;
-  const QMimeData* mime = QApplication::clipboard()->mimeData();
-  if (mime == nullptr || !mime->hasText()) return false;
-  const QString pasted = mime->text();
-  if (pasted.size() < BackgroundFrom) return false;
-  const QTextCursor cursor = mTestArea->textCursor();
-  const int start = cursor.selectionStart(), end = cursor.selectionEnd();
-  const QString coming = ExactText::Replaced(ExactText::Get(mTestArea), start, end, pasted);
-  // A text past the area's limit is refused as any paste is (the status
-  // says why), and the area keeps what it had.
-  if (ExactText::Refuses(mTestArea, coming)) return true;
-  LoadTestText(coming, [shown = mTestArea->toPlainText(), start, end, pasted = ExactText::Shown(pasted),
-                        settings = PlainAreaDocument::SettingsOf(mTestArea), owner = thread()] {
-    return PlainAreaDocument::MakePasted(shown, start, end, pasted, settings, owner);
-  });
-  return true;
 }
 
 void RegExpUI::EndTextLoad() {

@@ -70,7 +70,6 @@ class RegExpUI : public InputCardView {
   void Opening() override;
   QString SampleRequested() override;
   void TextReceived(const QString& text) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Replaces the test text and runs the pattern over it, once.
@@ -78,9 +77,6 @@ class RegExpUI : public InputCardView {
   // Puts `text` into the area from the document `make` makes on a worker
   // (the area takes no typing meanwhile), then runs the pattern once.
   void LoadTestText(const QString& text, std::function<PlainAreaDocument::Pasted()> make);
-  // Takes a paste of BackgroundFrom units or more as LoadTestText does;
-  // false for any other.
-  bool PasteBig();
   void EndTextLoad();
   void Run();
   // An output of a run: its text, and when made on the worker, whether it

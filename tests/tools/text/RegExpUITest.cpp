@@ -336,10 +336,10 @@ TEST_F(RegExpUITest, ABigTestTextArrivesFromAWorker) {
   EXPECT_EQ(Status(), "No matches.");
 }
 
-// A big paste with Ctrl+V is taken in as a big text is, from a worker: the
-// area then holds the pasted characters exactly in place of its selection,
-// the caret after them, the matches run once; typing goes on there, and
-// Undo takes the paste back as one step. A paste past the area's limit is
+// A big paste, with Ctrl+V or the Edit menu, is taken in as a big text is,
+// from a worker: the area then holds the pasted characters exactly in place
+// of its selection, the caret after them, the matches run once; typing goes
+// on there, and Undo takes the paste back as one step. A paste past the area's limit is
 // refused and the area keeps what it had.
 TEST_F(RegExpUITest, ABigPasteWithCtrlVArrivesFromAWorkerAsOneUndoStep) {
   Type(mUI->PatternField(), "b+");
@@ -378,6 +378,18 @@ TEST_F(RegExpUITest, ABigPasteWithCtrlVArrivesFromAWorkerAsOneUndoStep) {
   ASSERT_TRUE(WaitForWork());
   EXPECT_EQ(ExactText::Get(mUI->TestArea()), before);
   EXPECT_EQ(Status(), "No matches.");
+
+  // The Edit menu's Paste (and the area's own menu, which turns to the
+  // same command) takes the same way.
+  mUI->TestArea()->moveCursor(QTextCursor::End);
+  ExactText::Paste(mUI->TestArea());
+  EXPECT_TRUE(mUI->TestArea()->isReadOnly());
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(ExactText::Get(mUI->TestArea()), before + pasted);
+  EXPECT_FALSE(mUI->TestArea()->isReadOnly());
+  mUI->TestArea()->undo();
+  ASSERT_TRUE(WaitForWork());
+  EXPECT_EQ(ExactText::Get(mUI->TestArea()), before);
 
   QApplication::clipboard()->setText(QString(250'001, u'x'));
   QTest::keyClick(mUI->TestArea(), Qt::Key_V, Qt::ControlModifier);
