@@ -158,7 +158,7 @@ void Inserting(QAbstractScrollArea* area, qsizetype start, qsizetype end, const 
   const QString comingExact = ExactText::Replaced(exact, start, end, text);
   if (Refused(area, comingExact)) return;
   if (const auto taker = InsertTakers().constFind(area);
-      taker != InsertTakers().constEnd() && (*taker)(start, end, text, comingExact))
+      taker != InsertTakers().constEnd() && (*taker)({start, end, text, shown, comingExact}))
     return;
   QPointer<QAbstractScrollArea> guard(area);
   const auto done = qScopeGuard([guard] {

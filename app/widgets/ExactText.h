@@ -63,12 +63,20 @@ void SetLimit(QPlainTextEdit* area, Limit limit);
 bool Refuses(const QPlainTextEdit* area, const QString& text);
 
 // An insertion into an area (a paste from the keyboard, the area's menu or
-// the Edit menu, or a drop) that the area's owner may take in its own way
-// instead, away from the window's thread: `take` is given the shown
-// selection it replaces, the inserted text and the exact text the area is
-// then to hold, and returns false to let the area insert it as usual. A
-// text past the area's limit is refused before `take` is asked.
-using InsertTaker = std::function<bool(qsizetype start, qsizetype end, const QString& text, const QString& coming)>;
+// the Edit menu, or a drop): `text` in place of the shown characters from
+// `start` to `end` of `shown` (what the area shows), making `coming` the
+// exact text the area is then to hold.
+struct Insertion {
+  qsizetype start = 0;
+  qsizetype end = 0;
+  QString text;
+  QString shown;
+  QString coming;
+};
+// The area's owner may take an insertion in its own way instead, away from
+// the window's thread; `take` returns false to let the area insert it as
+// usual. A text past the area's limit is refused before `take` is asked.
+using InsertTaker = std::function<bool(const Insertion& insertion)>;
 void SetInsertTaker(QPlainTextEdit* area, InsertTaker take);
 
 // What a text area shows for `text` (its toPlainText() after setting it).

@@ -118,15 +118,14 @@ void RegExpUI::Opening() {
   // A big paste or drop is taken in like a big text, from a worker: the
   // paste stays one step of the area's undo history and leaves the caret
   // after the pasted text.
-  ExactText::SetInsertTaker(
-      mTestArea, [this](qsizetype start, qsizetype end, const QString& text, const QString& coming) {
-        if (text.size() < BackgroundFrom) return false;
-        LoadTestText(coming, [shown = mTestArea->toPlainText(), start, end, pasted = ExactText::Shown(text),
-                              settings = PlainAreaDocument::SettingsOf(mTestArea), owner = thread()] {
-          return PlainAreaDocument::MakePasted(shown, int(start), int(end), pasted, settings, owner);
-        });
-        return true;
-      });
+  ExactText::SetInsertTaker(mTestArea, [this](const ExactText::Insertion& paste) {
+    if (paste.text.size() < BackgroundFrom) return false;
+    LoadTestText(paste.coming, [paste, settings = PlainAreaDocument::SettingsOf(mTestArea), owner = thread()] {
+      return PlainAreaDocument::MakePasted(paste.shown, int(paste.start), int(paste.end), ExactText::Shown(paste.text),
+                                           settings, owner);
+    });
+    return true;
+  });
 }
 
 void RegExpUI::PatternField_TextChanged() { Run(); }
